@@ -1,0 +1,32 @@
+# The two commands of the README, and a few conveniences.
+#   make play   installs what is missing, builds and starts the game
+#   make test   installs what is missing, builds and runs every test
+# Set JOBS to limit parallel compile jobs (default: all cores).
+
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+BUILD := build/$(PRESET)
+
+.PHONY: play test build deps bench asan clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	@$(BUILD)/bin/brindlefort $(ARGS)
+
+test: build
+	@ctest --preset $(PRESET) -j $(JOBS)
+
+asan:
+	@$(MAKE) --no-print-directory PRESET=asan test
+
+bench: build
+	@scripts/run-benches $(BUILD)
+
+clean:
+	rm -rf build

@@ -1,0 +1,50 @@
+# Helpers that every module's CMakeLists.txt uses, so the modules read alike.
+
+# Adds every folder matching the glob (relative to the source root) that has a CMakeLists.txt.
+function(brindlefort_add_module_dirs pattern)
+  file(GLOB dirs LIST_DIRECTORIES true "${PROJECT_SOURCE_DIR}/${pattern}")
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    if(IS_DIRECTORY "${dir}" AND EXISTS "${dir}/CMakeLists.txt")
+      add_subdirectory("${dir}")
+    endif()
+  endforeach()
+endfunction()
+
+# brindlefort_library(NAME SOURCES ... [LIBS ...] [PUBLIC_INCLUDE dir])
+# A static library of our own code, warnings as errors, includes rooted at the source tree
+# (game/..., services/...) and at engine/include (engine/...).
+function(brindlefort_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include")
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  brindlefort_warnings(${name})
+endfunction()
+
+# brindlefort_test(NAME SOURCES ... [LIBS ...])
+# A GoogleTest executable registered with CTest, one CTest entry per test case.
+function(brindlefort_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include" "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  brindlefort_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${BRINDLEFORT_RUNTIME_DIR}"
+    PROPERTIES ENVIRONMENT "BRINDLEFORT_ASSETS=${BRINDLEFORT_GENERATED_ASSETS};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# brindlefort_bench(NAME SOURCES ... [LIBS ...])
+# A Google Benchmark executable; it is built with the tests but run by hand (make bench).
+function(brindlefort_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE
+    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include" "${PROJECT_SOURCE_DIR}/bench")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+  brindlefort_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY BRINDLEFORT_BENCHES ${name})
+endfunction()
