@@ -73,5 +73,7 @@ add_library(dep::json ALIAS dep_json)
 
 add_library(dep_glm INTERFACE)
 target_link_libraries(dep_glm INTERFACE glm::glm)
-target_compile_definitions(dep_glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+# The world is left-handed like the usual game engines: +X right, +Y up, +Z forward; glm builds
+# left-handed view and projection matrices to match.
+target_compile_definitions(dep_glm INTERFACE GLM_FORCE_LEFT_HANDED GLM_ENABLE_EXPERIMENTAL)
 add_library(dep::glm ALIAS dep_glm)
