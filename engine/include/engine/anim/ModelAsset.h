@@ -6,7 +6,9 @@
 // Frame: everything is in the engine's left-handed frame (+X right, +Y up, +Z forward). glTF
 // files are right-handed; the loader mirrors them on X (positions, normals, translations,
 // rotations, inverse bind matrices), which leaves a model looking exactly as in any glTF
-// viewer. Triangles are counter-clockwise on screen when seen from their front, as in glTF.
+// viewer. Triangles are counter-clockwise on screen when seen from their front through the
+// engine's left-handed camera (GL's default front face); in numbers, for a front triangle
+// a, b, c with outward normal n, dot(cross(b - a, c - a), n) < 0 in the engine frame.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
