@@ -1,0 +1,100 @@
+#pragma once
+// The application's display and run policy (target frame rate, vertical sync, running in the
+// background, quitting) and the screen (size in pixels, orientation policy, full screen).
+// Game code sets the policy; the frame loop and its backend apply it. Main thread only.
+
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+class Application {
+public:
+    // Frames per second the loop paces itself to; 0 or less means as fast as possible (then
+    // vertical sync, when on, is the only limit). Default 60.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+
+    // Vertical sync: 0 = off, 1 = wait for every vertical blank, 2 = every second one.
+    // While it is on the target frame rate is ignored, as in the usual engines. Default 0.
+    static int VSyncCount();
+    static void SetVSyncCount(int count);
+
+    // When false, the window backend sleeps while the window has no input focus (no updates).
+    // Default true.
+    static bool RunInBackground();
+    static void SetRunInBackground(bool run);
+    // Whether the window has the input focus (always true headless).
+    static bool IsFocused();
+
+    // Asks the loop to end after the current frame.
+    static void Quit();
+    static bool IsQuitRequested();
+
+    // Whether the run has no window (the headless backend).
+    static bool IsHeadless();
+
+    // Folder for the player's saved data and the log; the app sets it from --data-dir or
+    // $XDG_DATA_HOME/brindlefort.
+    static const std::filesystem::path& PersistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& path);
+
+    static const std::string& Version();
+
+    // Back to the defaults; for restarts and tests.
+    static void Reset();
+
+    // --- Set by the backends ---
+    static void SetFocused(bool focused);
+    static void SetHeadless(bool headless);
+    // Clears a quit request (a new run in the same process).
+    static void ClearQuitRequest();
+};
+
+// Orientation of the screen; the game runs in landscape only.
+enum class ScreenOrientation { AutoRotation, LandscapeLeft, LandscapeRight, Portrait, PortraitUpsideDown };
+
+class Screen {
+public:
+    // Size of the drawable area in pixels (what the renderer draws into and what touch and mouse
+    // positions are measured in, from the bottom-left corner).
+    static int Width();
+    static int Height();
+    // Dots per inch of the display, 0 when unknown.
+    static float Dpi();
+
+    static bool FullScreen();
+    static void SetFullScreen(bool fullScreen);
+    // Asks for a window size in pixels. While neither portrait orientation is allowed, a portrait
+    // size (height > width) is swapped into landscape. Throws std::invalid_argument for sizes
+    // below 1. The window backend applies it at the start of the next frame.
+    static void SetResolution(int width, int height, bool fullScreen);
+
+    static ScreenOrientation Orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+    // Which orientations automatic rotation may pick. Default: landscape left and right only.
+    static bool AutorotateToPortrait();
+    static bool AutorotateToPortraitUpsideDown();
+    static bool AutorotateToLandscapeLeft();
+    static bool AutorotateToLandscapeRight();
+    static void SetAutorotateToPortrait(bool allowed);
+    static void SetAutorotateToPortraitUpsideDown(bool allowed);
+    static void SetAutorotateToLandscapeLeft(bool allowed);
+    static void SetAutorotateToLandscapeRight(bool allowed);
+    // Whether the policy allows a portrait screen at all (a fixed portrait orientation, or
+    // automatic rotation with a portrait orientation allowed).
+    static bool AllowsPortrait();
+    // Applies the orientation policy to a requested size: swaps a portrait size to landscape
+    // while portrait is not allowed.
+    static void ApplyOrientationPolicy(int& width, int& height);
+
+    static void Reset();
+
+    // --- Set by the backends ---
+    static void SetSize(int width, int height);
+    static void SetDpi(float dpi);
+    // A resolution asked for with SetResolution and not yet applied; false when none.
+    static bool TakeResolutionRequest(int& width, int& height, bool& fullScreen);
+};
+
+}  // namespace Engine
