@@ -1,0 +1,118 @@
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine::UI;
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    TextureAtlas atlas{1024};
+    FontLibrary fonts{atlas, FontLibrary::DefaultFaces()};
+    SpriteLibrary sprites{atlas};
+
+    TextSettings Box(float w, float h, int size = 20) {
+        TextSettings s;
+        s.pixelSize = size;
+        s.box = {w, h};
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(TextLayoutTest, LatinAndCjkGlyphsBothRender) {
+    // The Latin face has no ideographs: they must come from the fallback, not as missing boxes.
+    const GlyphInfo& a = fonts.Glyph(U'A', 24, true);
+    const GlyphInfo& han = fonts.Glyph(U'间', 24, true);
+    const GlyphInfo& box = fonts.Glyph(U'\U0010FFFD', 24, true);
+    EXPECT_GT(a.width, 0);
+    EXPECT_GT(han.width, 10);
+    EXPECT_NE(han.width, box.width);
+    EXPECT_NEAR(han.advance, 24.0f, 2.0f);  // Ideographs are one em wide.
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenIdeographs) {
+    auto latin = TextLayout::Layout(fonts, nullptr, "alpha beta gamma delta", Box(90, 500), false);
+    EXPECT_GE(latin.lineCount, 3);
+    EXPECT_LE(latin.size.x, 90.5f);
+
+    auto cjk = TextLayout::Layout(fonts, nullptr, "间隔间隔间隔间隔间隔", Box(50, 500), false);
+    EXPECT_EQ(cjk.lineCount, 5);  // Two 20-pixel ideographs per 50-pixel line.
+
+    auto noWrap = Box(90, 500);
+    noWrap.wrap = false;
+    auto single = TextLayout::Layout(fonts, nullptr, "alpha beta gamma delta", noWrap, false);
+    EXPECT_EQ(single.lineCount, 1);
+    EXPECT_FALSE(single.fits);
+
+    auto hard = TextLayout::Layout(fonts, nullptr, "one\ntwo\n\nfour", Box(500, 500), false);
+    EXPECT_EQ(hard.lineCount, 4);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
+    struct Case {
+        TextAnchor anchor;
+        int column, row;
+    } cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
+                 {TextAnchor::UpperRight, 2, 0},  {TextAnchor::LowerLeft, 0, 2}};
+    for (const Case& c : cases) {
+        auto s = Box(400, 200, 20);
+        s.alignment = c.anchor;
+        auto r = TextLayout::Layout(fonts, nullptr, "Hi", s, true);
+        ASSERT_EQ(r.quads.size(), 2u);
+        float left = r.quads[0].rect.x, right = r.quads[1].rect.x + r.quads[1].rect.width;
+        float top = std::max(r.quads[0].rect.y + r.quads[0].rect.height, r.quads[1].rect.y + r.quads[1].rect.height);
+        float expectCenterX = c.column == 0 ? r.size.x / 2 : c.column == 1 ? 200.0f : 400 - r.size.x / 2;
+        EXPECT_NEAR((left + right) / 2, expectCenterX, 4.0f) << int(c.anchor);
+        SCOPED_TRACE(int(c.anchor));
+        if (c.row == 0) {
+            EXPECT_NEAR(top, 200 - 5, 6.0f);
+        } else if (c.row == 1) {
+            EXPECT_NEAR(top, 100 + 8, 8.0f);
+        } else {
+            EXPECT_LT(top, 30.0f);
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
+    auto s = Box(200, 40);
+    int size = TextLayout::BestFitSize(fonts, nullptr, "A rather long caption for a small box", s, 8, 60);
+    EXPECT_GE(size, 8);
+    EXPECT_LT(size, 20);
+    s.pixelSize = size;
+    EXPECT_TRUE(TextLayout::Layout(fonts, nullptr, "A rather long caption for a small box", s, false).fits);
+    s.pixelSize = size + 1;
+    EXPECT_FALSE(TextLayout::Layout(fonts, nullptr, "A rather long caption for a small box", s, false).fits);
+    // Nothing fits: the minimum is used.
+    EXPECT_EQ(TextLayout::BestFitSize(fonts, nullptr, std::string(400, 'W'), Box(20, 10), 9, 40), 9);
+}
+
+TEST_F(TextLayoutTest, InlineSpriteDrawsAtTextHeightAndUnknownSheetsDrawNothing) {
+    std::vector<uint8_t> pixels(16 * 32 * 4, 200);
+    sprites.Add("Cartridge", 16, 32, pixels.data());
+    sprites.DefineSheet("CartridgeIcon", {"Cartridge"});
+    auto s = Box(400, 100, 30);
+    s.color = {1, 0, 0, 1};
+    auto r = TextLayout::Layout(fonts, &sprites, "<sprite=\"CartridgeIcon\" index=0> 12", s, true);
+    ASSERT_EQ(r.quads.size(), 3u);
+    EXPECT_NEAR(r.quads[0].rect.height, 30 * 1.05f, 1.0f);
+    EXPECT_NEAR(r.quads[0].rect.width, r.quads[0].rect.height / 2, 1.0f);
+    EXPECT_EQ(r.quads[0].color, glm::vec4(1.0f));  // Pictures keep their colours.
+    EXPECT_EQ(r.quads[1].color, s.color);
+    EXPECT_GT(r.quads[1].rect.x, r.quads[0].rect.x + r.quads[0].rect.width);
+
+    auto missing = TextLayout::Layout(fonts, &sprites, "<sprite=\"Nope\" index=4>7", s, true);
+    EXPECT_EQ(missing.quads.size(), 1u);
+}
+
+TEST(Utf8, MalformedBytesDecodeAsReplacement) {
+    EXPECT_EQ(Utf8::Decode("a\xe9z"), std::u32string(U"a\uFFFDz"));
+    EXPECT_EQ(Utf8::Decode("\xe9\x97"), std::u32string(U"\uFFFD"));
+    EXPECT_EQ(Utf8::Decode("间隔"), std::u32string(U"间隔"));
+    EXPECT_EQ(Utf8::Encode(U'间'), "间");
+}
