@@ -118,6 +118,7 @@ private:
     std::int64_t _frameBudget = 0;
     std::int64_t _framesRun = 0;
     Phase _phase = Phase::Pacing;
+    bool _started = false;
     FrameLoop* _previousCurrent = nullptr;
 };
 

@@ -32,7 +32,8 @@ public:
     // the value is not positive.
     static float FixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);
-    // Game time at the start of the current (or last) fixed step.
+    // Game time the fixed steps have reached: the steps run so far (the current one included)
+    // times the fixed step, so it trails GameTime() by less than one step.
     static float FixedTime();
 
     // A frame whose unscaled delta is longer than this (a stall, a debugger break) counts as this
@@ -57,8 +58,8 @@ public:
     // Starts a frame that lasted `unscaledDelta` seconds of real time, with the real clock at
     // `realtime`. Returns how many fixed steps the frame runs.
     static int BeginFrame(double unscaledDelta, double realtime);
-    // Enters fixed step `index` (0-based) of the current frame; FixedTime() advances.
-    static void BeginFixedStep(int index);
+    // Enters the next fixed step of the current frame; FixedTime() advances by one step.
+    static void BeginFixedStep();
     static void EndFixedSteps();
 };
 

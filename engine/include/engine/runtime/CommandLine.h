@@ -1,0 +1,63 @@
+#pragma once
+// The game's command line, shared by the executable and the examples:
+//
+//   --fullscreen | --windowed        window mode (default windowed)
+//   --screensize WxH                 window (or headless screen) size in pixels, e.g. 1920x1080
+//   --headless                       no window; fixed 1/60 s frames; silent audio
+//   --frames N                       end after N frames (N >= 1)
+//   --seed S                         seed of the random generator (unsigned 64-bit)
+//   --data-dir DIR                   saved data and the default log file
+//   --assets DIR                     asset root
+//   --log FILE                       log file (default <data dir>/brindlefort.log)
+//   --screenshot FILE                write a screenshot (PNG) of one frame
+//   --screenshot-frame N             the frame to shoot (default: the last frame of --frames, else 60)
+//   --version, --help
+//
+// Values follow their option as the next argument or after '=' (--frames=600). Anything else is
+// an error: ParseCommandLine throws CommandLineError, and the app prints the message and the
+// usage and exits with code 2.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class CommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LaunchOptions {
+    std::optional<bool> fullScreen;  // set by --fullscreen / --windowed (the last one wins)
+    std::optional<int> width;        // from --screensize
+    std::optional<int> height;
+    bool headless = false;
+    std::int64_t frames = 0;  // 0: no budget
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir;
+    std::filesystem::path logFile;
+    std::filesystem::path screenshotFile;
+    std::optional<std::int64_t> screenshotFrame;
+    bool showVersion = false;
+    bool showHelp = false;
+
+    // The frame (0-based) the screenshot is taken at, when one is asked for.
+    std::int64_t EffectiveScreenshotFrame() const;
+};
+
+// Parses the arguments after the program name. Throws CommandLineError naming the option.
+LaunchOptions ParseCommandLine(std::span<const std::string_view> args);
+// The same from main's argc/argv (argv[0] skipped).
+LaunchOptions ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text, one option per line.
+std::string CommandLineUsage(std::string_view program);
+
+}  // namespace Engine

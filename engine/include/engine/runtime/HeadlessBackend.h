@@ -1,0 +1,42 @@
+#pragma once
+// The headless backend: no window, no devices, a driven clock (every frame lasts exactly
+// `frameStep`), so that a run is reproducible frame for frame. With offscreenRendering it also
+// creates a hidden window with a GL context (SDL's "offscreen" video driver, EGL on Mesa) so that
+// the renderer can draw and take screenshots without a display.
+
+#include <memory>
+
+#include "engine/runtime/Backend.h"
+
+namespace Engine {
+
+class SdlWindow;
+
+struct HeadlessOptions {
+    double frameStep = 1.0 / 60.0;  // seconds per frame, > 0
+    int width = 1280;               // Screen size in pixels (and the offscreen drawable's)
+    int height = 720;
+    bool offscreenRendering = false;
+};
+
+class HeadlessBackend : public Backend {
+public:
+    // Throws std::invalid_argument for a bad step or size, std::runtime_error when the offscreen
+    // GL context cannot be made.
+    explicit HeadlessBackend(const HeadlessOptions& options = {});
+    ~HeadlessBackend() override;
+
+    bool PumpEvents() override;
+    double Now() override { return _now; }
+    double BeginFrame() override;
+    Window* GetWindow() override;
+    bool IsHeadless() const override { return true; }
+
+private:
+    HeadlessOptions _options;
+    double _now = 0.0;
+    bool _started = false;
+    std::unique_ptr<SdlWindow> _window;
+};
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#pragma once
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (GLES 3.0 when core GL
+// cannot be had), SDL events fed to Input (touches, mouse, keys, gamepads), vertical sync and
+// frame pacing to Application's target frame rate.
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime/Backend.h"
+
+namespace Engine {
+
+class SdlWindow;
+class GamepadSet;
+
+struct WindowOptions {
+    std::string title = "Brindlefort";
+    int width = 1280;  // pixels; a portrait size is swapped while the screen is landscape only
+    int height = 720;
+    bool fullScreen = false;  // desktop-sized borderless full screen
+    bool resizable = true;
+};
+
+class WindowBackend : public Backend {
+public:
+    // Throws std::runtime_error naming what failed (SDL video, the window, both GL contexts).
+    explicit WindowBackend(const WindowOptions& options);
+    ~WindowBackend() override;
+
+    void Start() override;
+    bool PumpEvents() override;
+    double Now() override;
+    double BeginFrame() override;
+    void Present() override;
+    void Pace() override;
+    Window* GetWindow() override;
+    bool IsHeadless() const override { return false; }
+
+private:
+    void HandleEvent(const void* event, bool& quit);
+    void ApplyPolicy();
+    void UpdateScreenSize();
+
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<GamepadSet> _gamepads;
+    double _lastFrameStart = -1.0;
+    double _nextFrameTime = 0.0;
+    int _appliedVSync = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+// The game's command line parser.
+
+#include "engine/runtime/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+
+template <typename T>
+T ParseNumber(std::string_view option, std::string_view text, T min) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw CommandLineError(std::string(option) + ": expected a whole number, got \"" + std::string(text) + "\"");
+    if (value < min)
+        throw CommandLineError(std::string(option) + ": must be at least " + std::to_string(min) + ", got " +
+                               std::string(text));
+    return value;
+}
+
+void ParseSize(std::string_view text, LaunchOptions& options) {
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        throw CommandLineError("--screensize: expected WIDTHxHEIGHT (e.g. 1920x1080), got \"" + std::string(text) + "\"");
+    int width = ParseNumber<int>("--screensize", text.substr(0, x), 1);
+    int height = ParseNumber<int>("--screensize", text.substr(x + 1), 1);
+    constexpr int kLargest = 16384;
+    if (width > kLargest || height > kLargest)
+        throw CommandLineError("--screensize: " + std::string(text) + " is larger than " + std::to_string(kLargest) +
+                               " pixels on a side");
+    options.width = width;
+    options.height = height;
+}
+
+}  // namespace
+
+std::int64_t LaunchOptions::EffectiveScreenshotFrame() const {
+    if (screenshotFrame) return *screenshotFrame;
+    return frames > 0 ? frames - 1 : 60;
+}
+
+LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
+    LaunchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (arg.starts_with("--")) {
+            if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+        }
+        auto flag = [&]() {
+            if (inlineValue) throw CommandLineError(std::string(name) + ": takes no value");
+        };
+        auto value = [&]() -> std::string_view {
+            if (inlineValue) {
+                if (inlineValue->empty()) throw CommandLineError(std::string(name) + ": missing value");
+                return *inlineValue;
+            }
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--"))
+                throw CommandLineError(std::string(name) + ": missing value");
+            return args[++i];
+        };
+        auto path = [&]() { return std::filesystem::path(std::string(value())); };
+
+        if (name == "--fullscreen") { flag(); options.fullScreen = true; }
+        else if (name == "--windowed") { flag(); options.fullScreen = false; }
+        else if (name == "--headless") { flag(); options.headless = true; }
+        else if (name == "--version") { flag(); options.showVersion = true; }
+        else if (name == "--help" || name == "-h") { flag(); options.showHelp = true; }
+        else if (name == "--screensize") ParseSize(value(), options);
+        else if (name == "--frames") options.frames = ParseNumber<std::int64_t>(name, value(), 1);
+        else if (name == "--seed") options.seed = ParseNumber<std::uint64_t>(name, value(), 0);
+        else if (name == "--data-dir") options.dataDir = path();
+        else if (name == "--assets") options.assetsDir = path();
+        else if (name == "--log") options.logFile = path();
+        else if (name == "--screenshot") options.screenshotFile = path();
+        else if (name == "--screenshot-frame") options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
+        else throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
+    }
+    if (options.screenshotFrame && options.screenshotFile.empty())
+        throw CommandLineError("--screenshot-frame: needs --screenshot FILE");
+    if (options.screenshotFrame && options.frames > 0 && *options.screenshotFrame >= options.frames)
+        throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.screenshotFrame) +
+                               " is past the last frame of --frames " + std::to_string(options.frames));
+    return options;
+}
+
+LaunchOptions ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+std::string CommandLineUsage(std::string_view program) {
+    std::string p(program);
+    return "Usage: " + p + " [options]\n"
+           "  --fullscreen             full-screen window\n"
+           "  --windowed               windowed (default)\n"
+           "  --screensize WxH         window size in pixels, e.g. 1280x720 (landscape: a portrait size is turned)\n"
+           "  --headless               no window, fixed 1/60 s frames\n"
+           "  --frames N               quit after N frames\n"
+           "  --seed S                 random seed (reproducible runs)\n"
+           "  --data-dir DIR           folder for saved data (default $XDG_DATA_HOME/brindlefort)\n"
+           "  --assets DIR             asset folder (default: assets beside the executable)\n"
+           "  --log FILE               log file (default <data dir>/brindlefort.log)\n"
+           "  --screenshot FILE        save a PNG screenshot of one frame\n"
+           "  --screenshot-frame N     frame to shoot (default: last of --frames, else 60)\n"
+           "  --version                print the version and exit\n"
+           "  --help                   print this help and exit\n";
+}
+
+}  // namespace Engine
