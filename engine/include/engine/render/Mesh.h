@@ -1,0 +1,66 @@
+#pragma once
+// Triangles on the GPU: one vertex buffer (position, normal, colour, uv, and for skinned meshes
+// four joints and weights), a 32-bit index buffer and the local bounds. Made from the CPU data
+// the model loader produces (Anim::MeshPrimitive) or that MeshBuilder builds. Immutable once
+// uploaded; shared by every renderer that shows it. Needs a current GL context.
+
+#include "engine/anim/ModelAsset.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+// The CPU side of a mesh: what the model loader and MeshBuilder fill.
+using MeshData = Anim::MeshPrimitive;
+
+struct Bounds {
+    glm::vec3 Min{0.0f};
+    glm::vec3 Max{0.0f};
+    glm::vec3 Center() const { return (Min + Max) * 0.5f; }
+    glm::vec3 Extents() const { return (Max - Min) * 0.5f; }
+    float Radius() const;   // of the sphere around the box
+};
+
+class Mesh {
+public:
+    // Throws RenderError naming the mesh when the data is inconsistent (an attribute array of
+    // the wrong length, an index past the vertices, a joint index above 255).
+    Mesh(const MeshData& data, std::string name);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    static std::shared_ptr<Mesh> Create(const MeshData& data, std::string name) {
+        return std::make_shared<Mesh>(data, std::move(name));
+    }
+
+    const std::string& GetName() const { return _name; }
+    const Bounds& GetBounds() const { return _bounds; }
+    bool IsSkinned() const { return _skinned; }
+    std::uint32_t IndexCount() const { return _indexCount; }
+    std::uint32_t VertexCount() const { return _vertexCount; }
+    // Highest joint index used + 1 (0 for a rigid mesh): the palette must be at least this long.
+    int JointsUsed() const { return _jointsUsed; }
+    // A number unique among live meshes, for sorting draws.
+    std::uint32_t Id() const { return _id; }
+
+    void Bind() const;
+
+private:
+    std::string _name;
+    Bounds _bounds;
+    bool _skinned = false;
+    std::uint32_t _indexCount = 0;
+    std::uint32_t _vertexCount = 0;
+    int _jointsUsed = 0;
+    std::uint32_t _id = 0;
+    std::uint32_t _vao = 0;
+    std::uint32_t _vbo = 0;
+    std::uint32_t _ibo = 0;
+};
+
+}  // namespace Engine
