@@ -15,6 +15,8 @@
 #include "game/core/IObservable.h"
 #include "game/core/IObserver.h"
 
+#include <cstddef>
+
 namespace Core {
 
 class Observable : public IObservable {
@@ -40,6 +42,9 @@ protected:
     Observable() = default;
     Observable(const Observable&) : IObservable() {}
     Observable& operator=(const Observable&) { return *this; }
+
+    // Slots of the observer list, empty ones included (they exist only during a notification).
+    std::size_t ObserverSlotCount() const { return _observers.SlotCount(); }
 
     // Called with the new number of observers after one was added or removed.
     virtual void OnObserversChanged(int count) { (void)count; }
