@@ -1,0 +1,96 @@
+// Figures of the key-value store: the time of one save, and the kill-during-save workload that
+// counts stores left in a bad state by a process killed while saving (the goal is 0).
+//
+//   bench_storage                 both; 10,000 kills
+//   bench_storage --kills=500     fewer kills
+//   bench_storage --kills=0       the save timings only
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "tests/engine/storage/KillDuringSave.h"
+#include "tests/engine/storage/TempFolder.h"
+
+namespace {
+
+// One save after changing `range(0)` keys of a store holding 100, as a menu action does.
+void BM_SaveChangedKeys(benchmark::State& state) {
+    StorageTest::TempFolder folder;
+    Engine::KeyValueStore store(folder / "store.sqlite3");
+    for (int i = 0; i < 100; ++i) store.SetInt(std::to_string(i) + "Weapon", 0);
+    store.Save();
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (int i = 0; i < state.range(0); ++i) store.SetInt(std::to_string(i) + "Weapon", value);
+        if (!store.Save()) state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveChangedKeys)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Opening a store (integrity check and loading 100 entries), as at start-up.
+void BM_OpenStore(benchmark::State& state) {
+    StorageTest::TempFolder folder;
+    {
+        Engine::KeyValueStore store(folder / "store.sqlite3");
+        for (int i = 0; i < 100; ++i) store.SetInt(std::to_string(i) + "Weapon", i);
+        store.Save();
+    }
+    for (auto _ : state) {
+        Engine::KeyValueStore store(folder / "store.sqlite3");
+        benchmark::DoNotOptimize(store.Count());
+    }
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
+
+int RunKills(int kills) {
+    StorageTest::TempFolder folder;
+    StorageTest::KillDuringSave harness(folder / "store.sqlite3", 40);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delay(0, 4000);
+
+    int bad = 0;
+    int afterCommit = 0;
+    int generation = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int kill = 0; kill < kills; ++kill) {
+        const auto outcome = harness.RunOnce(std::chrono::microseconds(delay(random)));
+        if (!outcome.good) {
+            ++bad;
+            std::printf("kill %d: bad store: %s\n", kill, outcome.problem.c_str());
+        } else {
+            generation = outcome.generation;
+            if (outcome.foundBegun) ++afterCommit;
+        }
+        if ((kill + 1) % 1000 == 0) std::printf("  %d kills, %d bad\n", kill + 1, bad);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double perSave = harness.Saves() ? harness.SaveNanoseconds() / 1e3 / harness.Saves() : 0;
+    std::printf("kill during save: %d kills, %d bad stores (goal 0), %lld saves finished, last generation %d\n",
+                kills, bad, static_cast<long long>(harness.Saves()), generation);
+    std::printf("  %d kills landed between a commit and its acknowledgement; %.1f us per save "
+                "(40 int, 4 float, 4 string keys, synchronous=FULL); %.1f s in all\n",
+                afterCommit, perSave, seconds);
+    return bad == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int kills = 10000;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--kills=", 8) == 0) kills = std::atoi(argv[i] + 8);
+    }
+    Engine::Log::SetConsoleEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return kills > 0 ? RunKills(kills) : 0;
+}
