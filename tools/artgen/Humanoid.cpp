@@ -1,0 +1,125 @@
+#include "Humanoid.h"
+
+namespace ArtGen {
+
+const std::array<const char*, BoneCount> kBoneNames = {
+    "Hips", "Spine", "Chest", "Neck", "Head",
+    "UpperArm_L", "LowerArm_L", "Hand_L", "UpperArm_R", "LowerArm_R", "Hand_R",
+    "UpperLeg_L", "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
+
+HumanoidRig MakeRig(const std::string& name, const Proportions& p)
+{
+    HumanoidRig rig;
+    rig.Shape = p;
+    ArtModel& m = rig.Model;
+    m.Name = name;
+    const float s = p.Scale, w = p.Width * p.Scale;
+    const int root = m.AddNode(name, -1, glm::vec3(0.0f));
+    rig.ModelNode = m.AddNode("Model", root, glm::vec3(0.0f));
+
+    // Local offsets of each bone from its parent (the feet end on the ground: foot joint 0.075 up).
+    const float legs = 0.42f * p.Legs + 0.40f * p.Legs;
+    struct Def { Bone bone; Bone parent; glm::vec3 offset; };
+    const Def defs[] = {
+        {Hips, BoneCount, {0.0f, (0.075f + 0.06f + legs) * s, 0.0f}},
+        {Spine, Hips, {0.0f, 0.12f * s, 0.0f}},
+        {Chest, Spine, {0.0f, 0.20f * s, 0.0f}},
+        {Neck, Chest, {0.0f, 0.30f * s, 0.0f}},
+        {Head, Neck, {0.0f, 0.07f * s, 0.0f}},
+        {UpperArmL, Chest, {-0.27f * w, 0.24f * s, 0.0f}},
+        {LowerArmL, UpperArmL, {0.0f, -0.30f * s * p.Arms, 0.0f}},
+        {HandL, LowerArmL, {0.0f, -0.27f * s * p.Arms, 0.0f}},
+        {UpperArmR, Chest, {0.27f * w, 0.24f * s, 0.0f}},
+        {LowerArmR, UpperArmR, {0.0f, -0.30f * s * p.Arms, 0.0f}},
+        {HandR, LowerArmR, {0.0f, -0.27f * s * p.Arms, 0.0f}},
+        {UpperLegL, Hips, {-0.11f * w, -0.06f * s, 0.0f}},
+        {LowerLegL, UpperLegL, {0.0f, -0.42f * s * p.Legs, 0.0f}},
+        {FootL, LowerLegL, {0.0f, -0.40f * s * p.Legs, 0.0f}},
+        {UpperLegR, Hips, {0.11f * w, -0.06f * s, 0.0f}},
+        {LowerLegR, UpperLegR, {0.0f, -0.42f * s * p.Legs, 0.0f}},
+        {FootR, LowerLegR, {0.0f, -0.40f * s * p.Legs, 0.0f}},
+    };
+    for (const Def& d : defs) {
+        const int parent = d.parent == BoneCount ? rig.ModelNode : rig.Nodes[d.parent];
+        rig.Nodes[d.bone] = m.AddNode(kBoneNames[d.bone], parent, d.offset);
+        rig.Joint[d.bone] = (d.parent == BoneCount ? glm::vec3(0.0f) : rig.Joint[d.parent]) + d.offset;
+        m.Joints.push_back(rig.Nodes[d.bone]);
+    }
+    return rig;
+}
+
+void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size, std::uint32_t color,
+          const PartOptions& o)
+{
+    const float s = rig.Shape.Scale;
+    const float w = o.KeepWidth ? s : rig.Shape.Width * s;
+    const glm::vec3 k(w, s, w);
+    mesh.SetJoint(bone);
+    mesh.SetColor(color);
+    const glm::vec3 center = rig.Joint[bone] + offset * k;
+    const glm::vec3 scaled = size * k;
+    if (o.Cylinder)
+        mesh.Cylinder(center, scaled.x * 0.5f, scaled.y, o.Sides, o.Rotation);
+    else if (o.Bevel > 0.0f)
+        mesh.BevelBox(center, scaled, o.Bevel * s, o.Rotation);
+    else
+        mesh.Box(center, scaled, o.Rotation);
+}
+
+void FinishBody(HumanoidRig& rig, MeshBuilder& mesh)
+{
+    ArtModel& m = rig.Model;
+    m.Meshes.push_back(mesh.Take());
+    rig.Mesh = m.AddNode("Body", rig.ModelNode, glm::vec3(0.0f));
+    m.Nodes[static_cast<std::size_t>(rig.Mesh)].Mesh = static_cast<int>(m.Meshes.size()) - 1;
+    m.Nodes[static_cast<std::size_t>(rig.Mesh)].Skinned = true;
+}
+
+namespace {
+
+ArtClip TracksFor(const HumanoidRig& rig, const std::string& name)
+{
+    ArtClip clip;
+    clip.Name = name;
+    for (int b = 0; b < BoneCount; ++b) {
+        ArtTrack t;
+        t.Node = rig.Nodes[b];
+        clip.Tracks.push_back(t);
+    }
+    return clip;
+}
+
+void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, const Pose& pose)
+{
+    for (int b = 0; b < BoneCount; ++b) {
+        ArtTrack& t = clip.Tracks[static_cast<std::size_t>(b)];
+        t.Times.push_back(time);
+        t.Rotations.push_back(Euler(pose.Angles[b].x, pose.Angles[b].y, pose.Angles[b].z));
+        if (b == Hips)
+            t.Translations.push_back(rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[Hips])].Translation +
+                                     pose.HipsOffset * rig.Shape.Scale);
+    }
+}
+
+}  // namespace
+
+void AddCycle(HumanoidRig& rig, const std::string& name, float duration, int keys,
+              const std::function<Pose(float)>& pose)
+{
+    ArtClip clip = TracksFor(rig, name);
+    for (int k = 0; k <= keys; ++k) {
+        const float phase = static_cast<float>(k % keys) / static_cast<float>(keys);
+        AddKey(rig, clip, duration * static_cast<float>(k) / static_cast<float>(keys), pose(phase));
+    }
+    rig.Model.Clips.push_back(std::move(clip));
+}
+
+void AddKeyed(HumanoidRig& rig, const std::string& name, const std::vector<std::pair<float, Pose>>& keys)
+{
+    ArtClip clip = TracksFor(rig, name);
+    for (const auto& [time, pose] : keys)
+        AddKey(rig, clip, time, pose);
+    rig.Model.Clips.push_back(std::move(clip));
+}
+
+}  // namespace ArtGen
