@@ -1,0 +1,157 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "BulletMath.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+extern btScalar gDeactivationTime;
+
+namespace Engine::Physics {
+
+namespace {
+
+// Broadphase filter: the usual group and mask test, plus "bodies of one non-zero collision
+// group never touch" (the limbs of one ragdoll).
+struct GroupFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+        const int ga = oa->getUserIndex();
+        return ga == 0 || ga != ob->getUserIndex();
+    }
+};
+
+std::unique_ptr<PhysicsWorld>& MainSlot() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _filter = std::make_unique<GroupFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(btVector3(0, -9.81f, 0));
+    // Only moving bodies need their bounds refreshed; sleeping crowds of ragdolls cost nothing.
+    _world->setForceUpdateAllAabbs(false);
+    _world->getSolverInfo().m_numIterations = 8;
+    gDeactivationTime = 0.5f;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Joints first: they refer to bodies.
+    _joints.clear();
+    _bodies.clear();
+}
+
+PhysicsWorld& PhysicsWorld::Main() {
+    auto& slot = MainSlot();
+    if (!slot)
+        slot = std::make_unique<PhysicsWorld>();
+    return *slot;
+}
+
+void PhysicsWorld::ResetMain() { MainSlot().reset(); }
+
+Body& PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    _bodies.push_back(std::make_unique<Body>(*this, desc));
+    return *_bodies.back();
+}
+
+void PhysicsWorld::DestroyBody(Body& body) {
+    for (auto& joint : _joints) {
+        if (&joint->A() == &body || &joint->B() == &body)
+            throw std::logic_error("Physics world: destroy the joints of a body before the body");
+    }
+    auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](const auto& b) { return b.get() == &body; });
+    if (it == _bodies.end())
+        throw std::invalid_argument("Physics world: the body does not belong to this world");
+    std::swap(*it, _bodies.back());
+    _bodies.pop_back();
+}
+
+Joint& PhysicsWorld::CreateJoint(const JointDesc& desc) {
+    _joints.push_back(std::make_unique<Joint>(*this, desc));
+    return *_joints.back();
+}
+
+void PhysicsWorld::DestroyJoint(Joint& joint) {
+    auto it = std::find_if(_joints.begin(), _joints.end(), [&](const auto& j) { return j.get() == &joint; });
+    if (it == _joints.end())
+        throw std::invalid_argument("Physics world: the joint does not belong to this world");
+    std::swap(*it, _joints.back());
+    _joints.pop_back();
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f))
+        return;
+    _world->stepSimulation(dt, 0, dt);
+    _time += dt;
+    for (std::size_t i = 0; i < _listeners.size(); ++i)
+        _listeners[i].Fn(dt);
+}
+
+int PhysicsWorld::AddStepListener(std::function<void(float)> listener) {
+    _listeners.push_back({_nextListener, std::move(listener)});
+    return _nextListener++;
+}
+
+void PhysicsWorld::RemoveStepListener(int id) {
+    std::erase_if(_listeners, [id](const Listener& l) { return l.Id == id; });
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) { _world->setGravity(ToBt(gravity)); }
+
+glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(_world->getGravity()); }
+
+void PhysicsWorld::SetSleepDelay(float seconds) { gDeactivationTime = seconds; }
+
+float PhysicsWorld::SleepDelay() const { return gDeactivationTime; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    _world->getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& direction,
+                                                float maxDistance) const {
+    const float len = glm::length(direction);
+    if (len <= 0.0f || maxDistance <= 0.0f)
+        return std::nullopt;
+    const glm::vec3 to = from + direction / len * maxDistance;
+    btCollisionWorld::ClosestRayResultCallback result(ToBt(from), ToBt(to));
+    _world->rayTest(ToBt(from), ToBt(to), result);
+    if (!result.hasHit())
+        return std::nullopt;
+    RaycastHit hit;
+    hit.Hit = static_cast<Body*>(result.m_collisionObject->getUserPointer());
+    hit.Point = ToGlm(result.m_hitPointWorld);
+    hit.Normal = ToGlm(result.m_hitNormalWorld);
+    hit.Distance = result.m_closestHitFraction * maxDistance;
+    return hit;
+}
+
+std::size_t PhysicsWorld::SimulatedObjectCount() const {
+    return static_cast<std::size_t>(_world->getNumCollisionObjects());
+}
+
+std::size_t PhysicsWorld::AwakeBodyCount() const {
+    std::size_t awake = 0;
+    for (const auto& body : _bodies) {
+        if (body->Type() == BodyType::Dynamic && !body->IsSleeping())
+            ++awake;
+    }
+    return awake;
+}
+
+}  // namespace Engine::Physics

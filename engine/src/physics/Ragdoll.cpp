@@ -1,0 +1,253 @@
+#include "engine/physics/Ragdoll.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include "BulletMath.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace Engine::Physics {
+
+// A joint's frames in its two bodies as made in the rest pose, kept to mirror them.
+struct Ragdoll::JointFrames {
+    btTransform A;
+    btTransform B;
+    float Low = 0.0f;
+    float High = 0.0f;
+};
+
+namespace {
+
+std::atomic<int> nextGroup{1};
+
+// Conjugation by the mirror on X: what a frame becomes when the whole pose is mirrored, written
+// again as a proper rotation.
+btTransform Mirrored(const btTransform& t) {
+    btMatrix3x3 b = t.getBasis();
+    b[0][1] = -b[0][1];
+    b[0][2] = -b[0][2];
+    b[1][0] = -b[1][0];
+    b[2][0] = -b[2][0];
+    btVector3 o = t.getOrigin();
+    o.setX(-o.x());
+    return btTransform(b, o);
+}
+
+glm::mat4 Compose(const glm::vec3& position, const glm::quat& rotation) {
+    glm::mat4 m = glm::mat4_cast(rotation);
+    m[3] = glm::vec4(position, 1.0f);
+    return m;
+}
+
+glm::mat4 MirrorConjugate(const glm::mat4& m) {
+    glm::mat4 f(1.0f);
+    f[0][0] = -1.0f;
+    return f * m * f;
+}
+
+}  // namespace
+
+Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> definition)
+    : _world(world), _definition(std::move(definition)), _group(nextGroup++) {
+    if (!_definition)
+        throw std::invalid_argument("Ragdoll: no definition given");
+    const auto& parts = _definition->Parts();
+    _bodies.reserve(parts.size());
+    _joints.assign(parts.size(), nullptr);
+    _frames.resize(parts.size());
+    for (const RagdollPart& part : parts) {
+        BodyDesc desc;
+        desc.Type = BodyType::Kinematic;
+        desc.Collider = part.Collider;
+        desc.Mass = part.Mass;
+        desc.Position = part.RestPosition;
+        desc.Rotation = part.RestRotation;
+        desc.CollisionEnabled = false;
+        desc.CollisionGroup = _group;
+        // Limbs settle quickly: strong angular damping and generous sleep speeds, as ragdolls
+        // otherwise twitch on the ground for seconds.
+        desc.LinearDamping = 0.05f;
+        desc.AngularDamping = 0.85f;
+        desc.SleepLinearSpeed = 0.5f;
+        desc.SleepAngularSpeed = 1.2f;
+        desc.Friction = 0.8f;
+        desc.UserData = this;
+        _bodies.push_back(&world.CreateBody(desc));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const RagdollPart& part = parts[i];
+        if (part.ParentPart < 0)
+            continue;
+        JointDesc desc;
+        desc.Enabled = false;
+        desc.A = _bodies[static_cast<std::size_t>(part.ParentPart)];
+        desc.B = _bodies[i];
+        desc.Position = part.JointPosition;
+        desc.Rotation = part.JointRotation;
+        switch (part.Joint.Type) {
+        case RagdollJointType::Fixed: desc.Type = JointType::Fixed; break;
+        case RagdollJointType::Hinge: desc.Type = JointType::Hinge; break;
+        case RagdollJointType::ConeTwist: desc.Type = JointType::ConeTwist; break;
+        }
+        desc.LowAngle = part.Joint.Low;
+        desc.HighAngle = part.Joint.High;
+        desc.Swing1 = part.Joint.Swing1;
+        desc.Swing2 = part.Joint.Swing2;
+        desc.Twist = part.Joint.Twist;
+        Joint& joint = world.CreateJoint(desc);
+        _joints[i] = &joint;
+        JointFrames& frames = _frames[i];
+        frames.Low = glm::radians(desc.LowAngle);
+        frames.High = glm::radians(desc.HighAngle);
+        btTypedConstraint& native = joint.Native();
+        if (auto* cone = dynamic_cast<btConeTwistConstraint*>(&native)) {
+            frames.A = cone->getAFrame();
+            frames.B = cone->getBFrame();
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(&native)) {
+            frames.A = hinge->getAFrame();
+            frames.B = hinge->getBFrame();
+        } else if (auto* fixed = dynamic_cast<btGeneric6DofSpring2Constraint*>(&native)) {
+            frames.A = fixed->getFrameOffsetA();
+            frames.B = fixed->getFrameOffsetB();
+        }
+    }
+    _listener = world.AddStepListener([this](float dt) { AfterStep(dt); });
+}
+
+Ragdoll::~Ragdoll() {
+    _world.RemoveStepListener(_listener);
+    for (Joint* joint : _joints) {
+        if (joint)
+            _world.DestroyJoint(*joint);
+    }
+    for (Body* body : _bodies)
+        _world.DestroyBody(*body);
+}
+
+void Ragdoll::ApplyMirror(bool mirrored) {
+    for (std::size_t i = 0; i < _joints.size(); ++i) {
+        if (!_joints[i])
+            continue;
+        const JointFrames& f = _frames[i];
+        const btTransform a = mirrored ? Mirrored(f.A) : f.A;
+        const btTransform b = mirrored ? Mirrored(f.B) : f.B;
+        btTypedConstraint& native = _joints[i]->Native();
+        if (auto* cone = dynamic_cast<btConeTwistConstraint*>(&native)) {
+            cone->setFrames(a, b);
+        } else if (auto* hinge = dynamic_cast<btHingeConstraint*>(&native)) {
+            hinge->setFrames(a, b);
+            // A mirror turns the sense of rotation about the hinge around.
+            if (mirrored) {
+                hinge->setLimit(-f.High, -f.Low, 0.9f, 0.3f, 1.0f);
+            } else {
+                hinge->setLimit(f.Low, f.High, 0.9f, 0.3f, 1.0f);
+            }
+        } else if (auto* fixed = dynamic_cast<btGeneric6DofSpring2Constraint*>(&native)) {
+            fixed->setFrames(a, b);
+        }
+    }
+    _mirrored = mirrored;
+}
+
+void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
+    const auto& parts = _definition->Parts();
+    if (boneWorld.size() < _definition->BoneCount())
+        throw std::invalid_argument(_definition->Source() + ": the pose has " + std::to_string(boneWorld.size()) +
+                                    " bones, the skeleton " + std::to_string(_definition->BoneCount()));
+    const glm::mat4& root = boneWorld[static_cast<std::size_t>(parts[0].Bone)];
+    const bool mirrored = glm::determinant(glm::mat3(root)) < 0.0f;
+    if (mirrored != _mirrored)
+        ApplyMirror(mirrored);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const RagdollPart& part = parts[i];
+        const glm::mat4& bone = boneWorld[static_cast<std::size_t>(part.Bone)];
+        glm::mat4 proper(glm::vec4(glm::normalize(glm::vec3(bone[0])), 0.0f),
+                         glm::vec4(glm::normalize(glm::vec3(bone[1])), 0.0f),
+                         glm::vec4(glm::normalize(glm::vec3(bone[2])), 0.0f), bone[3]);
+        glm::mat4 offset = Compose(part.OffsetPosition, part.OffsetRotation);
+        if (mirrored) {
+            proper[0] = -proper[0];
+            offset = MirrorConjugate(offset);
+        }
+        const glm::mat4 pose = proper * offset;
+        Body& body = *_bodies[i];
+        body.SetPose(glm::vec3(pose[3]), glm::quat_cast(glm::mat3(pose)));
+        body.SetKinematicAndCollision(false, true);
+        body.SetLinearVelocity(glm::vec3(0.0f));
+        body.SetAngularVelocity(glm::vec3(0.0f));
+        body.WakeUp();
+    }
+    for (Joint* joint : _joints) {
+        if (joint)
+            joint->SetEnabled(true);
+    }
+    _simulated = true;
+    _resting = false;
+    _fallTime = 0.0f;
+}
+
+void Ragdoll::Animate() {
+    for (Joint* joint : _joints) {
+        if (joint)
+            joint->SetEnabled(false);
+    }
+    for (Body* body : _bodies)
+        body->SetKinematicAndCollision(true, false);
+    _simulated = false;
+    _resting = false;
+    _fallTime = 0.0f;
+}
+
+void Ragdoll::ReadPose(std::span<glm::mat4> boneWorld) const {
+    if (boneWorld.size() < _definition->BoneCount())
+        throw std::invalid_argument(_definition->Source() + ": the pose has " + std::to_string(boneWorld.size()) +
+                                    " bones, the skeleton " + std::to_string(_definition->BoneCount()));
+    const auto& parts = _definition->Parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const RagdollPart& part = parts[i];
+        const Body& body = *_bodies[i];
+        glm::mat4 offset = Compose(part.OffsetPosition, part.OffsetRotation);
+        if (_mirrored)
+            offset = MirrorConjugate(offset);
+        glm::mat4 bone = Compose(body.Position(), body.Rotation()) * glm::inverse(offset);
+        if (_mirrored)
+            bone[0] = -bone[0];
+        boneWorld[static_cast<std::size_t>(part.Bone)] = bone;
+    }
+}
+
+void Ragdoll::AddPushForce(const glm::vec3& force, ForceMode mode) {
+    const auto& parts = _definition->Parts();
+    bool anyMarked = false;
+    for (const RagdollPart& part : parts)
+        anyMarked = anyMarked || part.Push;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].Push || !anyMarked)
+            _bodies[i]->AddForce(force, mode);
+    }
+}
+
+bool Ragdoll::IsAtRest() const {
+    if (!_simulated)
+        return true;
+    for (const Body* body : _bodies) {
+        if (!body->IsSleeping())
+            return false;
+    }
+    return true;
+}
+
+void Ragdoll::AfterStep(float dt) {
+    if (!_simulated)
+        return;
+    _fallTime += dt;
+    if (_resting || _fallTime < _forceSleepAfter)
+        return;
+    // Past the limit: whatever still twitches is put to sleep, once; a later knock may wake it.
+    for (Body* body : _bodies)
+        body->Sleep();
+    _resting = true;
+}
+
+}  // namespace Engine::Physics
