@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 namespace Game::Core {
@@ -28,6 +29,7 @@ public:
     static constexpr std::size_t kInlineHandlers = 16;
 
     Action& operator+=(const Handler& handler) {
+        if (!handler) throw std::invalid_argument("Action: cannot subscribe an empty handler");
         _handlers.push_back(handler);
         return *this;
     }

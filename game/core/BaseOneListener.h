@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 namespace Game::Core {
@@ -26,6 +27,7 @@ public:
     // Appends the handler when it is new (returns true). A handler already present moves to the
     // end, unless it is the only one.
     bool Add(const Handler& action) {
+        RequireHandler(action);
         const auto found = std::find(_list.begin(), _list.end(), action);
         if (found == _list.end()) {
             _list.push_back(action);
@@ -40,6 +42,7 @@ public:
 
     // Empties the slot holding the handler (returns true), or does nothing.
     bool Remove(const Handler& action) {
+        RequireHandler(action);
         const auto found = std::find(_list.begin(), _list.end(), action);
         if (found == _list.end()) return false;
         *found = Handler{};
@@ -54,6 +57,7 @@ public:
     }
 
     bool Contains(const Handler& action) const {
+        RequireHandler(action);
         return std::find(_list.begin(), _list.end(), action) != _list.end();
     }
 
@@ -82,6 +86,11 @@ protected:
     }
 
 private:
+    // An empty handler would match an empty slot and break the count.
+    static void RequireHandler(const Handler& action) {
+        if (!action) throw std::invalid_argument("BaseOneListener: the handler is empty");
+    }
+
     Slots _list;
     int _count = 0;
 };

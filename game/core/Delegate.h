@@ -9,6 +9,7 @@
 // A delegate is two words (target, thunk) and never allocates. It does not own its target: the
 // subscriber removes its handler before it dies (the pairing rule of Initialize/Dispose).
 
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -32,6 +33,7 @@ public:
         static_assert(std::is_base_of_v<Class, std::remove_const_t<Object>>,
                       "the target does not have this member function");
         static_assert(Traits::kConst || !std::is_const_v<Object>, "a non-const method on a const target");
+        if (!target) throw std::invalid_argument("Delegate::Bind: the target of a member-function handler is null");
         Class* self = const_cast<Class*>(static_cast<const Class*>(target));
         return Delegate(self, &CallMethod<Method, Class>);
     }

@@ -2,7 +2,10 @@
 // The game's main loop: the start-up behaviour forwards the engine's per-frame, late-frame and
 // fixed-step callbacks here, and everything else subscribes to the timer's events in order.
 //
-//   Game::Core::Timer timer(clock);                       // clock: an ITimerClock, kept by the caller
+//   struct EngineClock : Game::Core::ITimerClock {         // the start-up behaviour's clock source
+//       float GetTime() const override { return Engine::Time::RealtimeSinceStartup(); }
+//   };
+//   Game::Core::Timer timer(clock);                       // the clock must outlive the timer
 //   timer.TICK().Add(Game::Core::MakeDelegate<&Foo::OnTick>(&foo));
 //   timer.AdvanceFrame();   // engine update:      TICK, then ONE_SECOND_TICK when a second passed
 //   timer.LateFrame();      // engine late update: POST_TICK

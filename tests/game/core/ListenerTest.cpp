@@ -117,6 +117,22 @@ TEST(OneListener, RemoveContainsAndRemoveAll) {
     EXPECT_EQ(a.calls, 1);
 }
 
+TEST(OneListener, EmptyHandlersAreRefusedSoTheCountStaysTrue) {
+    Counter a, b;
+    OneListener<> list;
+    list.Add(MakeDelegate<&Counter::Hit>(&a));
+    list.Add(MakeDelegate<&Counter::Hit>(&b));
+    list.Remove(MakeDelegate<&Counter::Hit>(&a));  // leaves an empty slot until the next raise
+    EXPECT_THROW(list.Remove(OneListener<>::Handler()), std::invalid_argument);
+    EXPECT_THROW(list.Add(OneListener<>::Handler()), std::invalid_argument);
+    EXPECT_EQ(list.Count(), 1);
+
+    Counter* none = nullptr;
+    EXPECT_THROW(MakeDelegate<&Counter::Hit>(none), std::invalid_argument);
+    Action<> onEvent;
+    EXPECT_THROW(onEvent += Action<>::Handler(), std::invalid_argument);
+}
+
 TEST(OneListener, PassesItsArguments) {
     Counter a;
     OneListener<int> list;

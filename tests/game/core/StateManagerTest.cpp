@@ -262,3 +262,26 @@ TEST_F(MachineFixture, FailuresInDisposeOrInitializeLeaveTheDocumentedState) {
     EXPECT_EQ(machine.Current(), failingPtr);
     EXPECT_TRUE(changes.seen.empty());
 }
+
+TEST_F(MachineFixture, AStateThatDisposesItsMachineOutlivesTheCall) {
+    // Like a game-over button handler run by the current state: the state must still be usable
+    // after the machine forgot it, until the next switch.
+    struct Leaving : TestState {
+        StateManager<TestState>* machine = nullptr;
+        int afterwards = 0;
+        std::string Name() const override { return "Leaving"; }
+        void Leave() {
+            machine->Dispose();
+            afterwards = initializeCount + 1;  // touches this state after the Dispose
+        }
+    };
+    auto owned = std::make_unique<Leaving>();
+    Leaving* state = owned.get();
+    state->machine = &machine;
+    machine.SwitchToState(std::move(owned));
+    state->Leave();
+    EXPECT_EQ(state->afterwards, 2);
+    EXPECT_EQ(machine.Current(), nullptr);
+    machine.SwitchToState<FirstState>();
+    EXPECT_EQ(machine.Current()->Name(), "First");
+}
