@@ -112,9 +112,7 @@ struct Services {
     ServiceN<11> s11;
     Injection::Context context;
     Injection::Injector injector{context};
-    Services() {
-        context.Install(&injector, &s0, &s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9, &s10, &s11);
-    }
+    Services() { context.Install(&injector, &s0, &s1, &s2, &s3, &s4, &s5, &s6, &s7, &s8, &s9, &s10, &s11); }
 };
 
 void InjectCached(benchmark::State& state) {

@@ -7,9 +7,9 @@
 #include "game/core/Action.h"
 #include "game/core/Delegate.h"
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
-#include <cstddef>
 #include <tuple>
 #include <utility>
 
@@ -30,8 +30,9 @@ public:
             if (handler.IsEmpty()) return;
             handler.Invoke(values...);
         } else {
-            static_assert(sizeof...(Values) == sizeof...(Args) + 1,
-                          "SafeInvoke takes the field's arguments, optionally followed by an exception action");
+            static_assert(
+                sizeof...(Values) == sizeof...(Args) + 1,
+                "SafeInvoke takes the field's arguments, optionally followed by an exception action");
             const auto all = std::forward_as_tuple(values...);
             InvokeCatching(handler, std::get<sizeof...(Args)>(all), all,
                            std::make_index_sequence<sizeof...(Args)>{});
@@ -51,7 +52,8 @@ private:
         } catch (const std::exception& error) {
             exceptionAction(error);
         } catch (...) {
-            exceptionAction(std::runtime_error("ActionExtentions::SafeInvoke: a handler threw a non-standard failure"));
+            exceptionAction(
+                std::runtime_error("ActionExtentions::SafeInvoke: a handler threw a non-standard failure"));
         }
     }
 };

@@ -33,9 +33,9 @@ public:
     // One stored object, with what is needed to hand it out as its key type without a cast
     // that could go wrong.
     struct Entry {
-        void* object = nullptr;                     // the most-derived object
+        void* object = nullptr;  // the most-derived object
         const std::type_info* runtimeType = nullptr;
-        void* installed = nullptr;                  // the object as the pointer type it was installed as
+        void* installed = nullptr;  // the object as the pointer type it was installed as
         const std::type_info* installedType = nullptr;
         Injectable* injectable = nullptr;           // set when the object has injection points
         ::Core::IDisposable* disposable = nullptr;  // set when the object is disposable

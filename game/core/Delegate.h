@@ -33,7 +33,8 @@ public:
         static_assert(std::is_base_of_v<Class, std::remove_const_t<Object>>,
                       "the target does not have this member function");
         static_assert(Traits::kConst || !std::is_const_v<Object>, "a non-const method on a const target");
-        if (!target) throw std::invalid_argument("Delegate::Bind: the target of a member-function handler is null");
+        if (!target)
+            throw std::invalid_argument("Delegate::Bind: the target of a member-function handler is null");
         Class* self = const_cast<Class*>(static_cast<const Class*>(target));
         return Delegate(self, &CallMethod<Method, Class>);
     }

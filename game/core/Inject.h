@@ -25,8 +25,8 @@ using Inject = T*;
 
 }  // namespace Injection
 
-#define INJECTION_POINTS(Base, ...)                                                        \
-    void CollectInjectionPoints(::Injection::InjectionPoints& points) const override {     \
-        Base::CollectInjectionPoints(points);                                              \
-        points.Add<__VA_ARGS__>();                                                         \
+#define INJECTION_POINTS(Base, ...)                                                    \
+    void CollectInjectionPoints(::Injection::InjectionPoints& points) const override { \
+        Base::CollectInjectionPoints(points);                                          \
+        points.Add<__VA_ARGS__>();                                                     \
     }

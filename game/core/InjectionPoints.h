@@ -31,7 +31,7 @@ private:
     template <class M>
     struct FieldTraits;
     template <class C, class T>
-    struct FieldTraits<T* C::*> {
+    struct FieldTraits<T * C::*> {
         using Class = C;
         using Type = T;
     };

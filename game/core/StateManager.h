@@ -113,7 +113,8 @@ protected:
         Retire(std::move(_ownedCurrent));
         if (_pendingFresh && _pendingFresh.get() == state) _ownedCurrent = std::move(_pendingFresh);
 
-        ::Game::Log::Info("Change state " + (state ? Injection::DottedTypeName(typeid(*state)) : std::string()));
+        ::Game::Log::Info("Change state " +
+                          (state ? Injection::DottedTypeName(typeid(*state)) : std::string()));
         if (_state) _state->Initialize();
         _onChangeState.Invoke(_state);
     }

@@ -94,7 +94,8 @@ TEST(Context, InstallUsesTheRuntimeTypeOnlyNotBasesOrInterfaces) {
         context.Get<ServiceBase>();
         FAIL() << "a base class must not be found";
     } catch (const InjectionError& error) {
-        EXPECT_NE(std::string(error.what()).find("ContextTesting::ServiceBase"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("ContextTesting::ServiceBase"), std::string::npos)
+            << error.what();
     }
 }
 

@@ -143,7 +143,9 @@ TEST(OneListener, PassesItsArguments) {
 
     OneListener<int, const std::string&, float> three;
     std::string got;
-    auto handler = [&](int i, const std::string& s, float f) { got = std::to_string(i) + s + std::to_string(int(f)); };
+    auto handler = [&](int i, const std::string& s, float f) {
+        got = std::to_string(i) + s + std::to_string(int(f));
+    };
     three.Add(Delegate<void(int, const std::string&, float)>::FromObject(handler));
     three.Invoke(1, "x", 2.0f);
     EXPECT_EQ(got, "1x2");
@@ -183,15 +185,18 @@ TEST_P(ListenerRaise, FollowsTheEmptySlotRules) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ListenerRaise,
     testing::Values(
-        RaiseCase{"RemoveLaterHandler",
-                  [](auto& a, auto& b, auto&, auto&, auto& list) { a.once = [&] { list.Remove(b.Handler()); }; },
-                  "AC", "AC", 2},
-        RaiseCase{"RemoveEarlierHandler",
-                  [](auto& a, auto& b, auto&, auto&, auto& list) { b.once = [&] { list.Remove(a.Handler()); }; },
-                  "ABC", "BC", 2},
-        RaiseCase{"RemoveSelf",
-                  [](auto&, auto& b, auto&, auto&, auto& list) { b.once = [&] { list.Remove(b.Handler()); }; },
-                  "ABC", "AC", 2},
+        RaiseCase{
+            "RemoveLaterHandler",
+            [](auto& a, auto& b, auto&, auto&, auto& list) { a.once = [&] { list.Remove(b.Handler()); }; },
+            "AC", "AC", 2},
+        RaiseCase{
+            "RemoveEarlierHandler",
+            [](auto& a, auto& b, auto&, auto&, auto& list) { b.once = [&] { list.Remove(a.Handler()); }; },
+            "ABC", "BC", 2},
+        RaiseCase{
+            "RemoveSelf",
+            [](auto&, auto& b, auto&, auto&, auto& list) { b.once = [&] { list.Remove(b.Handler()); }; },
+            "ABC", "AC", 2},
         RaiseCase{"AddDuringRaise",
                   [](auto& a, auto&, auto&, auto& d, auto& list) { a.once = [&] { list.Add(d.Handler()); }; },
                   "ABC", "ABCD", 4},
@@ -210,8 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "AB", "ABC", 3},
         RaiseCase{"RemoveAllEndsTheRaise",
-                  [](auto& a, auto&, auto&, auto&, auto& list) { a.once = [&] { list.RemoveAll(); }; }, "A", "",
-                  0}),
+                  [](auto& a, auto&, auto&, auto&, auto& list) { a.once = [&] { list.RemoveAll(); }; }, "A",
+                  "", 0}),
     [](const testing::TestParamInfo<RaiseCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(OneListener, AFailingHandlerStopsTheRaiseAndKeepsEmptySlotsUntilTheNextOne) {
@@ -321,8 +326,7 @@ TEST(ActionExtentions, SafeInvokeOnAnEmptyFieldDoesNothing) {
     int failures = 0;
     auto onFailure = [&](const std::exception&) { ++failures; };
     EXPECT_NO_THROW(ActionExtentions::SafeInvoke(onGameOver, true));
-    ActionExtentions::SafeInvoke(onGameOver, true,
-                                 ActionExtentions::ExceptionAction::FromObject(onFailure));
+    ActionExtentions::SafeInvoke(onGameOver, true, ActionExtentions::ExceptionAction::FromObject(onFailure));
     EXPECT_EQ(failures, 0);
 }
 

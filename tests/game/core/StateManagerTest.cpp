@@ -209,7 +209,8 @@ TEST(StateManager, ASwitchBeforeInjectionFailsButATypeBasedOneKeepsItsInstance) 
         machine.SwitchToState<FirstState>();
         FAIL() << "expected a failure";
     } catch (const Injection::InjectionError& error) {
-        EXPECT_NE(std::string(error.what()).find("StateTesting::FirstState"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("StateTesting::FirstState"), std::string::npos)
+            << error.what();
     }
     EXPECT_THROW(machine.SwitchToState(std::make_unique<SecondState>()), Injection::InjectionError);
     EXPECT_EQ(machine.Current(), nullptr);
@@ -219,7 +220,8 @@ TEST(StateManager, ASwitchBeforeInjectionFailsButATypeBasedOneKeepsItsInstance) 
     machine.SwitchToState<FirstState>();
     ASSERT_NE(machine.Current(), nullptr);
     EXPECT_EQ(machine.Current()->initializeCount, 1);
-    EXPECT_EQ(TestState::constructed - constructedBefore, 2);  // the kept FirstState and the fresh SecondState
+    EXPECT_EQ(TestState::constructed - constructedBefore,
+              2);  // the kept FirstState and the fresh SecondState
 }
 
 TEST_F(MachineFixture, TypesThatCannotBeCreatedOrAreNotStatesOfTheMachineFail) {
@@ -234,7 +236,8 @@ TEST_F(MachineFixture, TypesThatCannotBeCreatedOrAreNotStatesOfTheMachineFail) {
         FAIL() << "expected a failure";
     } catch (const std::invalid_argument& error) {
         const std::string message = error.what();
-        EXPECT_NE(message.find("StateTesting::OtherState is not a StateTesting::TestState"), std::string::npos)
+        EXPECT_NE(message.find("StateTesting::OtherState is not a StateTesting::TestState"),
+                  std::string::npos)
             << message;
     }
     EXPECT_EQ(machine.Current(), current);
