@@ -9,7 +9,8 @@
 //
 // Reading fills the members the document has and leaves the others as they were (so a record's
 // defaults stand for absent members); an unknown member is ignored with a warning in the log. A
-// member of the wrong type throws JsonError naming the source and the member's JSON pointer.
+// member of the wrong type throws JsonError naming the source and the member's JSON pointer;
+// the record may then be partly filled, so read into a fresh one when that matters.
 //
 // Members may be: bool, integers, float, double, enums (as their integer value), std::string,
 // std::vector<T>, std::array<T, N> (exactly N elements), std::map<std::string, T>,
