@@ -51,6 +51,8 @@ enum class ShakeRandomness { Full, Harmonic };
 class Tween {
 public:
     Tween() = default;
+    // The handle of the tween with this id (made by the tween registry).
+    explicit Tween(std::uint64_t id) : _id(id) {}
 
     Tween& SetEase(Ease ease, float overshoot = kDefaultOvershoot);
     // Called once when the tween reaches its end (not when it is killed without completing).
@@ -76,8 +78,6 @@ public:
     explicit operator bool() const { return IsActive(); }
 
 private:
-    friend class TweenManager;
-    explicit Tween(std::uint64_t id) : _id(id) {}
     std::uint64_t _id = 0;
 };
 

@@ -1,0 +1,298 @@
+// The tween registry, the ease curves and the generic tweens.
+
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "TweenManager.h"
+#include "engine/base/Random.h"
+
+namespace Engine {
+
+namespace TweenDetail {
+
+namespace {
+
+struct Registry {
+    std::vector<std::unique_ptr<TweenState>> tweens;  // in creation order
+    std::unordered_map<std::uint64_t, TweenState*> byId;
+    std::uint64_t nextId = 1;
+    bool updating = false;
+};
+
+Registry g_registry;
+
+void Prune() {
+    auto& tweens = g_registry.tweens;
+    auto it = std::remove_if(tweens.begin(), tweens.end(), [](const std::unique_ptr<TweenState>& t) {
+        if (!t->ended) return false;
+        g_registry.byId.erase(t->id);
+        return true;
+    });
+    tweens.erase(it, tweens.end());
+}
+
+}  // namespace
+
+Tween Add(std::unique_ptr<TweenState> state) {
+    if (!(state->duration >= 0.0f) || !std::isfinite(state->duration))
+        throw std::invalid_argument("Tween: duration must be 0 or more seconds, got " + std::to_string(state->duration));
+    state->id = g_registry.nextId++;
+    Tween handle(state->id);
+    g_registry.byId[state->id] = state.get();
+    g_registry.tweens.push_back(std::move(state));
+    return handle;
+}
+
+TweenState* Find(std::uint64_t id) {
+    auto it = g_registry.byId.find(id);
+    return it == g_registry.byId.end() || it->second->ended ? nullptr : it->second;
+}
+
+void End(TweenState& state, bool complete) {
+    if (state.ended) return;
+    state.ended = true;
+    if (!complete) return;
+    if (state.alive && !state.alive()) return;
+    if (!state.started && state.start) state.start();
+    state.apply(1.0f);
+    if (state.onComplete) {
+        auto callback = std::move(state.onComplete);
+        callback();
+    }
+}
+
+}  // namespace TweenDetail
+
+using TweenDetail::TweenState;
+
+float EvaluateEase(Ease ease, float t, float overshoot) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::InQuad: return t * t;
+        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t) * 0.5f;
+        case Ease::InBack: return (overshoot + 1.0f) * t * t * t - overshoot * t * t;
+        case Ease::OutBack: {
+            float u = t - 1.0f;
+            return 1.0f + (overshoot + 1.0f) * u * u * u + overshoot * u * u;
+        }
+        case Ease::OutBounce: {
+            constexpr float n = 7.5625f, d = 2.75f;
+            if (t < 1.0f / d) return n * t * t;
+            if (t < 2.0f / d) {
+                t -= 1.5f / d;
+                return n * t * t + 0.75f;
+            }
+            if (t < 2.5f / d) {
+                t -= 2.25f / d;
+                return n * t * t + 0.9375f;
+            }
+            t -= 2.625f / d;
+            return n * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+// --- Handle ---
+
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    if (TweenState* s = TweenDetail::Find(_id)) {
+        s->ease = ease;
+        s->overshoot = overshoot;
+    }
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (TweenState* s = TweenDetail::Find(_id)) s->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (!(seconds >= 0.0f)) throw std::invalid_argument("Tween::SetDelay: delay must be 0 or more, got " + std::to_string(seconds));
+    if (TweenState* s = TweenDetail::Find(_id)) s->delay = seconds;
+    return *this;
+}
+
+Tween& Tween::SetUnscaled(bool unscaled) {
+    if (TweenState* s = TweenDetail::Find(_id)) s->unscaled = unscaled;
+    return *this;
+}
+
+Tween& Tween::SetTarget(const void* target) {
+    if (TweenState* s = TweenDetail::Find(_id)) s->target = target;
+    return *this;
+}
+
+void Tween::Kill(bool complete) {
+    if (TweenState* s = TweenDetail::Find(_id)) TweenDetail::End(*s, complete);
+    if (!TweenDetail::g_registry.updating) TweenDetail::Prune();
+}
+
+bool Tween::IsActive() const { return TweenDetail::Find(_id) != nullptr; }
+
+float Tween::Duration() const {
+    TweenState* s = TweenDetail::Find(_id);
+    return s ? s->duration : 0.0f;
+}
+
+float Tween::Elapsed() const {
+    TweenState* s = TweenDetail::Find(_id);
+    return s ? s->elapsed : 0.0f;
+}
+
+// --- Registry ---
+
+void TweenManager::Update(float scaledDelta, float unscaledDelta) {
+    auto& registry = TweenDetail::g_registry;
+    registry.updating = true;
+    // Only the tweens that exist now advance; ones created by callbacks wait for the next update.
+    const std::size_t count = registry.tweens.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        TweenState* s = registry.tweens[i].get();
+        if (s->ended) continue;
+        if (s->alive && !s->alive()) {
+            s->ended = true;
+            continue;
+        }
+        float dt = std::max(s->unscaled ? unscaledDelta : scaledDelta, 0.0f);
+        if (s->delay > 0.0f) {
+            float used = std::min(s->delay, dt);
+            s->delay -= used;
+            dt -= used;
+            if (s->delay > 0.0f) continue;
+        }
+        if (!s->started) {
+            s->started = true;
+            if (s->start) s->start();
+        }
+        s->elapsed += dt;
+        float progress = s->duration > 0.0f ? std::min(s->elapsed / s->duration, 1.0f) : 1.0f;
+        if (progress >= 1.0f) {
+            TweenDetail::End(*s, true);
+            continue;
+        }
+        s->apply(s->easeApplies ? EvaluateEase(s->ease, progress, s->overshoot) : progress);
+    }
+    registry.updating = false;
+    TweenDetail::Prune();
+}
+
+void TweenManager::Clear() {
+    TweenDetail::g_registry.tweens.clear();
+    TweenDetail::g_registry.byId.clear();
+}
+
+int Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    int killed = 0;
+    // Indexes, not iterators: a completion callback may start new tweens.
+    for (std::size_t i = 0; i < TweenDetail::g_registry.tweens.size(); ++i) {
+        TweenState* s = TweenDetail::g_registry.tweens[i].get();
+        if (s->ended || s->target != target) continue;
+        TweenDetail::End(*s, complete);
+        ++killed;
+    }
+    if (!TweenDetail::g_registry.updating) TweenDetail::Prune();
+    return killed;
+}
+
+int ActiveTweenCount() {
+    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
+                                          [](const auto& t) { return !t->ended; }));
+}
+
+int ActiveTweenCount(const void* target) {
+    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
+                                          [target](const auto& t) { return !t->ended && t->target == target; }));
+}
+
+// --- Generic tweens ---
+
+namespace {
+
+template <typename T>
+Tween ToValue(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
+    if (!getter || !setter) throw std::invalid_argument("Tween To: getter and setter are required");
+    auto state = std::make_unique<TweenState>();
+    state->duration = duration;
+    auto from = std::make_shared<T>();
+    state->start = [getter, from] { *from = getter(); };
+    state->apply = [setter, from, endValue](float e) { setter(*from + (endValue - *from) * e); };
+    return TweenDetail::Add(std::move(state));
+}
+
+// A unit vector away from `previous` by up to `randomness` degrees, on the far side of it so that
+// the vibrations swing back and forth.
+glm::vec3 NextShakeDirection(glm::vec3 previous, float randomness, ShakeRandomness mode) {
+    glm::vec3 axis(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
+    if (glm::dot(axis, axis) < 1e-6f) axis = glm::vec3(0.0f, 1.0f, 0.0f);
+    axis = glm::normalize(axis);
+    float limit = mode == ShakeRandomness::Full ? randomness : randomness * 0.5f;
+    float angle = glm::radians(Random::Range(-limit, limit));
+    return glm::normalize(glm::angleAxis(angle, axis) * -previous);
+}
+
+}  // namespace
+
+Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+    return ToValue<float>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue, float duration) {
+    return ToValue<glm::vec2>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue, float duration) {
+    return ToValue<glm::vec3>(std::move(getter), std::move(setter), endValue, duration);
+}
+
+Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration, glm::vec3 strength,
+            int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
+    if (!getter || !setter) throw std::invalid_argument("Tween Shake: getter and setter are required");
+    if (vibrato < 1) throw std::invalid_argument("Tween Shake: vibrato must be at least 1, got " + std::to_string(vibrato));
+    randomness = std::clamp(randomness, 0.0f, 180.0f);
+    auto state = std::make_unique<TweenState>();
+    state->duration = duration;
+    state->easeApplies = false;
+
+    // The path: one point per vibration, the last back at the start, walked at even speed.
+    struct Path {
+        glm::vec3 origin{0.0f};
+        std::vector<glm::vec3> points;
+    };
+    auto path = std::make_shared<Path>();
+    const int count = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
+    state->start = [=] {
+        path->origin = getter();
+        path->points.clear();
+        glm::vec3 direction = NextShakeDirection(glm::vec3(0.0f, 0.0f, 1.0f), 180.0f, ShakeRandomness::Full);
+        for (int i = 0; i < count - 1; ++i) {
+            float amplitude = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;
+            path->points.push_back(path->origin + direction * strength * amplitude);
+            direction = NextShakeDirection(direction, randomness, mode);
+        }
+        path->points.push_back(path->origin);
+    };
+    state->apply = [=](float progress) {
+        if (path->points.empty()) return;
+        float position = progress * static_cast<float>(path->points.size());
+        int segment = std::min(static_cast<int>(position), static_cast<int>(path->points.size()) - 1);
+        float local = position - static_cast<float>(segment);
+        glm::vec3 from = segment == 0 ? path->origin : path->points[static_cast<std::size_t>(segment - 1)];
+        glm::vec3 to = path->points[static_cast<std::size_t>(segment)];
+        setter(progress >= 1.0f ? path->origin : from + (to - from) * local);
+    };
+    return TweenDetail::Add(std::move(state));
+}
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+// The command line: every option, both value forms, and the errors that make the app exit 2.
+
+#include <gtest/gtest.h>
+
+#include "engine/runtime/CommandLine.h"
+
+using namespace Engine;
+
+namespace {
+
+LaunchOptions Parse(std::vector<std::string_view> args) {
+    return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+TEST(CommandLineTest, EveryOptionIsRead) {
+    LaunchOptions o = Parse({"--fullscreen", "--screensize", "1920x1080", "--headless", "--frames", "600", "--seed",
+                             "42", "--data-dir", "/tmp/d", "--assets", "a s", "--log", "x.log", "--screenshot",
+                             "shot.png", "--screenshot-frame", "10"});
+    EXPECT_EQ(o.fullScreen, true);
+    EXPECT_EQ(o.width, 1920);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "a s");
+    EXPECT_EQ(o.logFile, "x.log");
+    EXPECT_EQ(o.screenshotFile, "shot.png");
+    EXPECT_EQ(o.EffectiveScreenshotFrame(), 10);
+    EXPECT_FALSE(o.showHelp);
+}
+
+TEST(CommandLineTest, DefaultsAndTheEqualsForm) {
+    LaunchOptions none = Parse({});
+    EXPECT_FALSE(none.fullScreen.has_value());
+    EXPECT_FALSE(none.headless);
+    EXPECT_EQ(none.frames, 0);
+    EXPECT_FALSE(none.seed.has_value());
+
+    LaunchOptions o = Parse({"--frames=5", "--screensize=800X600", "--fullscreen", "--windowed", "--screenshot=s.png",
+                             "--seed", "18446744073709551615", "--version", "-h"});
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.fullScreen, false);  // the last one wins
+    EXPECT_EQ(o.EffectiveScreenshotFrame(), 4);  // the last frame of the budget
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_TRUE(o.showVersion);
+    EXPECT_TRUE(o.showHelp);
+    EXPECT_EQ(Parse({"--screenshot", "s.png"}).EffectiveScreenshotFrame(), 60);
+}
+
+TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"game.map"}, "game.map"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "--headless"}, "--frames: missing value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12abc"}, "12abc"},
+        {{"--frames="}, "--frames: missing value"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--screensize", "1920"}, "WIDTHxHEIGHT"},
+        {{"--screensize", "0x100"}, "--screensize"},
+        {{"--screensize", "100x"}, "--screensize"},
+        {{"--screensize", "99999x100"}, "larger"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--screenshot-frame", "3"}, "needs --screenshot"},
+        {{"--screenshot", "s.png", "--frames", "10", "--screenshot-frame", "10"}, "past the last frame"},
+        {{"--data-dir"}, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Parse(c.args);
+            ADD_FAILURE() << "accepted: " << c.args.front();
+        } catch (const CommandLineError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos)
+                << error.what() << " should mention " << c.mentions;
+        }
+    }
+}
+
+TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
+    const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
+    LaunchOptions o = ParseCommandLine(4, argv);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 3);
+    std::string usage = CommandLineUsage("brindlefort");
+    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed",
+                               "--data-dir", "--assets", "--log", "--screenshot", "--screenshot-frame", "--version",
+                               "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
