@@ -1,5 +1,9 @@
 #include "Humanoid.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
 namespace ArtGen {
 
 const std::array<const char*, BoneCount> kBoneNames = {
@@ -42,6 +46,7 @@ HumanoidRig MakeRig(const std::string& name, const Proportions& p)
     for (const Def& d : defs) {
         const int parent = d.parent == BoneCount ? rig.ModelNode : rig.Nodes[d.parent];
         rig.Nodes[d.bone] = m.AddNode(kBoneNames[d.bone], parent, d.offset);
+        rig.ParentBone[d.bone] = d.parent;
         rig.Joint[d.bone] = (d.parent == BoneCount ? glm::vec3(0.0f) : rig.Joint[d.parent]) + d.offset;
         m.Joints.push_back(rig.Nodes[d.bone]);
     }
@@ -89,8 +94,32 @@ ArtClip TracksFor(const HumanoidRig& rig, const std::string& name)
     return clip;
 }
 
-void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, const Pose& pose)
+// Lowest point of the soles in the pose, from the bones' model matrices.
+float LowestSole(const HumanoidRig& rig, const Pose& pose)
 {
+    std::array<glm::mat4, BoneCount> world;
+    for (int b = 0; b < BoneCount; ++b) {
+        glm::vec3 t = rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[b])].Translation;
+        if (b == Hips)
+            t += pose.HipsOffset * rig.Shape.Scale;
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t) *
+                                glm::mat4_cast(Euler(pose.Angles[b].x, pose.Angles[b].y, pose.Angles[b].z));
+        world[b] = rig.ParentBone[b] == BoneCount ? local : world[rig.ParentBone[b]] * local;
+    }
+    float low = 1e9f;
+    // The corners of the soles' flat faces: the feet are bevelled boxes about 0.16 x 0.11 x 0.29,
+    // centred 0.05 ahead of the ankle (see the bodies), bevel 0.02.
+    const float s = rig.Shape.Scale, w = rig.Shape.Width * s, b = 0.02f * s;
+    for (Bone foot : {FootL, FootR})
+        for (float x : {-0.08f * w + b, 0.08f * w - b})
+            for (float z : {-0.095f * w + b, 0.195f * w - b})
+                low = std::min(low, (world[foot] * glm::vec4(x, -0.075f * s, z, 1.0f)).y);
+    return low;
+}
+
+void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, Pose pose)
+{
+    pose.HipsOffset.y -= LowestSole(rig, pose) / rig.Shape.Scale;
     for (int b = 0; b < BoneCount; ++b) {
         ArtTrack& t = clip.Tracks[static_cast<std::size_t>(b)];
         t.Times.push_back(time);

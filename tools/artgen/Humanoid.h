@@ -33,6 +33,7 @@ struct HumanoidRig {
     ArtModel Model;
     Proportions Shape;
     std::array<int, BoneCount> Nodes{};          // node index of each bone
+    std::array<int, BoneCount> ParentBone{};     // BoneCount for the hips
     std::array<glm::vec3, BoneCount> Joint{};    // model-space joint positions in the rest pose
     int ModelNode = -1;
     int Mesh = -1;
@@ -62,6 +63,9 @@ struct Pose {
     glm::vec3 HipsOffset{0.0f};
 };
 
+// Every key of a clip is grounded: the hips move up or down so the lower foot rests on y = 0
+// (a stride's bent knees and a lean would otherwise sink or float the feet).
+//
 // A looping clip: `keys` + 1 keys evenly over the duration, pose(phase in [0, 1]); the last key
 // repeats the first so the loop is seamless.
 void AddCycle(HumanoidRig& rig, const std::string& name, float duration, int keys,
