@@ -34,6 +34,7 @@ public:
         std::string problem;      // what was wrong, when not good
         int generation = 0;       // the generation found in the store
         bool foundBegun = false;  // the kill came after the commit but before the child knew
+        bool midGeneration = false;  // the kill came while a generation was being written or saved
     };
 
     KillDuringSave(std::filesystem::path file, int intKeys) : _file(std::move(file)), _intKeys(intKeys) {
@@ -172,6 +173,7 @@ private:
         }
         outcome.good = true;
         outcome.foundBegun = outcome.generation == begun && begun != finished;
+        outcome.midGeneration = begun != finished;
         return outcome;
     }
 

@@ -17,6 +17,7 @@ TEST(KillDuringSave, EveryKillLeavesOneWholeSavedState) {
     std::uniform_int_distribution<int> delay(0, 4000);
 
     int foundBegun = 0;
+    int midGeneration = 0;
     int lastGeneration = 0;
     for (int kill = 0; kill < 200; ++kill) {
         const auto outcome = harness.RunOnce(std::chrono::microseconds(delay(random)));
@@ -24,9 +25,10 @@ TEST(KillDuringSave, EveryKillLeavesOneWholeSavedState) {
         ASSERT_GE(outcome.generation, lastGeneration) << "kill " << kill << " lost saved generations";
         lastGeneration = outcome.generation;
         if (outcome.foundBegun) ++foundBegun;
+        if (outcome.midGeneration) ++midGeneration;
     }
-    // The kills did land among saves: many generations were saved in all.
-    EXPECT_GT(lastGeneration, 200);
+    // The kills did land among saves, not between them.
+    EXPECT_GT(midGeneration, 150);
     RecordProperty("generations", lastGeneration);
     RecordProperty("killedAfterCommit", foundBegun);
 }
