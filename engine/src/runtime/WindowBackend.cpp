@@ -149,7 +149,8 @@ void WindowBackend::UpdateScreenSize() {
 void WindowBackend::ApplyPolicy() {
     int vsync = Application::VSyncCount();
     if (vsync != _appliedVSync) {
-        if (!_window->SetSwapInterval(vsync))
+        // Drivers without swap control never wait for the blank, so refusing "off" is no news.
+        if (!_window->SetSwapInterval(vsync) && vsync > 0)
             Log::Warning("Vertical sync " + std::to_string(vsync) + " refused by the driver: " + SDL_GetError());
         _appliedVSync = vsync;
     }
