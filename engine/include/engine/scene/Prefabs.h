@@ -1,0 +1,71 @@
+#pragma once
+// Templates: a named prefab is a JSON description of one kind (character, weapon, enemy,
+// bullet, UI slot...) built into an object tree by the factory registered for that kind.
+// Instantiating a live object clones its tree instead, remapping references inside it.
+//
+//     Prefabs::RegisterFactory("bullet", [](const PrefabDefinition& def, Transform* parent)
+//         -> GameObject& { ... build from def.data ... });
+//     Prefabs::LoadDirectory(Resources::ResolvePath("Prefabs"));   // Bullet.json -> "Bullet"
+//     GameObject& bullet = Instantiate("Bullet", &container);
+//
+// A prefab file holds one JSON object with a string member "Kind"; its name is the file name
+// without ".json". Factories run inside a BuildScope: Awake/OnEnable follow the whole tree.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+struct PrefabDefinition {
+    std::string name;
+    std::string kind;
+    nlohmann::json data;  // the whole description
+    std::string source;   // the file it came from, for error messages ("" when defined in code)
+};
+
+// Builds the tree of `definition` under `parent` (nullptr: the active scene's root) and
+// returns its root. Bad data throws, naming definition.source and the field.
+using PrefabFactory = std::function<GameObject&(const PrefabDefinition& definition, Transform* parent)>;
+
+class Prefabs {
+public:
+    static void RegisterFactory(const std::string& kind, PrefabFactory factory);
+    static bool HasFactory(const std::string& kind);
+    // Replaces an earlier definition of the same name.
+    static void Define(const std::string& name, const std::string& kind, nlohmann::json data,
+                       const std::string& source = {});
+    // Defines every *.json in `directory`; throws std::runtime_error naming the file for
+    // unreadable JSON or a missing "Kind". Returns how many were defined.
+    static int LoadDirectory(const std::filesystem::path& directory);
+    static bool Has(const std::string& name);
+    // Throws std::out_of_range naming the prefab when it is not defined.
+    static const PrefabDefinition& Get(const std::string& name);
+    static void Clear();  // definitions and factories
+};
+
+// A new tree from the named prefab under `parent`, keeping the local placement the factory
+// gave it. Throws when the prefab or its kind's factory is missing (naming them), or rethrows
+// the factory's error prefixed with the prefab's name.
+GameObject& Instantiate(const std::string& prefab, Transform* parent = nullptr);
+// The same, then placed at the world `position` and `rotation`.
+GameObject& Instantiate(const std::string& prefab, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+
+// A copy of a live tree: names, activity, layers, local placement and every component (by its
+// copy constructor), then OnCloned on each copied component with the original-to-copy map.
+// With a parent the copy keeps the original's local placement under it; without one it lands
+// at the active scene's root with the original's world position and rotation. Throws
+// std::logic_error naming the component type when a component is not copyable.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+
+}  // namespace Engine

@@ -1,0 +1,142 @@
+#pragma once
+// The world: the loaded scenes and the per-frame phases of their behaviours. The frame loop
+// calls, each frame: RunFixedUpdate (zero or more times), RunUpdate, RunRoutines, RunLateUpdate
+// and, after rendering, FlushDestroyed. Tests drive these by hand.
+//
+// Enumerating components across the world: ForEach<T>(fn) walks every loaded object; it is
+// meant for tools, tests and rare queries. Services with per-frame work (renderers, colliders,
+// agents) keep their own lists, filled from their components' OnEnable and left in OnDisable.
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class World {
+public:
+    static World& Get();
+
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    // Starts pending behaviours, then calls FixedUpdate of the active and enabled ones.
+    void RunFixedUpdate();
+    // Starts pending behaviours (Start before the first Update), then calls Update.
+    void RunUpdate();
+    // Runs MainThread work posted last frame (scene loads complete here), then one step of
+    // every routine started before this call.
+    void RunRoutines();
+    void RunLateUpdate();
+    // Destroys what Destroy() marked this frame: OnDisable, OnDestroy, then the memory.
+    // Handles to the destroyed objects read as gone from here on.
+    void FlushDestroyed();
+    // Everything gone: scenes (objects destroyed with their hooks), routines, pending work,
+    // the build list and the SceneLoaded/SceneUnloaded listeners. For restarts and tests.
+    void Reset();
+
+    // Calls fn(T&) for every T on the objects of every loaded scene (active in the hierarchy
+    // only unless includeInactive), scenes in load order, objects in creation order.
+    template <class T, class Fn> void ForEach(Fn&& fn, bool includeInactive = false)
+    {
+        for (auto& scene : _scenes)
+            for (auto& object : scene->_objects) {
+                if (!includeInactive && !object->ActiveInHierarchy()) continue;
+                for (auto& component : object->_components)
+                    if (T* match = dynamic_cast<T*>(component.get())) fn(*match);
+            }
+    }
+
+    std::size_t GetUpdateListSize() const { return _update.items.size() - _update.holes; }
+    std::size_t GetRoutineCount() const { return _routines.size(); }
+    std::size_t GetPendingDestroyCount() const { return _destroyQueue.size(); }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend class SceneManager;
+    friend class BuildScope;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+    friend void DestroyImmediate(GameObject&);
+    friend GameObject& Instantiate(const GameObject&, Transform*);
+
+    World();
+
+    // A dense list of behaviours for one hook. Removal during iteration leaves a hole that is
+    // closed (order kept) after the pass.
+    struct HookList {
+        std::vector<Behaviour*> items;
+        std::size_t holes = 0;
+        int iterating = 0;
+    };
+    void AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
+    void RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
+    void Compact(HookList& list, std::size_t Behaviour::*slot);
+    template <class Call> void RunList(HookList& list, std::size_t Behaviour::*slot, Call call);
+
+    void OnBehaviourLive(Behaviour& behaviour);
+    void OnBehaviourNotLive(Behaviour& behaviour);
+    void RunPendingStarts();
+    void Awaken(Component& component);
+    void EndBuild();
+
+    struct RoutineEntry {
+        RoutineId id;
+        Behaviour* owner;
+        Routine::Handle handle;
+    };
+    RoutineId AddRoutine(Behaviour& owner, Routine routine);
+    void StopRoutines(Behaviour& owner);
+    void StopRoutine(Behaviour& owner, RoutineId id);
+
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void UnloadNow(Scene& scene);
+    Scene& ActiveScene();
+
+    struct BuildEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    std::vector<std::unique_ptr<Scene>> _scenes;  // load order
+    Scene* _activeScene = nullptr;
+    Scene* _building = nullptr;  // a scene whose builder runs takes every new root object
+    std::map<int, BuildEntry> _buildList;
+    Signal<Scene&, LoadSceneMode> _sceneLoaded;
+    Signal<Scene&> _sceneUnloaded;
+
+    HookList _update, _lateUpdate, _fixedUpdate;
+    std::vector<Handle<Behaviour>> _pendingStarts;
+    std::vector<RoutineEntry> _routines;
+    RoutineId _lastRoutineId = 0;
+
+    int _buildDepth = 0;
+    std::vector<Handle<Component>> _pendingAwake;
+    std::vector<Handle<Object>> _destroyQueue;
+};
+
+// While one is alive, Awake/OnEnable of newly added components wait; when the outermost scope
+// ends they run in the order the components were added. Scene builders, prefab factories and
+// clones run inside one, so components are configured before they wake.
+class BuildScope {
+public:
+    BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+    ~BuildScope() noexcept(false);
+};
+
+}  // namespace Engine
