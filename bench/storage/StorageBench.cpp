@@ -73,11 +73,13 @@ int RunKills(int kills) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perSave = harness.Saves() ? harness.SaveNanoseconds() / 1e3 / harness.Saves() : 0;
-    std::printf("kill during save: %d kills, %d bad stores (goal 0), %lld saves finished, last generation %d\n",
-                kills, bad, static_cast<long long>(harness.Saves()), generation);
-    std::printf("  %d kills landed between a commit and its acknowledgement; %.1f us per save "
-                "(40 int, 4 float, 4 string keys, synchronous=FULL); %.1f s in all\n",
-                afterCommit, perSave, seconds);
+    std::printf(
+        "kill during save: %d kills, %d bad stores (goal 0), %lld saves finished, last generation %d\n",
+        kills, bad, static_cast<long long>(harness.Saves()), generation);
+    std::printf(
+        "  %d kills landed between a commit and its acknowledgement; %.1f us per save "
+        "(40 int, 4 float, 4 string keys, synchronous=FULL); %.1f s in all\n",
+        afterCommit, perSave, seconds);
     return bad == 0 ? 0 : 1;
 }
 

@@ -48,7 +48,8 @@ const Locale* Localization::MatchSystemLocale(std::string_view posixName) {
 const Locale& Localization::ChooseInitialLocale() {
     const std::string stored = _store().GetString(kSelectedLocaleKey);
     if (const Locale* locale = FindLocale(stored)) return *locale;
-    if (!stored.empty()) Log::Warning("Localization: stored locale \"" + stored + "\" is not available; ignored");
+    if (!stored.empty())
+        Log::Warning("Localization: stored locale \"" + stored + "\" is not available; ignored");
 
     // LANGUAGE is a colon-separated list of preferences; the others hold one name.
     for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -70,11 +71,14 @@ const Locale& Localization::SelectedLocale() {
     return *_selected;
 }
 
-void Localization::SetSelectedLocale(const Locale& locale) { SetSelectedLocale(std::string_view(locale.Code)); }
+void Localization::SetSelectedLocale(const Locale& locale) {
+    SetSelectedLocale(std::string_view(locale.Code));
+}
 
 void Localization::SetSelectedLocale(std::string_view code) {
     const Locale* locale = FindLocale(code);
-    if (!locale) throw std::invalid_argument("Localization: no locale \"" + std::string(code) + "\" is available");
+    if (!locale)
+        throw std::invalid_argument("Localization: no locale \"" + std::string(code) + "\" is available");
     const Locale& previous = SelectedLocale();
     KeyValueStore& store = _store();
     store.SetString(kSelectedLocaleKey, locale->Code);
@@ -104,7 +108,8 @@ const Localization::Table& Localization::TableOf(const Locale& locale) {
     if (auto it = _tables.find(locale.Code); it != _tables.end()) return it->second;
     Table& table = _tables[locale.Code];  // an empty table stands in after a failure: reported once
 
-    const std::filesystem::path folder = _tablesFolder.empty() ? Resources::ResolvePath("Locales") : _tablesFolder;
+    const std::filesystem::path folder =
+        _tablesFolder.empty() ? Resources::ResolvePath("Locales") : _tablesFolder;
     const std::filesystem::path path = folder / (locale.Code + ".json");
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -27,7 +27,10 @@ std::string Describe(std::string_view source, std::string_view pointer, std::str
 }  // namespace
 
 JsonError::JsonError(std::string_view source, std::string_view pointer, std::string_view problem)
-    : std::runtime_error(Describe(source, pointer, problem)), _source(source), _pointer(pointer), _problem(problem) {}
+    : std::runtime_error(Describe(source, pointer, problem)),
+      _source(source),
+      _pointer(pointer),
+      _problem(problem) {}
 
 namespace Json {
 
@@ -51,9 +54,12 @@ std::string PointerToken(std::string_view name) {
     std::string token;
     token.reserve(name.size());
     for (char c : name) {
-        if (c == '~') token += "~0";
-        else if (c == '/') token += "~1";
-        else token += c;
+        if (c == '~')
+            token += "~0";
+        else if (c == '/')
+            token += "~1";
+        else
+            token += c;
     }
     return token;
 }

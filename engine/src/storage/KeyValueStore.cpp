@@ -62,7 +62,8 @@ void Step(sqlite3* db, sqlite3_stmt* statement, std::string_view doing) {
 }
 
 void BindText(sqlite3* db, sqlite3_stmt* statement, int index, std::string_view text) {
-    const int code = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int code =
+        sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (code != SQLITE_OK) Fail(db, code, "binding a value");
 }
 
@@ -83,13 +84,14 @@ bool IsDamageCode(int primaryCode) { return primaryCode == SQLITE_NOTADB || prim
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : _path(std::move(file)), _db(nullptr, &sqlite3_close_v2) {
+KeyValueStore::KeyValueStore(std::filesystem::path file)
+    : _path(std::move(file)), _db(nullptr, &sqlite3_close_v2) {
     if (_path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(_path.parent_path(), error);
         if (error)
-            throw std::runtime_error("Storage: cannot create the folder " + _path.parent_path().string() + ": " +
-                                     error.message());
+            throw std::runtime_error("Storage: cannot create the folder " + _path.parent_path().string() +
+                                     ": " + error.message());
     }
     OpenChecked();
     LoadEntries();
@@ -110,8 +112,8 @@ void KeyValueStore::OpenChecked() {
 std::optional<std::string> KeyValueStore::Open() {
     _db.reset();
     sqlite3* raw = nullptr;
-    const int code =
-        sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(
+        _path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     _db.reset(raw);  // closed even when the open failed
     if (code != SQLITE_OK) {
         throw std::runtime_error("Storage: cannot open " + _path.string() + ": " +
@@ -149,7 +151,8 @@ std::optional<std::string> KeyValueStore::Open() {
         if (applicationId != kApplicationId) {
             char id[16];
             std::snprintf(id, sizeof id, "0x%08x", static_cast<unsigned>(applicationId));
-            return std::string("is not a Brindlefort store (a SQLite database with application id ") + id + ")";
+            return std::string("is not a Brindlefort store (a SQLite database with application id ") + id +
+                   ")";
         }
         const std::int64_t version = QueryInt(db, "PRAGMA user_version");
         if (version != kFormatVersion) {
@@ -157,7 +160,8 @@ std::optional<std::string> KeyValueStore::Open() {
                    std::to_string(kFormatVersion);
         }
         sqlite3_stmt* probe = nullptr;
-        const int probeCode = sqlite3_prepare_v2(db, "SELECT key, value FROM entries LIMIT 0", -1, &probe, nullptr);
+        const int probeCode =
+            sqlite3_prepare_v2(db, "SELECT key, value FROM entries LIMIT 0", -1, &probe, nullptr);
         sqlite3_finalize(probe);
         if (probeCode != SQLITE_OK) return "has no readable entries table";
         return std::nullopt;
@@ -180,8 +184,8 @@ void KeyValueStore::SetAside(const std::string& problem) {
     std::error_code error;
     std::filesystem::rename(_path, aside, error);
     if (error) {
-        throw std::runtime_error("Storage: " + _path.string() + " " + problem + ", and it cannot be moved aside to " +
-                                 aside + ": " + error.message());
+        throw std::runtime_error("Storage: " + _path.string() + " " + problem +
+                                 ", and it cannot be moved aside to " + aside + ": " + error.message());
     }
     for (const char* suffix : kSidecarSuffixes) {
         const std::filesystem::path sidecar = _path.string() + suffix;
@@ -202,16 +206,24 @@ void KeyValueStore::LoadEntries() {
             if (!keyText) continue;
             std::string key(keyText, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
             switch (sqlite3_column_type(row, 1)) {
-                case SQLITE_INTEGER: _entries[key] = static_cast<std::int64_t>(sqlite3_column_int64(row, 1)); break;
-                case SQLITE_FLOAT: _entries[key] = sqlite3_column_double(row, 1); break;
+                case SQLITE_INTEGER:
+                    _entries[key] = static_cast<std::int64_t>(sqlite3_column_int64(row, 1));
+                    break;
+                case SQLITE_FLOAT:
+                    _entries[key] = sqlite3_column_double(row, 1);
+                    break;
                 // SQLite keeps a NaN as NULL.
-                case SQLITE_NULL: _entries[key] = std::numeric_limits<double>::quiet_NaN(); break;
+                case SQLITE_NULL:
+                    _entries[key] = std::numeric_limits<double>::quiet_NaN();
+                    break;
                 case SQLITE_TEXT: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
                     _entries[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
                     break;
                 }
-                default: Log::Warning("Storage: " + _path.string() + ": entry \"" + key + "\" is not a number or a text; ignored");
+                default:
+                    Log::Warning("Storage: " + _path.string() + ": entry \"" + key +
+                                 "\" is not a number or a text; ignored");
             }
         }
         if (code != SQLITE_DONE) Fail(db, code, "reading the entries");
@@ -273,8 +285,10 @@ bool KeyValueStore::Save() {
     try {
         Commit();
     } catch (const SqliteError& error) {
-        if (!sqlite3_get_autocommit(_db.get())) sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::Error("Storage: saving " + _path.string() + " failed, the changes stay unsaved: " + error.what());
+        if (!sqlite3_get_autocommit(_db.get()))
+            sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Error("Storage: saving " + _path.string() +
+                   " failed, the changes stay unsaved: " + error.what());
         return false;
     }
     _dirtyKeys.clear();
@@ -287,8 +301,9 @@ void KeyValueStore::Commit() {
     sqlite3* db = _db.get();
     Execute(db, "BEGIN IMMEDIATE");
     if (_clearPending) Execute(db, "DELETE FROM entries");
-    StatementPtr upsert = Prepare(
-        db, "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    StatementPtr upsert = Prepare(db,
+                                  "INSERT INTO entries (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO "
+                                  "UPDATE SET value = excluded.value");
     StatementPtr remove = Prepare(db, "DELETE FROM entries WHERE key = ?1");
     for (const std::string& key : _dirtyKeys) {
         auto it = _entries.find(key);
@@ -300,7 +315,8 @@ void KeyValueStore::Commit() {
             if (const auto* i = std::get_if<std::int64_t>(&it->second)) {
                 code = sqlite3_bind_int64(statement, 2, *i);
             } else if (const auto* d = std::get_if<double>(&it->second)) {
-                code = std::isnan(*d) ? sqlite3_bind_null(statement, 2) : sqlite3_bind_double(statement, 2, *d);
+                code =
+                    std::isnan(*d) ? sqlite3_bind_null(statement, 2) : sqlite3_bind_double(statement, 2, *d);
             } else {
                 BindText(db, statement, 2, std::get<std::string>(it->second));
             }

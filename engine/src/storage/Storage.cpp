@@ -31,8 +31,8 @@ std::filesystem::path AbsoluteFromEnvironment(const char* name) {
 void SetDataDirectory(const std::filesystem::path& directory) {
     StorageState& state = State();
     if (state.store) {
-        throw std::logic_error("Storage: the data folder cannot change while the store " + state.store->Path().string() +
-                               " is open; call Storage::Shutdown() first");
+        throw std::logic_error("Storage: the data folder cannot change while the store " +
+                               state.store->Path().string() + " is open; call Storage::Shutdown() first");
     }
     state.directory = directory;
 }
@@ -41,7 +41,8 @@ std::filesystem::path DataDirectory() {
     const StorageState& state = State();
     if (!state.directory.empty()) return state.directory;
     if (auto xdg = AbsoluteFromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / "brindlefort";
-    if (auto home = AbsoluteFromEnvironment("HOME"); !home.empty()) return home / ".local" / "share" / "brindlefort";
+    if (auto home = AbsoluteFromEnvironment("HOME"); !home.empty())
+        return home / ".local" / "share" / "brindlefort";
     throw std::runtime_error(
         "Storage: no data folder: neither XDG_DATA_HOME nor HOME holds an absolute path; pass --data-dir");
 }

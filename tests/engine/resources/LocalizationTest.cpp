@@ -46,7 +46,8 @@ protected:
         }
     }
     std::unique_ptr<Localization> Make() {
-        return std::make_unique<Localization>([this]() -> KeyValueStore& { return *store; }, folder / "Locales");
+        return std::make_unique<Localization>([this]() -> KeyValueStore& { return *store; },
+                                              folder / "Locales");
     }
 
     StorageTest::TempFolder folder;
@@ -146,8 +147,8 @@ TEST_F(LocalizationTest, InitialisationCompletesOnALaterFrame) {
 TEST_F(LocalizationTest, ChangesNotifySubscribersUntilTheyUnsubscribe) {
     auto localization = Make();
     std::vector<std::string> seen;
-    Engine::Subscription label =
-        localization->LocaleChanged().Subscribe([&](const Locale& locale) { seen.push_back("label:" + locale.Code); });
+    Engine::Subscription label = localization->LocaleChanged().Subscribe(
+        [&](const Locale& locale) { seen.push_back("label:" + locale.Code); });
 
     localization->SetSelectedLocale("en");  // already selected: no change
     EXPECT_TRUE(seen.empty());

@@ -86,8 +86,8 @@ TEST_P(ResourcesTraversalTest, NamesOutsideTheRootAreRejected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ResourcesTraversalTest,
-                         ::testing::Values("../secret", "Enemies/../../secret", "./../secret", "..", "/etc/passwd",
-                                           "/tmp/secret"));
+                         ::testing::Values("../secret", "Enemies/../../secret", "./../secret", "..",
+                                           "/etc/passwd", "/tmp/secret"));
 
 TEST_F(ResourcesFixture, EmptyNamesAreRejected) {
     EXPECT_THROW(Resources::LoadText(""), std::invalid_argument);

@@ -56,8 +56,9 @@ TEST(JsonRecord, WritesCompactMembersInDeclarationOrder) {
     progress.CashLvl = 120;
     progress.Enemies = 7;
     progress.EnemiesLvl = 7;
-    EXPECT_EQ(Json::Write(progress),
-              R"({"SelectedPlayer":0,"SelectedWeapons":[0,-1,-1,-1],"Cash":220,"CashLvl":120,"Enemies":7,"EnemiesLvl":7})");
+    EXPECT_EQ(
+        Json::Write(progress),
+        R"({"SelectedPlayer":0,"SelectedWeapons":[0,-1,-1,-1],"Cash":220,"CashLvl":120,"Enemies":7,"EnemiesLvl":7})");
 }
 
 TEST(JsonRecord, NestedRecordsRoundTrip) {
@@ -65,7 +66,8 @@ TEST(JsonRecord, NestedRecordsRoundTrip) {
     config.DefaultCash = 100;
     config.StartWindow = Window::WorldHud;
     config.PlayerWalkSpeed = 6.5f;
-    config.Weapons = {{"Pistol", true, {{0, 1.5f, 0.1f}, {150, 1.2f, 0.05f}}}, {"Shotgun", false, {{0, 2, 8}}}};
+    config.Weapons = {{"Pistol", true, {{0, 1.5f, 0.1f}, {150, 1.2f, 0.05f}}},
+                      {"Shotgun", false, {{0, 2, 8}}}};
     config.Prices = {{"a/b", 3}};
     config.Extra = Json::Value::parse(R"({"z":1,"a":[true,null]})");
 
@@ -95,7 +97,8 @@ TEST(JsonRecord, AbsentMembersKeepTheirValuesAndUnknownOnesAreReported) {
     Config config;
     config.DefaultCash = 5;
     Engine::LogCapture log;
-    Json::ReadTextInto(R"({"Weapons":[{"Label":"Rifle","Levls":[]}],"PlayerWalkSped":9})", config, "GameConfig.json");
+    Json::ReadTextInto(R"({"Weapons":[{"Label":"Rifle","Levls":[]}],"PlayerWalkSped":9})", config,
+                       "GameConfig.json");
     EXPECT_EQ(config.DefaultCash, 5);
     EXPECT_EQ(config.PlayerWalkSpeed, 6.0f);
     ASSERT_EQ(config.Weapons.size(), 1u);
@@ -131,19 +134,20 @@ TEST_P(JsonRecordWrongTypeTest, NamesTheSourceAndThePointerOfTheMember) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonRecordWrongTypeTest,
-    ::testing::Values(WrongCase{R"([1,2])", "", "expected an object, got array"},
-                      WrongCase{R"({"DefaultCash":"lots"})", "/DefaultCash", "expected an integer, got string"},
-                      WrongCase{R"({"DefaultCash":1.5})", "/DefaultCash", "expected an integer"},
-                      WrongCase{R"({"DefaultCash":3000000000})", "/DefaultCash", "out of range"},
-                      WrongCase{R"({"PlayerWalkSpeed":true})", "/PlayerWalkSpeed", "expected a number"},
-                      WrongCase{R"({"Weapons":{}})", "/Weapons", "expected an array, got object"},
-                      WrongCase{R"({"Weapons":[{},{"Levels":5}]})", "/Weapons/1/Levels", "expected an array"},
-                      WrongCase{R"({"Weapons":[{"Levels":[{"Accuracy":"x"}]}]})", "/Weapons/0/Levels/0/Accuracy",
-                                "expected a number"},
-                      WrongCase{R"({"Weapons":[{"AvailableByDefault":1}]})", "/Weapons/0/AvailableByDefault",
-                                "expected true or false"},
-                      WrongCase{R"({"Prices":{"a/b~c":"x"}})", "/Prices/a~1b~0c", "expected an integer"},
-                      WrongCase{R"({"Weapons":[{"Label":null}]})", "/Weapons/0/Label", "expected a string, got null"}));
+    ::testing::Values(
+        WrongCase{R"([1,2])", "", "expected an object, got array"},
+        WrongCase{R"({"DefaultCash":"lots"})", "/DefaultCash", "expected an integer, got string"},
+        WrongCase{R"({"DefaultCash":1.5})", "/DefaultCash", "expected an integer"},
+        WrongCase{R"({"DefaultCash":3000000000})", "/DefaultCash", "out of range"},
+        WrongCase{R"({"PlayerWalkSpeed":true})", "/PlayerWalkSpeed", "expected a number"},
+        WrongCase{R"({"Weapons":{}})", "/Weapons", "expected an array, got object"},
+        WrongCase{R"({"Weapons":[{},{"Levels":5}]})", "/Weapons/1/Levels", "expected an array"},
+        WrongCase{R"({"Weapons":[{"Levels":[{"Accuracy":"x"}]}]})", "/Weapons/0/Levels/0/Accuracy",
+                  "expected a number"},
+        WrongCase{R"({"Weapons":[{"AvailableByDefault":1}]})", "/Weapons/0/AvailableByDefault",
+                  "expected true or false"},
+        WrongCase{R"({"Prices":{"a/b~c":"x"}})", "/Prices/a~1b~0c", "expected an integer"},
+        WrongCase{R"({"Weapons":[{"Label":null}]})", "/Weapons/0/Label", "expected a string, got null"}));
 
 TEST(JsonRecord, FixedArraysNeedTheirExactLength) {
     Progress progress;

@@ -39,7 +39,8 @@ void RunSql(const std::filesystem::path& path, const char* sql) {
 std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -187,7 +188,9 @@ const BadFileCase kBadFiles[] = {
     {"random bytes", [](const std::filesystem::path& f) { WriteBytes(f, std::string(8192, '\x5a')); },
      "cannot be read"},
     {"another program's database",
-     [](const std::filesystem::path& f) { RunSql(f, "CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes VALUES (1, 'x');"); },
+     [](const std::filesystem::path& f) {
+         RunSql(f, "CREATE TABLE notes (id INTEGER, text TEXT); INSERT INTO notes VALUES (1, 'x');");
+     },
      "is not a Brindlefort store"},
     {"a newer store format",
      [](const std::filesystem::path& f) {

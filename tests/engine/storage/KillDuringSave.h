@@ -31,14 +31,15 @@ class KillDuringSave {
 public:
     struct Outcome {
         bool good = false;
-        std::string problem;      // what was wrong, when not good
-        int generation = 0;       // the generation found in the store
-        bool foundBegun = false;  // the kill came after the commit but before the child knew
+        std::string problem;         // what was wrong, when not good
+        int generation = 0;          // the generation found in the store
+        bool foundBegun = false;     // the kill came after the commit but before the child knew
         bool midGeneration = false;  // the kill came while a generation was being written or saved
     };
 
     KillDuringSave(std::filesystem::path file, int intKeys) : _file(std::move(file)), _intKeys(intKeys) {
-        void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* memory =
+            mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         _shared = memory == MAP_FAILED ? nullptr : new (memory) Shared();
     }
     ~KillDuringSave() {
@@ -101,12 +102,15 @@ private:
                 _shared->begun = g;
                 if (g % 4 == 0) store.DeleteAll();
                 for (int i = 0; i < _intKeys; ++i) store.SetInt(Key('i', i), g);
-                for (int i = 0; i < kFloatKeys; ++i) store.SetFloat(Key('f', i), static_cast<float>(g) + 0.5f);
-                for (int i = 0; i < kStringKeys; ++i) store.SetString(Key('s', i), "generation " + std::to_string(g));
+                for (int i = 0; i < kFloatKeys; ++i)
+                    store.SetFloat(Key('f', i), static_cast<float>(g) + 0.5f);
+                for (int i = 0; i < kStringKeys; ++i)
+                    store.SetString(Key('s', i), "generation " + std::to_string(g));
                 const auto start = std::chrono::steady_clock::now();
                 if (!store.Save()) _exit(4);
                 const auto end = std::chrono::steady_clock::now();
-                _shared->saveNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
+                _shared->saveNanoseconds +=
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
                 ++_shared->saves;
                 _shared->finished = g;
             }
@@ -142,7 +146,8 @@ private:
 
         Engine::LogCapture log;
         Engine::KeyValueStore store(_file);
-        if (!log.Texts(Engine::LogLevel::Error).empty()) return Fail("opening: " + log.Texts(Engine::LogLevel::Error)[0]);
+        if (!log.Texts(Engine::LogLevel::Error).empty())
+            return Fail("opening: " + log.Texts(Engine::LogLevel::Error)[0]);
 
         const int begun = _shared->begun;
         const int finished = _shared->finished;
@@ -154,9 +159,11 @@ private:
             const int g = store.GetInt(Key('i', 0), -1);
             outcome.generation = g;
             if (store.Count() != expectedCount)
-                return Fail("generation " + std::to_string(g) + " has " + std::to_string(store.Count()) + " keys");
+                return Fail("generation " + std::to_string(g) + " has " + std::to_string(store.Count()) +
+                            " keys");
             for (int i = 0; i < _intKeys; ++i) {
-                if (store.GetInt(Key('i', i), -1) != g) return Fail("keys of two generations: " + Key('i', i));
+                if (store.GetInt(Key('i', i), -1) != g)
+                    return Fail("keys of two generations: " + Key('i', i));
             }
             for (int i = 0; i < kFloatKeys; ++i) {
                 if (store.GetFloat(Key('f', i), -1) != static_cast<float>(g) + 0.5f)
@@ -168,8 +175,9 @@ private:
             }
         }
         if (outcome.generation != finished && outcome.generation != begun) {
-            return Fail("holds generation " + std::to_string(outcome.generation) + ", the child had finished " +
-                        std::to_string(finished) + " and begun " + std::to_string(begun));
+            return Fail("holds generation " + std::to_string(outcome.generation) +
+                        ", the child had finished " + std::to_string(finished) + " and begun " +
+                        std::to_string(begun));
         }
         outcome.good = true;
         outcome.foundBegun = outcome.generation == begun && begun != finished;

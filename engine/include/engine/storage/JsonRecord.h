@@ -64,7 +64,9 @@ struct Codec;
 
 // A record is a type ENGINE_JSON_RECORD was given for.
 template <class T>
-concept Record = requires(T& record) { EngineJsonFields(record, [](const char*, auto&) {}); };
+concept Record = requires(T& record) {
+    EngineJsonFields(record, [](const char*, auto&) {});
+};
 
 template <class T>
 Value ToJson(const T& value) {
@@ -115,8 +117,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
     static Value Write(T value) { return value; }
     static void Read(const Value& value, T& out, Reader& reader) {
         if (!value.is_number_integer()) reader.FailType("an integer", value);
@@ -136,7 +137,7 @@ struct Codec<T> {
 Value WriteFloat(float value);
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Codec<T> {
     static Value Write(T value) {
         if (!std::isfinite(value)) return nullptr;  // JSON has no infinity or NaN
@@ -153,7 +154,7 @@ struct Codec<T> {
 };
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct Codec<T> {
     using Underlying = std::underlying_type_t<T>;
     static Value Write(T value) { return static_cast<Underlying>(value); }
@@ -221,7 +222,8 @@ struct Codec<std::map<std::string, T>> {
     static void Read(const Value& value, std::map<std::string, T>& out, Reader& reader) {
         if (!value.is_object()) reader.FailType("an object", value);
         std::map<std::string, T> result;
-        for (auto it = value.begin(); it != value.end(); ++it) reader.ReadMember(it.value(), it.key(), result[it.key()]);
+        for (auto it = value.begin(); it != value.end(); ++it)
+            reader.ReadMember(it.value(), it.key(), result[it.key()]);
         out = std::move(result);
     }
 };
@@ -250,8 +252,7 @@ struct Codec<T> {
             if (member != value.end()) reader.ReadMember(*member, name, field);
         });
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!HasField(out, it.key()))
-                reader.Warn("unknown member \"" + it.key() + "\" ignored");
+            if (!HasField(out, it.key())) reader.Warn("unknown member \"" + it.key() + "\" ignored");
         }
     }
 };
@@ -263,10 +264,14 @@ struct Codec<T> {
 //   EngineJsonFields(record, visit)  calls visit("Member", record.Member) for each member in order.
 
 #define ENGINE_JSON_PARENS ()
-#define ENGINE_JSON_EXPAND(...) ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND4(...) ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND3(...) ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
-#define ENGINE_JSON_EXPAND2(...) ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND(...) \
+    ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(ENGINE_JSON_EXPAND4(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND4(...) \
+    ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(ENGINE_JSON_EXPAND3(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND3(...) \
+    ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(ENGINE_JSON_EXPAND2(__VA_ARGS__))))
+#define ENGINE_JSON_EXPAND2(...) \
+    ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(ENGINE_JSON_EXPAND1(__VA_ARGS__))))
 #define ENGINE_JSON_EXPAND1(...) __VA_ARGS__
 #define ENGINE_JSON_FOR_EACH(macro, ...) \
     __VA_OPT__(ENGINE_JSON_EXPAND(ENGINE_JSON_FOR_EACH_STEP(macro, __VA_ARGS__)))
@@ -275,10 +280,10 @@ struct Codec<T> {
 #define ENGINE_JSON_FOR_EACH_AGAIN() ENGINE_JSON_FOR_EACH_STEP
 #define ENGINE_JSON_VISIT_FIELD(member) engineJsonVisit(#member, engineJsonRecord.member);
 
-#define ENGINE_JSON_RECORD(Type, ...)                                                          \
-    template <class EngineJsonSelf, class EngineJsonVisitor>                                   \
-        requires std::same_as<std::remove_const_t<EngineJsonSelf>, Type>                       \
-    [[maybe_unused]] void EngineJsonFields(EngineJsonSelf& engineJsonRecord,                   \
-                                           EngineJsonVisitor&& engineJsonVisit) {              \
-        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                             \
+#define ENGINE_JSON_RECORD(Type, ...)                                             \
+    template <class EngineJsonSelf, class EngineJsonVisitor>                      \
+    requires std::same_as<std::remove_const_t<EngineJsonSelf>, Type>              \
+    [[maybe_unused]] void EngineJsonFields(EngineJsonSelf& engineJsonRecord,      \
+                                           EngineJsonVisitor&& engineJsonVisit) { \
+        ENGINE_JSON_FOR_EACH(ENGINE_JSON_VISIT_FIELD, __VA_ARGS__)                \
     }

@@ -11,7 +11,8 @@
 // Opening checks the file (SQLite's integrity check and our own format marks). A file that is
 // not a readable store of ours is never overwritten: it is renamed to
 // "<name>.corrupt-<date>-<time>" beside itself, an error line says so in the log, and the store
-// starts empty. Main thread only; one KeyValueStore per file per process.
+// starts empty. Main thread only. Keep one store per file open for writing: each one holds its
+// own copy in memory, and their saves would replace each other's.
 
 #include <cstdint>
 #include <filesystem>
