@@ -1,8 +1,31 @@
 #include "engine/anim/Skeleton.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
+
 #include <stdexcept>
 
 namespace Engine::Anim {
+
+namespace {
+
+// a * b for affine matrices (bottom row 0, 0, 0, 1), as node, bind and skinning matrices are:
+// 36 multiplications instead of 64, and inlined, which is most of the per-unit cost.
+inline glm::mat4 AffineMul(const glm::mat4& a, const glm::mat4& b)
+{
+    const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
+    glm::mat4 r;
+    for (int c = 0; c < 3; ++c)
+        r[c] = glm::vec4(a0 * b[c].x + a1 * b[c].y + a2 * b[c].z, 0.0f);
+    r[3] = glm::vec4(a0 * b[3].x + a1 * b[3].y + a2 * b[3].z + a3, 1.0f);
+    return r;
+}
+
+bool IsIdentity(const glm::mat4& m)
+{
+    return m == glm::mat4(1.0f);
+}
+
+}  // namespace
 
 glm::mat4 NodeTransform::Matrix() const
 {
@@ -27,9 +50,10 @@ Skeleton::Skeleton(const ModelAsset& model)
     }
     // The palette follows the skin of the first skinned mesh node: our units have one skin.
     int skin = model.Skins.empty() ? -1 : 0;
-    for (const ModelNode& n : model.Nodes)
-        if (n.Mesh >= 0 && n.Skin >= 0) {
-            skin = n.Skin;
+    for (std::size_t i = 0; i < model.Nodes.size(); ++i)
+        if (model.Nodes[i].Mesh >= 0 && model.Nodes[i].Skin >= 0) {
+            skin = model.Nodes[i].Skin;
+            _meshNode = static_cast<int>(i);
             break;
         }
     if (skin >= 0) {
@@ -43,14 +67,21 @@ void Skeleton::ComputeModelMatrices(std::span<const NodeTransform> local, std::s
     const std::size_t n = _parents.size();
     for (std::size_t i = 0; i < n; ++i) {
         const int p = _parents[i];
-        model[i] = p < 0 ? local[i].Matrix() : model[static_cast<std::size_t>(p)] * local[i].Matrix();
+        model[i] = p < 0 ? local[i].Matrix() : AffineMul(model[static_cast<std::size_t>(p)], local[i].Matrix());
     }
 }
 
 void Skeleton::ComputePalette(std::span<const glm::mat4> model, std::span<glm::mat4> palette) const
 {
+    // The mesh node usually sits at the model's origin; then model space is the mesh's space.
+    if (_meshNode < 0 || IsIdentity(model[static_cast<std::size_t>(_meshNode)])) {
+        for (std::size_t j = 0; j < _joints.size(); ++j)
+            palette[j] = AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]);
+        return;
+    }
+    const glm::mat4 toMesh = glm::affineInverse(model[static_cast<std::size_t>(_meshNode)]);
     for (std::size_t j = 0; j < _joints.size(); ++j)
-        palette[j] = model[static_cast<std::size_t>(_joints[j])] * _inverseBind[j];
+        palette[j] = AffineMul(toMesh, AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]));
 }
 
 }  // namespace Engine::Anim

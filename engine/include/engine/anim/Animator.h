@@ -50,7 +50,8 @@ public:
     // NodeCount long: each node's local transform, and its matrix relative to the model root.
     const std::vector<NodeTransform>& LocalPose() const { return _local; }
     const std::vector<glm::mat4>& ModelMatrices() const { return _modelMatrices; }
-    // JointCount long: joint model matrix * inverse bind (see Skeleton::ComputePalette).
+    // JointCount long: the skinning matrices, in the space of the skinned mesh's node (see
+    // Skeleton::ComputePalette).
     const std::vector<glm::mat4>& SkinPalette() const { return _palette; }
     // Nodes that some state of some layer animates: the ones a scene bridge must write back.
     const std::vector<int>& AnimatedNodes() const { return _animatedNodes; }

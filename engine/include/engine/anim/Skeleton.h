@@ -32,8 +32,14 @@ public:
 
     // Node matrices relative to the model's root from local transforms (both NodeCount long).
     void ComputeModelMatrices(std::span<const NodeTransform> local, std::span<glm::mat4> model) const;
-    // palette[j] = model matrix of joint j * its inverse bind matrix (JointCount long): the matrix
-    // that takes a bind-pose vertex bound to joint j to its posed place in model space.
+    // The node carrying the skinned mesh (-1 for a rigid model).
+    int SkinnedMeshNode() const { return _meshNode; }
+    // palette[j] = inverse(model matrix of the skinned mesh node) * model matrix of joint j * its
+    // inverse bind matrix (JointCount long): takes a bind-pose vertex bound to joint j to its
+    // posed place in the space of the mesh's node. A renderer on the mesh node's object therefore
+    // draws it right even when the game moves a node above both mesh and skeleton (a unit's
+    // "Model" node); with our assets, where the mesh node rests at the model's origin, that is
+    // also model space.
     void ComputePalette(std::span<const glm::mat4> model, std::span<glm::mat4> palette) const;
 
 private:
@@ -41,6 +47,7 @@ private:
     std::vector<NodeTransform> _rest;
     std::vector<int> _joints;
     std::vector<glm::mat4> _inverseBind;
+    int _meshNode = -1;
 };
 
 }  // namespace Engine::Anim
