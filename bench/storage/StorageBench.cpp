@@ -69,7 +69,10 @@ int RunKills(int kills) {
             generation = outcome.generation;
             if (outcome.foundBegun) ++afterCommit;
         }
-        if ((kill + 1) % 1000 == 0) std::printf("  %d kills, %d bad\n", kill + 1, bad);
+        if ((kill + 1) % 1000 == 0) {
+            std::printf("  %d kills, %d bad\n", kill + 1, bad);
+            std::fflush(stdout);
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perSave = harness.Saves() ? harness.SaveNanoseconds() / 1e3 / harness.Saves() : 0;

@@ -126,13 +126,11 @@ private:
         return outcome;
     }
 
-    // SQLite's own verdict first, on a plain connection (which also rolls back a journal left
-    // by the kill, as any open does), then the store's view of the entries.
-    Outcome Check() {
+    static std::string IntegrityVerdict(const std::filesystem::path& file) {
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            return Fail("the file does not open");
+            return "the file does not open";
         }
         std::string verdict = "no answer";
         sqlite3_stmt* statement = nullptr;
@@ -142,8 +140,26 @@ private:
         }
         sqlite3_finalize(statement);
         sqlite3_close(db);
-        if (verdict != "ok") return Fail("integrity check: " + verdict);
+        return verdict;
+    }
 
+    // SQLite's verdict on a plain connection and the store's view of the entries. Whichever
+    // opens first also rolls back the journal the kill left, so the two take turns at that.
+    Outcome Check() {
+        const bool storeFirst = (++_checks % 2) == 0;
+        if (!storeFirst) {
+            const std::string verdict = IntegrityVerdict(_file);
+            if (verdict != "ok") return Fail("integrity check: " + verdict);
+        }
+        Outcome outcome = CheckEntries();
+        if (outcome.good && storeFirst) {
+            const std::string verdict = IntegrityVerdict(_file);
+            if (verdict != "ok") return Fail("integrity check after reopening: " + verdict);
+        }
+        return outcome;
+    }
+
+    Outcome CheckEntries() {
         Engine::LogCapture log;
         Engine::KeyValueStore store(_file);
         if (!log.Texts(Engine::LogLevel::Error).empty())
@@ -188,6 +204,7 @@ private:
     std::filesystem::path _file;
     int _intKeys;
     Shared* _shared = nullptr;
+    int _checks = 0;
 };
 
 }  // namespace StorageTest
