@@ -48,7 +48,7 @@ void AddEngineSystems(FrameLoop& loop) {
 
     loop.AddSystem(Phase::Tweens, "tweens", [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 
-#if !BRINDLEFORT_HAS_RENDER
+#if !defined(BRINDLEFORT_HAS_RENDER) || !BRINDLEFORT_HAS_RENDER
     // Until a renderer draws the frame, the window shows a cleared screen instead of garbage.
     if (Window* window = loop.GetWindow(); window && !window->IsOffscreen()) {
         loop.AddSystem(Phase::Render, "clear", [] {
