@@ -114,6 +114,13 @@ void UIBatch::AddQuad(const Rect& r, glm::vec4 uv, float layer, glm::vec4 color,
     Emit(bl, tr, tl, texture);
 }
 
+void ClipTriangles(std::vector<UIVertex>& mesh, const Rect& clip) {
+    UIBatch batch;
+    batch.PushClip(clip);
+    batch.AddTriangles(mesh.data(), mesh.size(), glm::mat4(1.0f));
+    mesh = batch.Vertices();
+}
+
 void AppendQuad(std::vector<UIVertex>& mesh, const Rect& r, glm::vec4 uv, float layer, uint32_t c) {
     UIVertex bl{{r.x, r.y}, {uv.x, uv.w}, layer, c}, br{{r.x + r.width, r.y}, {uv.z, uv.w}, layer, c};
     UIVertex tr{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, layer, c}, tl{{r.x, r.y + r.height}, {uv.x, uv.y}, layer, c};

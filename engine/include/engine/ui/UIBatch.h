@@ -56,6 +56,9 @@ private:
     std::vector<Rect> _clips;
 };
 
+// Clips a triangle list in place to a rectangle (same space as the vertices).
+void ClipTriangles(std::vector<UIVertex>& mesh, const Rect& clip);
+
 // Appends the two triangles of a local-space quad to a mesh.
 void AppendQuad(std::vector<UIVertex>& mesh, const Rect& rect, glm::vec4 uv, float layer, uint32_t color);
 

@@ -1,0 +1,62 @@
+#pragma once
+// A text label: UTF-8 with rich-text colour and inline-sprite tags, aligned in its rectangle,
+// wrapped at its width, optionally shrunk (best fit) down to a minimum size. The font size is
+// in canvas units; glyphs are rendered at the size they appear on screen, so text stays crisp
+// at any scale factor.
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+#include <string>
+
+namespace Engine::UI {
+
+class Text : public Graphic {
+public:
+    Text();
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text);
+    int GetFontSize() const { return _fontSize; }
+    void SetFontSize(int size);
+    TextAnchor GetAlignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment);
+    bool GetWrap() const { return _wrap; }
+    void SetWrap(bool wrap);
+    bool GetRichText() const { return _richText; }
+    void SetRichText(bool rich);
+    float GetLineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing);
+    // Best fit: the largest size from maxSize down to minSize at which the text fits.
+    bool GetBestFit() const { return _bestFit; }
+    void SetBestFit(bool on, int minSize = 10, int maxSize = 40);
+    int GetBestFitMinSize() const { return _minSize; }
+    int GetBestFitMaxSize() const { return _maxSize; }
+
+    // The size used at the last draw (differs from the font size with best fit).
+    int GetRenderedFontSize() const { return _renderedSize; }
+    // The size the text needs at its current width, in canvas units (for layout groups).
+    float GetPreferredHeight();
+    float GetPreferredWidth();
+
+protected:
+    void BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) override;
+    void Draw(UIBatch& batch, UISystem& ui, const glm::mat4& toScreen) override;
+
+private:
+    float PixelScale(const glm::mat4& toScreen) const;
+
+    std::string _text;
+    int _fontSize = 28;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    bool _richText = true;
+    float _lineSpacing = 1.0f;
+    bool _bestFit = false;
+    int _minSize = 10, _maxSize = 40;
+    int _renderedSize = 0;
+    float _scale = 1.0f;           // Screen pixels per canvas unit at the last draw.
+    glm::vec2 _pixelOffset{0.0f};  // Snaps the text to whole screen pixels.
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,121 @@
+#pragma once
+// The UI service: the shared atlas with its fonts and sprites, the canvases, the layout and
+// draw passes, the event system and the immediate-mode labels. One instance (UISystem::Get()).
+//
+//   auto& ui = Engine::UI::UISystem::Get();
+//   ui.LoadTheme();                         // assets/ui/theme.json (generated at build time)
+//   ui.Install(loop);                       // events in Update; UI drawn in the Render phase
+//   // or: renderer.AddOverlayPass("ui", [&](auto& o) { ui.Render(o.ScreenSize); });
+//
+// Frame: the event system runs first in the Update phase (so behaviours see this frame's
+// clicks); Render lays out every canvas (scale factor, rectangles, layout groups, fitters),
+// rebuilds the meshes of changed widgets, batches everything into as few draws as textures
+// allow, then draws the queued immediate-mode labels on top.
+
+#include "engine/scene/Handle.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/TextureAtlas.h"
+#include "engine/ui/UIBatch.h"
+#include "engine/ui/UIRenderer.h"
+
+#include <glm/mat4x4.hpp>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+class FrameLoop;
+class Transform;
+}  // namespace Engine
+
+namespace Engine::UI {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+struct UIFrameStats {
+    int drawCalls = 0;
+    int vertices = 0;
+    int graphics = 0;
+    int meshesRebuilt = 0;
+};
+
+class UISystem {
+public:
+    static UISystem& Get();
+
+    TextureAtlas& Atlas() { return *_atlas; }
+    // Created on first use; throws std::runtime_error naming missing fonts.
+    FontLibrary& Fonts();
+    SpriteLibrary& Sprites() { return *_sprites; }
+    // Loads a theme (default: the generated assets/ui/theme.json under the asset root, which is
+    // $BRINDLEFORT_ASSETS or ./assets). Throws naming the file when it is missing or wrong.
+    void LoadTheme(std::optional<std::filesystem::path> jsonPath = std::nullopt);
+    static std::filesystem::path DefaultThemePath();
+
+    // The screen size the canvases lay out for: Screen::Width/Height unless overridden (tests,
+    // offscreen renders).
+    glm::vec2 ScreenSize() const;
+    void SetScreenSizeOverride(std::optional<glm::vec2> size) { _screenOverride = size; }
+
+    // Lays out every canvas; called by events and rendering, callable by anyone who needs
+    // up-to-date rectangles now.
+    void Layout();
+    // Lays out, batches and draws into the current framebuffer (needs GL). Returns the draw calls.
+    int Render(glm::ivec2 screenSize);
+    // Lays out and batches without GL (tests, measurements).
+    const UIBatch& BuildBatch();
+    const UIFrameStats& LastFrameStats() const { return _stats; }
+    // Forces every widget to rebuild its mesh on the next pass (a font or theme change).
+    void InvalidateAll() { ++_generation; }
+    unsigned Generation() const { return _generation; }
+    void NoteMeshRebuilt() { ++_stats.meshesRebuilt; }
+
+    EventSystem& Events() { return _events; }
+
+    // Adds the event system to the Update phase (first) and, when drawWithoutRenderer, the UI
+    // pass to the Render phase (use the renderer's overlay hook instead when there is one).
+    void Install(FrameLoop& loop, bool drawWithoutRenderer = false);
+
+    // The topmost raycast-target graphic under a screen point, or nullptr.
+    Graphic* RaycastGraphic(glm::vec2 screenPoint) const;
+
+    // Canvases register themselves while enabled.
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    // Frees GL objects while the context is alive.
+    void ReleaseGl();
+    // Forgets canvases, pointers and labels (sprites and glyphs stay); for tests and restarts.
+    void Reset();
+
+private:
+    UISystem();
+    struct HitEntry {
+        Handle<Graphic> graphic;
+        glm::mat4 toScreen;
+        bool clipped;
+        Rect clip;
+    };
+    void Traverse(Transform& node, bool draw, std::vector<Rect>& clips);
+    void RunLayout(bool draw);
+    void DrawGuiLabels();
+
+    std::unique_ptr<TextureAtlas> _atlas;
+    std::unique_ptr<FontLibrary> _fonts;
+    std::unique_ptr<SpriteLibrary> _sprites;
+    UIRenderer _renderer;
+    UIBatch _batch;
+    EventSystem _events;
+    std::vector<Canvas*> _canvases;
+    std::vector<HitEntry> _hits;
+    std::optional<glm::vec2> _screenOverride;
+    UIFrameStats _stats;
+    unsigned _generation = 0;
+};
+
+}  // namespace Engine::UI

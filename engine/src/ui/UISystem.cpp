@@ -1,0 +1,196 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <glm/mat4x4.hpp>
+#include <algorithm>
+#include <cstdlib>
+
+namespace Engine::UI {
+
+UISystem& UISystem::Get() {
+    static UISystem instance;
+    return instance;
+}
+
+UISystem::UISystem() : _atlas(std::make_unique<TextureAtlas>(1024)), _sprites(std::make_unique<SpriteLibrary>(*_atlas)) {}
+
+FontLibrary& UISystem::Fonts() {
+    if (!_fonts) _fonts = std::make_unique<FontLibrary>(*_atlas, FontLibrary::DefaultFaces());
+    return *_fonts;
+}
+
+std::filesystem::path UISystem::DefaultThemePath() {
+    const char* root = std::getenv("BRINDLEFORT_ASSETS");
+    std::filesystem::path assets = root && *root ? std::filesystem::path(root) : std::filesystem::path("assets");
+    return assets / "ui" / "theme.json";
+}
+
+void UISystem::LoadTheme(std::optional<std::filesystem::path> jsonPath) {
+    _sprites->LoadTheme(jsonPath.value_or(DefaultThemePath()));
+    InvalidateAll();
+}
+
+glm::vec2 UISystem::ScreenSize() const {
+    if (_screenOverride) return *_screenOverride;
+    return {float(Screen::Width()), float(Screen::Height())};
+}
+
+void UISystem::Register(Canvas& canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+}
+
+void UISystem::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+
+void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
+    GameObject& go = node.GetGameObject();
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (VerticalLayoutGroup* group = go.GetComponent<VerticalLayoutGroup>()) group->Arrange(*rt);
+    const glm::mat4& toScreen = node.GetLocalToWorldMatrix();
+
+    for (const auto& component : go.GetAllComponents()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
+        ++_stats.graphics;
+        if (draw) graphic->Draw(_batch, *this, toScreen);
+        if (graphic->IsRaycastTarget())
+            _hits.push_back({Handle<Graphic>(graphic), toScreen, !clips.empty(), clips.empty() ? Rect{} : clips.back()});
+    }
+
+    const bool clip = rt->ClipsChildren();
+    if (clip) {
+        glm::vec3 c[4];
+        rt->GetWorldCorners(c);
+        glm::vec2 lo = glm::min(glm::min(glm::vec2(c[0]), glm::vec2(c[1])), glm::min(glm::vec2(c[2]), glm::vec2(c[3])));
+        glm::vec2 hi = glm::max(glm::max(glm::vec2(c[0]), glm::vec2(c[1])), glm::max(glm::vec2(c[2]), glm::vec2(c[3])));
+        Rect r = Rect::FromMinMax(lo, hi);
+        if (!clips.empty()) {
+            glm::vec2 a = glm::max(clips.back().Min(), r.Min());
+            r = Rect::FromMinMax(a, glm::max(a, glm::min(clips.back().Max(), r.Max())));
+        }
+        clips.push_back(r);
+        if (draw) _batch.PushClip(r);
+    }
+    for (Transform* child : node.GetChildren()) {
+        GameObject& childObject = child->GetGameObject();
+        if (!childObject.ActiveSelf()) continue;
+        RectTransform* childRect = childObject.GetComponent<RectTransform>();
+        if (!childRect) continue;  // Not a UI object: neither it nor its children are drawn.
+        if (AspectRatioFitter* fitter = childObject.GetComponent<AspectRatioFitter>()) fitter->Apply(rt->GetRect());
+        childRect->ApplyLayout(rt->GetRect());
+        Traverse(*child, draw, clips);
+    }
+    if (clip) {
+        clips.pop_back();
+        if (draw) _batch.PopClip();
+    }
+}
+
+void UISystem::RunLayout(bool draw) {
+    _hits.clear();
+    if (draw) {
+        _batch.Clear();
+        _stats = {};
+    }
+    const glm::vec2 screen = ScreenSize();
+    // Later canvases of one sorting order draw on top, like later siblings.
+    std::vector<Canvas*> canvases = _canvases;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    std::vector<Rect> clips;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        canvas->UpdateRoot(screen);
+        Traverse(canvas->GetTransform(), draw, clips);
+    }
+    if (draw) DrawGuiLabels();
+}
+
+void UISystem::DrawGuiLabels() {
+    auto& queue = Gui::Queue();
+    if (queue.empty()) return;
+    const glm::vec2 screen = ScreenSize();
+    FontLibrary& fonts = Fonts();
+    for (const Gui::QueuedLabel& label : queue) {
+        TextSettings s;
+        s.pixelSize = std::max(1, label.style.fontSize);
+        s.alignment = label.style.alignment;
+        s.wrap = label.style.wordWrap;
+        s.richText = label.style.richText;
+        s.color = label.style.textColor;
+        s.box = {label.rect.width, label.rect.height};
+        // Immediate-mode rectangles count from the top-left; the batch from the bottom-left.
+        const glm::vec2 origin{std::round(label.rect.x), std::round(screen.y - label.rect.y - label.rect.height)};
+        TextLayoutResult r = TextLayout::Layout(fonts, _sprites.get(), label.text, s, true);
+        for (const TextQuad& q : r.quads)
+            _batch.AddQuad({origin.x + q.rect.x, origin.y + q.rect.y, q.rect.width, q.rect.height}, q.uv, float(q.layer),
+                           q.color);
+    }
+    queue.clear();
+}
+
+void UISystem::Layout() { RunLayout(false); }
+
+const UIBatch& UISystem::BuildBatch() {
+    RunLayout(true);
+    _stats.vertices = int(_batch.Vertices().size());
+    _stats.drawCalls = int(_batch.Commands().size());
+    return _batch;
+}
+
+int UISystem::Render(glm::ivec2 screenSize) {
+    const auto previous = _screenOverride;
+    if (!_screenOverride) _screenOverride = glm::vec2(screenSize);
+    BuildBatch();
+    _screenOverride = previous;
+    _stats.drawCalls = _renderer.Draw(_batch, *_atlas, screenSize.x, screenSize.y);
+    return _stats.drawCalls;
+}
+
+Graphic* UISystem::RaycastGraphic(glm::vec2 p) const {
+    for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
+        Graphic* g = it->graphic.Get();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        glm::vec4 local = glm::inverse(it->toScreen) * glm::vec4(p, 0.0f, 1.0f);
+        if (g->HitTest({local.x, local.y})) return g;
+    }
+    return nullptr;
+}
+
+void UISystem::Install(FrameLoop& loop, bool drawWithoutRenderer) {
+    loop.AddSystem(Phase::Update, "ui.events", [this] {
+        Gui::Queue().clear();  // Labels are per frame: last frame's were drawn (or not at all).
+        _events.ProcessInput();
+    }, FrameLoop::kOrderFirst);
+    if (drawWithoutRenderer)
+        loop.AddSystem(Phase::Render, "ui.draw", [this] {
+            Render(glm::ivec2(ScreenSize()));
+        }, FrameLoop::kOrderLast);
+}
+
+void UISystem::ReleaseGl() {
+    _renderer.ReleaseGl();
+    _atlas->ReleaseGl();
+}
+
+void UISystem::Reset() {
+    _canvases.clear();
+    _hits.clear();
+    _batch.Clear();
+    _events.Reset();
+    Gui::Queue().clear();
+    _screenOverride.reset();
+}
+
+}  // namespace Engine::UI
