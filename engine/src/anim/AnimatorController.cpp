@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -65,6 +67,66 @@ AnimatorController::AnimatorController(std::shared_ptr<const ModelAsset> model,
         }
         _layers.push_back(std::move(layer));
     }
+}
+
+std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const nlohmann::json& layers, const std::string& source)
+{
+    auto fail = [&](const std::string& pointer, const std::string& what) {
+        throw std::invalid_argument(source + ": " + pointer + ": " + what);
+    };
+    auto text = [&](const nlohmann::json& object, const char* key, const std::string& pointer, bool required) {
+        if (!object.contains(key)) {
+            if (required)
+                fail(pointer, std::string("\"") + key + "\" is missing");
+            return std::string();
+        }
+        if (!object[key].is_string())
+            fail(pointer + "/" + key, "must be a string");
+        return object[key].get<std::string>();
+    };
+    if (!layers.is_array() || layers.empty())
+        fail("/Layers", "must be a non-empty array of layers");
+    std::vector<AnimatorLayerDesc> out;
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        const std::string lp = "/Layers/" + std::to_string(li);
+        const nlohmann::json& l = layers[li];
+        if (!l.is_object())
+            fail(lp, "must be an object");
+        AnimatorLayerDesc layer;
+        layer.Name = text(l, "Name", lp, true);
+        layer.DefaultState = text(l, "Default", lp, false);
+        const std::string prefix = text(l, "ClipPrefix", lp, false);
+        if (l.contains("Weight")) {
+            if (!l["Weight"].is_number() || l["Weight"].get<double>() < 0.0 || l["Weight"].get<double>() > 1.0)
+                fail(lp + "/Weight", "must be a number from 0 to 1");
+            layer.DefaultWeight = l["Weight"].get<float>();
+        }
+        if (!l.contains("States") || !l["States"].is_array() || l["States"].empty())
+            fail(lp + "/States", "must be a non-empty array of states");
+        for (std::size_t si = 0; si < l["States"].size(); ++si) {
+            const std::string sp = lp + "/States/" + std::to_string(si);
+            const nlohmann::json& s = l["States"][si];
+            AnimatorStateDesc state;
+            if (s.is_string())
+                state.Name = s.get<std::string>();
+            else if (s.is_object()) {
+                state.Name = text(s, "Name", sp, true);
+                state.Clip = text(s, "Clip", sp, false);
+                state.Next = text(s, "Next", sp, false);
+                if (s.contains("Loop")) {
+                    if (!s["Loop"].is_boolean())
+                        fail(sp + "/Loop", "must be true or false");
+                    state.Loop = s["Loop"].get<bool>();
+                }
+            } else
+                fail(sp, "must be a state name or an object");
+            if (state.Clip.empty())
+                state.Clip = prefix + state.Name;
+            layer.States.push_back(std::move(state));
+        }
+        out.push_back(std::move(layer));
+    }
+    return out;
 }
 
 int AnimatorController::FindState(int layer, std::uint32_t hash) const

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 using namespace Engine::Anim;
@@ -172,6 +174,44 @@ TEST_F(AnimatorTest, MistakesNameTheStateLayerAndModel)
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("test://two-bone"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(AnimatorTest, LayersReadFromTemplateData)
+{
+    const auto layers = AnimatorController::ParseLayers(nlohmann::json::parse(R"([
+        {"Name": "A", "Weight": 1, "ClipPrefix": "A_", "Default": "Idle",
+         "States": ["Idle", "Walk", {"Name": "Attack", "Loop": false, "Next": "Idle"}]},
+        {"Name": "B", "States": [{"Name": "Walk", "Clip": "B_Walk"}]}])"),
+                                                        "Unit.json");
+    Animator a(std::make_shared<AnimatorController>(model, layers));
+    EXPECT_EQ(a.LayerCount(), 2);
+    EXPECT_EQ(a.GetLayerWeight(0), 1.0f);
+    EXPECT_EQ(a.GetLayerWeight(1), 0.0f);
+    a.Play("Attack", 0, 0.0f);
+    a.Update(0.6f);
+    EXPECT_EQ(a.CurrentStateName(0), "Idle") << "Attack was read as a one-shot returning to Idle";
+
+    struct Case {
+        const char* json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({})", "Unit.json: /Layers: must be a non-empty array"},
+        {R"([{"States": ["Idle"]}])", "/Layers/0: \"Name\" is missing"},
+        {R"([{"Name": "A", "States": []}])", "/Layers/0/States: must be a non-empty array"},
+        {R"([{"Name": "A", "Weight": 2, "States": ["Idle"]}])", "/Layers/0/Weight: must be a number from 0 to 1"},
+        {R"([{"Name": "A", "States": ["Idle", {"Name": "Attack", "Next": 3}]}])", "/Layers/0/States/1/Next: must be a string"},
+        {R"([{"Name": "A", "States": [{"Name": "Attack", "Loop": "no"}]}])", "/Layers/0/States/0/Loop: must be true or false"},
+        {R"([{"Name": "A", "States": [7]}])", "/Layers/0/States/0: must be a state name or an object"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AnimatorController::ParseLayers(nlohmann::json::parse(c.json), "Unit.json");
+            ADD_FAILURE() << "no throw for " << c.json;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
 }

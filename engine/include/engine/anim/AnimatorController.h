@@ -10,8 +10,16 @@
 //                        {"Attack", "OneHanded_Attack", false, "Idle"}}, "Idle", 1.0f},
 //         {"TwoHanded", {...}, "Idle", 0.0f}});
 //     Animator animator(controller);
+//
+// Templates describe their layers as data (ParseLayers):
+//     "Layers": [{"Name": "OneHanded", "Weight": 1, "ClipPrefix": "OneHanded_", "Default": "Idle",
+//                 "States": ["Idle", "Walk", {"Name": "Attack", "Loop": false, "Next": "Idle"}]}]
+// A state given as a string loops and plays clip ClipPrefix + name; an object may also name its
+// "Clip" outright.
 
 #include "engine/anim/Skeleton.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +63,11 @@ public:
     // Throws std::invalid_argument naming the model file, layer and state when a clip or a
     // Next state is missing, a name repeats in a layer, or a layer has no state.
     AnimatorController(std::shared_ptr<const ModelAsset> model, const std::vector<AnimatorLayerDesc>& layers);
+
+    // Layer descriptions from a template's JSON array (format above). Throws
+    // std::invalid_argument naming `source` and the field ("Enemy.json: /Layers/0/States/2:
+    // \"Next\" must be a string").
+    static std::vector<AnimatorLayerDesc> ParseLayers(const nlohmann::json& layers, const std::string& source);
 
     // FNV-1a of the name: what states are looked up by.
     static std::uint32_t StateHash(std::string_view name);

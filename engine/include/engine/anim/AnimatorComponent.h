@@ -1,0 +1,69 @@
+#pragma once
+// An Animator on a scene object: the root of a unit's object tree, whose children mirror the
+// model's nodes by name (see ModelNodeTree.h). Each frame's animation phase (UpdateAll) advances
+// the animator and writes the pose into the bones' transforms, so what hangs off a bone (a gun
+// in the hand socket) follows it and a ragdoll starts from the pose. A SkinnedMeshRenderer on
+// the mesh node's object reads the skinning palette from GetAnimator().
+//
+// Switching the component off (SetEnabled(false), or deactivating the object) switches the
+// animator off: the pose and the bones stay where they were, ready to be handed to physics.
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class AnimatorComponent : public Behaviour {
+public:
+    explicit AnimatorComponent(std::shared_ptr<const Anim::AnimatorController> controller);
+    // A clone plays on from the same state and time; its bones are looked up in its own tree.
+    AnimatorComponent(const AnimatorComponent& other);
+    ~AnimatorComponent() override;
+
+    Anim::Animator& GetAnimator() { return *_animator; }
+    const Anim::Animator& GetAnimator() const { return *_animator; }
+
+    // The animator's calls (see Animator.h).
+    void Play(std::string_view state, int layer, float startTime) { _animator->Play(state, layer, startTime); }
+    int GetLayerCount() const { return _animator->LayerCount(); }
+    void SetLayerWeight(int layer, float weight) { _animator->SetLayerWeight(layer, weight); }
+    float GetLayerWeight(int layer) const { return _animator->GetLayerWeight(layer); }
+
+    // Advances by dt seconds and writes the bones now; Advance(0) shows a state played this
+    // frame at once. Does nothing while switched off.
+    void Advance(float dt);
+
+    // Advances every enabled animator component by dt: the frame loop's animation phase.
+    static void UpdateAll(float dt);
+    static const std::vector<AnimatorComponent*>& AllEnabled();
+
+    // Bones of the model that no object of the tree matched, by name (for content checks).
+    const std::vector<std::string>& MissingBones();
+
+    void OnCloned(const CloneMap& map) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Bind();
+    void WriteBones();
+
+    std::unique_ptr<Anim::Animator> _animator;
+    struct Bone {
+        int Node;
+        Handle<Transform> Target;
+    };
+    std::vector<Bone> _bones;
+    std::vector<std::string> _missing;
+    bool _bound = false;
+    std::size_t _slot = static_cast<std::size_t>(-1);  // place in AllEnabled()
+};
+
+}  // namespace Engine
