@@ -1,0 +1,148 @@
+#pragma once
+// Agents walking on a NavMesh with local avoidance (DetourCrowd), plus what the game needs on
+// top: stop and resume, agents moved by their owner's code, and re-planning spread over frames.
+//
+// Usage:
+//   NavCrowd crowd(mesh, {.MaxAgents = 1024});
+//   int zombie = crowd.AddAgent(spawnPoint, {.Radius = 0.4f, .Speed = 3.5f});
+//   crowd.SetDestination(zombie, playerPosition);     // queued; planned within a few frames
+//   crowd.MoveByCode(player, wantedPosition);         // slid along the mesh, others avoid it
+//   crowd.Update(dt);                                 // once per frame
+//   glm::vec3 p = crowd.Position(zombie);
+//
+// Re-planning: a destination that moved only a little from the last one (a chased target) just
+// shifts the end of the agent's current path, which is cheap. Other destinations are queued and
+// at most a frame's budget of them is planned per update, so a thousand zombies told to chase
+// in the same frame do not all plan in that frame.
+//
+// Arrival: an agent stops once within its radius plus StoppingDistance of its destination, or
+// when it touches an agent that already arrived at about the same destination; so a crowd sent to
+// one point settles around it instead of piling onto it; newcomers still nudge arrived agents
+// aside. A destination that moves on wakes it.
+//
+// Agents without a destination hold their place and take the positions their owner gives them
+// (MoveByCode); the crowd steers others around them but never pushes them.
+
+#include "engine/nav/NavMesh.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+
+namespace Engine::Nav {
+
+struct NavCrowdSettings {
+    int MaxAgents = 2048;             // agents alive at once
+    float MaxAgentRadius = 1.0f;      // metres; the largest radius any agent may have
+    // Destinations within this distance (metres) of an agent's current one shift its path's end
+    // instead of planning anew.
+    float RetargetDistance = 1.5f;
+    // Every queued plan is submitted within about this many seconds: the per-update budget is
+    // queued agents × dt / ReplanSpread, at least MinReplansPerUpdate.
+    float ReplanSpread = 0.25f;
+    int MinReplansPerUpdate = 8;
+    // Metres beyond an agent's radius at which it counts as arrived.
+    float StoppingDistance = 0.3f;
+    // Agents farther than this (metres) from their destination do not stop on touching arrived
+    // ones; they walk on around them.
+    float ArrivalSpread = 12.0f;
+    // Obstacle-avoidance sampling (DetourCrowd's adaptive sampler): more is smoother and dearer.
+    int AvoidanceDivisions = 5;
+    int AvoidanceRings = 2;
+    int AvoidanceDepth = 2;
+};
+
+struct NavAgentParams {
+    float Radius = 0.4f;              // metres
+    float Height = 1.8f;              // metres
+    float Speed = 3.5f;               // metres per second
+    float Acceleration = 16.0f;       // metres per second squared
+    float SeparationWeight = 2.0f;    // how strongly agents keep apart
+};
+
+class NavCrowd {
+public:
+    NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings = {});
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Places an agent at the nearest point of the mesh (within twice its radius sideways and
+    // 1.5 × radius up and down); an agent placed off the mesh exists but is not on it. Returns its
+    // id, valid until RemoveAgent. Throws std::length_error when MaxAgents are alive.
+    int AddAgent(const glm::vec3& position, const NavAgentParams& params);
+    void RemoveAgent(int agent);
+    int AgentCount() const { return _alive; }
+
+    void SetDestination(int agent, const glm::vec3& destination);
+    bool HasDestination(int agent) const;
+    glm::vec3 Destination(int agent) const;
+    // Clears the destination: the agent stands still and becomes one its owner moves.
+    void ClearDestination(int agent);
+
+    // A stopped agent stands still and keeps its destination; resuming walks on to it.
+    void SetStopped(int agent, bool stopped);
+    bool IsStopped(int agent) const;
+
+    void SetSpeed(int agent, float speed);
+    float Speed(int agent) const;
+    void SetRadius(int agent, float radius);
+    float Radius(int agent) const;
+
+    // Puts the agent at the nearest point of the mesh (a teleport), keeping its destination.
+    // Returns false (and leaves it where it was) when no mesh is near.
+    bool Warp(int agent, const glm::vec3& position);
+    // The owner moved the agent: it slides there along the surface (walls and props stop it, it
+    // never leaves the mesh) and stays there through the next update. Returns the position it got.
+    glm::vec3 MoveByCode(int agent, const glm::vec3& position);
+
+    glm::vec3 Position(int agent) const;
+    glm::vec3 Velocity(int agent) const;
+    bool IsOnMesh(int agent) const;
+    // Planned and not yet arrived (false while the plan is queued).
+    bool HasPath(int agent) const;
+    // Stopped at its destination (see Arrival above).
+    bool HasArrived(int agent) const;
+    // Straight-line distance to the destination when there is one (0 otherwise).
+    float RemainingDistance(int agent) const;
+
+    void Update(float dt);
+
+    // Plans submitted during the last update (for benchmarks and tests of the spreading).
+    int LastUpdatePlans() const { return _lastPlans; }
+    dtCrowd& Native() { return *_crowd; }
+    const NavMesh& Mesh() const { return _mesh; }
+
+private:
+    struct Agent;
+    Agent& Checked(int agent);
+    const Agent& Checked(int agent) const;
+    void Submit(int agent);
+    void ApplyParams(int agent);
+    void Arrive(int agent);
+    void CheckArrivals();
+    void Separate();
+    bool IsHeld(const Agent& a) const;    // does no steering of its own
+    bool IsPinned(const Agent& a) const;  // is never pushed either
+
+    const NavMesh& _mesh;
+    NavCrowdSettings _settings;
+    struct CrowdDeleter { void operator()(dtCrowd* crowd) const; };
+    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    std::vector<Agent> _agents;        // by crowd index
+    std::vector<int> _queue;           // agents waiting for a plan, oldest first
+    std::size_t _queueHead = 0;
+    std::vector<int> _codeMoved;       // agents moved by code since the last update
+    std::vector<glm::vec3> _push;      // Separate()'s scratch: push by crowd index,
+    std::vector<int> _pushed;          // the agents pushed, and a hashed grid of agents
+    std::vector<int> _cellHead;
+    std::vector<int> _cellNext;
+    int _alive = 0;
+    int _lastPlans = 0;
+};
+
+}  // namespace Engine::Nav

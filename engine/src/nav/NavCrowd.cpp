@@ -1,0 +1,506 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Engine::Nav {
+
+struct NavCrowd::Agent {
+    bool Alive = false;
+    bool HasDestination = false;
+    bool Stopped = false;
+    bool Queued = false;
+    bool CodeMoved = false;
+    bool Arrived = false;
+    glm::vec3 Destination{0.0f};
+    glm::vec3 CodePosition{0.0f};
+    glm::vec3 CodeFrom{0.0f};
+    NavAgentParams Params;
+    // Where a held agent stood before the crowd's update, to put it back.
+    glm::vec3 HeldPosition{0.0f};
+    dtPolyRef HeldRef = 0;
+};
+
+namespace {
+
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+
+float DistanceXZ(const float* a, const glm::vec3& b) {
+    const float dx = a[0] - b.x;
+    const float dz = a[2] - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+
+NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
+    : _mesh(mesh), _settings(settings), _crowd(dtAllocCrowd()) {
+    if (settings.MaxAgents <= 0)
+        throw std::invalid_argument("NavCrowd: MaxAgents must be positive");
+    if (!_crowd || !_crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh.Native()))
+        throw std::runtime_error("NavCrowd: could not set up a crowd of " + std::to_string(settings.MaxAgents) +
+                                 " agents");
+    dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = static_cast<unsigned char>(settings.AvoidanceDivisions);
+    avoidance.adaptiveRings = static_cast<unsigned char>(settings.AvoidanceRings);
+    avoidance.adaptiveDepth = static_cast<unsigned char>(settings.AvoidanceDepth);
+    _crowd->setObstacleAvoidanceParams(0, &avoidance);
+    _crowd->getEditableFilter(0)->setIncludeFlags(mesh.Filter().getIncludeFlags());
+    _agents.resize(static_cast<std::size_t>(settings.MaxAgents));
+}
+
+NavCrowd::~NavCrowd() = default;
+
+NavCrowd::Agent& NavCrowd::Checked(int agent) {
+    if (agent < 0 || agent >= static_cast<int>(_agents.size()) || !_agents[static_cast<std::size_t>(agent)].Alive)
+        throw std::out_of_range("NavCrowd: no agent " + std::to_string(agent));
+    return _agents[static_cast<std::size_t>(agent)];
+}
+
+const NavCrowd::Agent& NavCrowd::Checked(int agent) const {
+    return const_cast<NavCrowd*>(this)->Checked(agent);
+}
+
+bool NavCrowd::IsHeld(const Agent& a) const { return IsPinned(a) || a.Arrived; }
+
+bool NavCrowd::IsPinned(const Agent& a) const { return !a.HasDestination || a.Stopped; }
+
+void NavCrowd::ApplyParams(int agent) {
+    const Agent& a = _agents[static_cast<std::size_t>(agent)];
+    dtCrowdAgentParams p{};
+    p.radius = a.Params.Radius;
+    p.height = a.Params.Height;
+    p.maxAcceleration = a.Params.Acceleration;
+    p.maxSpeed = a.Params.Speed;
+    // DetourCrowd looks at no more than 32 agents around each one, the first it finds, not the
+    // nearest: in a dense crowd a wide range misses the agents actually touching.
+    p.collisionQueryRange = a.Params.Radius * 4.0f;
+    p.pathOptimizationRange = a.Params.Radius * 30.0f;
+    p.separationWeight = a.Params.SeparationWeight;
+    // A held agent does no steering of its own; the others still see it and keep clear.
+    const bool moving = !IsHeld(a);
+    p.updateFlags = moving ? kMovingFlags : 0;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    _crowd->updateAgentParameters(agent, &p);
+}
+
+int NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
+    if (params.Radius <= 0.0f || params.Radius > _settings.MaxAgentRadius)
+        throw std::invalid_argument("NavCrowd: agent radius " + std::to_string(params.Radius) +
+                                    " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
+    if (_alive >= _settings.MaxAgents)
+        throw std::length_error("NavCrowd: the crowd is full (" + std::to_string(_settings.MaxAgents) +
+                                " agents); raise NavCrowdSettings::MaxAgents");
+    dtCrowdAgentParams p{};
+    p.radius = params.Radius;
+    p.height = params.Height;
+    p.maxAcceleration = params.Acceleration;
+    p.maxSpeed = params.Speed;
+    p.collisionQueryRange = params.Radius * 4.0f;
+    p.pathOptimizationRange = params.Radius * 30.0f;
+    p.separationWeight = params.SeparationWeight;
+    const int index = _crowd->addAgent(&position.x, &p);
+    if (index < 0)
+        throw std::length_error("NavCrowd: the crowd is full");
+    Agent& a = _agents[static_cast<std::size_t>(index)];
+    a = Agent{};
+    a.Alive = true;
+    a.Params = params;
+    ++_alive;
+    ApplyParams(index);
+    return index;
+}
+
+void NavCrowd::RemoveAgent(int agent) {
+    Agent& a = Checked(agent);
+    _crowd->removeAgent(agent);
+    a.Alive = false;
+    a.Queued = false;
+    a.CodeMoved = false;
+    --_alive;
+}
+
+void NavCrowd::Submit(int agent) {
+    Agent& a = _agents[static_cast<std::size_t>(agent)];
+    a.Queued = false;
+    float nearest[3];
+    dtPolyRef ref = 0;
+    _mesh.Query().findNearestPoly(&a.Destination.x, _crowd->getQueryHalfExtents(), _crowd->getFilter(0), &ref, nearest);
+    if (!ref) {
+        // No mesh near the destination: stand and wait for a reachable one.
+        _crowd->resetMoveTarget(agent);
+        return;
+    }
+    _crowd->requestMoveTarget(agent, ref, nearest);
+}
+
+void NavCrowd::SetDestination(int agent, const glm::vec3& destination) {
+    Agent& a = Checked(agent);
+    if (a.Arrived) {
+        // Close enough to where it already stands: stay.
+        if (glm::length(destination - a.Destination) <= a.Params.Radius) {
+            a.Destination = destination;
+            return;
+        }
+        a.Arrived = false;
+        a.Destination = destination;
+        ApplyParams(agent);
+    }
+    const bool hadDestination = a.HasDestination;
+    a.Destination = destination;
+    a.HasDestination = true;
+    if (!hadDestination)
+        ApplyParams(agent);
+    if (a.Stopped || a.Queued)
+        return;
+    // A chased target moves a little between requests: shift the end of the current path.
+    dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
+    if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+        DistanceXZ(ag->targetPos, destination) <= _settings.RetargetDistance) {
+        if (ag->corridor.moveTargetPosition(&destination.x, &_mesh.Query(), _crowd->getFilter(0)) &&
+            DistanceXZ(ag->corridor.getTarget(), destination) < 0.05f) {
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            ag->targetRef = ag->corridor.getLastPoly();
+            return;
+        }
+    }
+    a.Queued = true;
+    _queue.push_back(agent);
+}
+
+bool NavCrowd::HasDestination(int agent) const { return Checked(agent).HasDestination; }
+
+glm::vec3 NavCrowd::Destination(int agent) const { return Checked(agent).Destination; }
+
+void NavCrowd::ClearDestination(int agent) {
+    Agent& a = Checked(agent);
+    a.HasDestination = false;
+    a.Arrived = false;
+    a.Queued = false;
+    _crowd->resetMoveTarget(agent);
+    ApplyParams(agent);
+}
+
+void NavCrowd::SetStopped(int agent, bool stopped) {
+    Agent& a = Checked(agent);
+    if (a.Stopped == stopped)
+        return;
+    a.Stopped = stopped;
+    if (stopped) {
+        a.Queued = false;
+        _crowd->resetMoveTarget(agent);
+    } else if (a.HasDestination) {
+        a.Arrived = false;
+        a.Queued = true;
+        _queue.push_back(agent);
+    }
+    ApplyParams(agent);
+}
+
+bool NavCrowd::IsStopped(int agent) const { return Checked(agent).Stopped; }
+
+void NavCrowd::SetSpeed(int agent, float speed) {
+    Checked(agent).Params.Speed = std::max(0.0f, speed);
+    ApplyParams(agent);
+}
+
+float NavCrowd::Speed(int agent) const { return Checked(agent).Params.Speed; }
+
+void NavCrowd::SetRadius(int agent, float radius) {
+    if (radius <= 0.0f || radius > _settings.MaxAgentRadius)
+        throw std::invalid_argument("NavCrowd: agent radius " + std::to_string(radius) +
+                                    " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
+    Checked(agent).Params.Radius = radius;
+    ApplyParams(agent);
+}
+
+float NavCrowd::Radius(int agent) const { return Checked(agent).Params.Radius; }
+
+bool NavCrowd::Warp(int agent, const glm::vec3& position) {
+    Agent& a = Checked(agent);
+    const float r = a.Params.Radius;
+    const glm::vec3 extents(r * 2.0f + 0.5f, a.Params.Height, r * 2.0f + 0.5f);
+    dtPolyRef ref = 0;
+    float nearest[3];
+    _mesh.Query().findNearestPoly(&position.x, &extents.x, _crowd->getFilter(0), &ref, nearest);
+    if (!ref)
+        return false;
+    dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
+    dtVcopy(ag->npos, nearest);
+    ag->corridor.reset(ref, nearest);
+    ag->boundary.reset();
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    a.CodeMoved = false;
+    if (a.HasDestination && !a.Stopped && !a.Queued) {
+        a.Arrived = false;
+        ApplyParams(agent);
+        a.Queued = true;
+        _queue.push_back(agent);
+    }
+    return true;
+}
+
+glm::vec3 NavCrowd::MoveByCode(int agent, const glm::vec3& position) {
+    Agent& a = Checked(agent);
+    const dtCrowdAgent* ag = _crowd->getAgent(agent);
+    const glm::vec3 from = a.CodeMoved ? a.CodePosition : glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+    if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
+        // Off the mesh: try to get onto it where the owner put it.
+        if (!Warp(agent, position))
+            return position;
+        return Position(agent);
+    }
+    if (!a.CodeMoved) {
+        a.CodeFrom = from;
+        _codeMoved.push_back(agent);
+    }
+    a.CodeMoved = true;
+    a.CodePosition = _mesh.MoveAlongSurface(from, position);
+    return a.CodePosition;
+}
+
+glm::vec3 NavCrowd::Position(int agent) const {
+    const Agent& a = Checked(agent);
+    if (a.CodeMoved)
+        return a.CodePosition;
+    const float* p = _crowd->getAgent(agent)->npos;
+    return {p[0], p[1], p[2]};
+}
+
+glm::vec3 NavCrowd::Velocity(int agent) const {
+    Checked(agent);
+    const float* v = _crowd->getAgent(agent)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+bool NavCrowd::IsOnMesh(int agent) const {
+    Checked(agent);
+    return _crowd->getAgent(agent)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+bool NavCrowd::HasArrived(int agent) const { return Checked(agent).Arrived; }
+
+bool NavCrowd::HasPath(int agent) const {
+    const Agent& a = Checked(agent);
+    return a.HasDestination && !a.Stopped && !a.Queued &&
+           _crowd->getAgent(agent)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+float NavCrowd::RemainingDistance(int agent) const {
+    const Agent& a = Checked(agent);
+    if (!a.HasDestination)
+        return 0.0f;
+    return glm::length(a.Destination - Position(agent));
+}
+
+void NavCrowd::Update(float dt) {
+    if (!(dt > 0.0f))
+        return;
+    // Plans waiting in the queue: a share of them this update, oldest first.
+    const int queued = static_cast<int>(_queue.size() - _queueHead);
+    const int budget = std::max(_settings.MinReplansPerUpdate,
+                                static_cast<int>(std::ceil(queued * dt / std::max(_settings.ReplanSpread, 1e-3f))));
+    _lastPlans = 0;
+    while (_queueHead < _queue.size() && _lastPlans < budget) {
+        const int agent = _queue[_queueHead++];
+        Agent& a = _agents[static_cast<std::size_t>(agent)];
+        if (!a.Alive || !a.Queued)
+            continue;
+        Submit(agent);
+        ++_lastPlans;
+    }
+    if (_queueHead == _queue.size()) {
+        _queue.clear();
+        _queueHead = 0;
+    } else if (_queueHead > 1024 && _queueHead * 2 > _queue.size()) {
+        _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(_queueHead));
+        _queueHead = 0;
+    }
+
+    // Agents moved by code: put them where their owners did; their motion is their velocity.
+    for (int agent : _codeMoved) {
+        Agent& a = _agents[static_cast<std::size_t>(agent)];
+        if (!a.Alive || !a.CodeMoved)
+            continue;
+        dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
+        const glm::vec3 velocity = (a.CodePosition - a.CodeFrom) / dt;
+        dtPolyRef ref = 0;
+        float nearest[3];
+        const float extents[3] = {0.5f, a.Params.Height, 0.5f};
+        _mesh.Query().findNearestPoly(&a.CodePosition.x, extents, _crowd->getFilter(0), &ref, nearest);
+        if (ref) {
+            dtVcopy(ag->npos, &a.CodePosition.x);
+            ag->corridor.reset(ref, ag->npos);
+        }
+        dtVcopy(ag->vel, &velocity.x);
+        dtVcopy(ag->dvel, &velocity.x);
+        a.CodeMoved = false;
+    }
+    _codeMoved.clear();
+
+    // Pinned agents (no destination, or stopped) are never pushed by the others.
+    const int count = static_cast<int>(_agents.size());
+    for (int i = 0; i < count; ++i) {
+        Agent& a = _agents[static_cast<std::size_t>(i)];
+        if (!a.Alive || !IsPinned(a))
+            continue;
+        const dtCrowdAgent* ag = _crowd->getAgent(i);
+        a.HeldPosition = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+        a.HeldRef = ag->corridor.getFirstPoly();
+    }
+
+    _crowd->update(dt, nullptr);
+
+    for (int i = 0; i < count; ++i) {
+        Agent& a = _agents[static_cast<std::size_t>(i)];
+        if (!a.Alive || !IsPinned(a) || !a.HeldRef)
+            continue;
+        dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING)
+            continue;
+        dtVcopy(ag->npos, &a.HeldPosition.x);
+        ag->corridor.reset(a.HeldRef, ag->npos);
+    }
+    Separate();
+    CheckArrivals();
+}
+
+void NavCrowd::Separate() {
+    // DetourCrowd averages each agent's push-outs over its neighbours and looks at no more than
+    // 32 agents near each one (the first it finds in its grid, not the nearest), which lets a
+    // dense crowd squeeze agents into each other. This pass finds every overlapping pair in a
+    // grid of its own and pushes them fully apart (a pinned agent does not give way, an arrived
+    // one does), then slides the moved agents along the mesh so none leaves it.
+    const int count = static_cast<int>(_agents.size());
+    constexpr int kBuckets = 4096;
+    if (_cellHead.size() != kBuckets) {
+        _cellHead.assign(kBuckets, -1);
+        _cellNext.assign(_agents.size(), -1);
+        _push.assign(_agents.size(), glm::vec3(0.0f));
+    }
+    const float cell = 2.0f * _settings.MaxAgentRadius;
+    auto bucketOf = [&](int cx, int cz) {
+        return static_cast<int>((static_cast<unsigned>(cx) * 73856093u ^ static_cast<unsigned>(cz) * 19349663u) &
+                                (kBuckets - 1));
+    };
+    auto cellOf = [&](float v) { return static_cast<int>(std::floor(v / cell)); };
+    std::fill(_cellHead.begin(), _cellHead.end(), -1);
+    for (int i = 0; i < count; ++i) {
+        if (!_agents[static_cast<std::size_t>(i)].Alive)
+            continue;
+        const dtCrowdAgent* ag = _crowd->getAgent(i);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING)
+            continue;
+        const int bucket = bucketOf(cellOf(ag->npos[0]), cellOf(ag->npos[2]));
+        _cellNext[static_cast<std::size_t>(i)] = _cellHead[static_cast<std::size_t>(bucket)];
+        _cellHead[static_cast<std::size_t>(bucket)] = i;
+    }
+    for (int iteration = 0; iteration < 2; ++iteration) {
+        _pushed.clear();
+        for (int i = 0; i < count; ++i) {
+            const Agent& a = _agents[static_cast<std::size_t>(i)];
+            if (!a.Alive || IsPinned(a))
+                continue;
+            const dtCrowdAgent* ag = _crowd->getAgent(i);
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING)
+                continue;
+            glm::vec3 push(0.0f);
+            const int cx = cellOf(ag->npos[0]);
+            const int cz = cellOf(ag->npos[2]);
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int other = _cellHead[static_cast<std::size_t>(bucketOf(cx + dx, cz + dz))]; other >= 0;
+                         other = _cellNext[static_cast<std::size_t>(other)]) {
+                        if (other == i)
+                            continue;
+                        const dtCrowdAgent* nei = _crowd->getAgent(other);
+                        const Agent& b = _agents[static_cast<std::size_t>(other)];
+                        glm::vec3 diff(ag->npos[0] - nei->npos[0], 0.0f, ag->npos[2] - nei->npos[2]);
+                        const float reach = a.Params.Radius + b.Params.Radius;
+                        const float dist2 = glm::dot(diff, diff);
+                        if (dist2 >= reach * reach || std::fabs(ag->npos[1] - nei->npos[1]) > a.Params.Height)
+                            continue;
+                        float dist = std::sqrt(dist2);
+                        if (dist < 1e-4f) {
+                            // On top of each other: part along a direction set by their indices.
+                            const float angle = static_cast<float>((std::min(i, other) * 73) % 360) * 0.0174533f;
+                            diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (i < other ? 1.0f : -1.0f);
+                            dist = 1.0f;
+                        }
+                        const float share = IsPinned(b) ? 1.0f : 0.5f;
+                        push += diff / dist * ((reach - std::min(dist, reach)) * share);
+                    }
+                }
+            }
+            if (glm::dot(push, push) > 1e-8f) {
+                const float most = a.Params.Radius * 0.5f;
+                if (glm::length(push) > most)
+                    push = glm::normalize(push) * most;
+                _push[static_cast<std::size_t>(i)] = push;
+                _pushed.push_back(i);
+            }
+        }
+        for (int i : _pushed) {
+            dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+            const glm::vec3 push = _push[static_cast<std::size_t>(i)];
+            const float target[3] = {ag->npos[0] + push.x, ag->npos[1], ag->npos[2] + push.z};
+            if (ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0)))
+                dtVcopy(ag->npos, ag->corridor.getPos());
+        }
+        if (_pushed.empty())
+            break;
+    }
+}
+
+void NavCrowd::Arrive(int agent) {
+    Agent& a = _agents[static_cast<std::size_t>(agent)];
+    a.Arrived = true;
+    _crowd->resetMoveTarget(agent);
+    ApplyParams(agent);
+}
+
+void NavCrowd::CheckArrivals() {
+    const int count = static_cast<int>(_agents.size());
+    for (int i = 0; i < count; ++i) {
+        Agent& a = _agents[static_cast<std::size_t>(i)];
+        if (!a.Alive || IsHeld(a) || a.Queued)
+            continue;
+        const dtCrowdAgent* ag = _crowd->getAgent(i);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+            continue;
+        const float distance = DistanceXZ(ag->npos, a.Destination);
+        if (distance <= a.Params.Radius + _settings.StoppingDistance) {
+            Arrive(i);
+            continue;
+        }
+        if (distance > _settings.ArrivalSpread)
+            continue;
+        // Touching one that arrived at about the same place: this one has arrived too.
+        for (int n = 0; n < ag->nneis; ++n) {
+            const int other = ag->neis[n].idx;
+            const Agent& b = _agents[static_cast<std::size_t>(other)];
+            if (!b.Arrived || glm::length(b.Destination - a.Destination) > _settings.RetargetDistance)
+                continue;
+            const float touch = a.Params.Radius + b.Params.Radius + 0.1f;
+            if (ag->neis[n].dist <= touch * touch) {
+                Arrive(i);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace Engine::Nav

@@ -1,0 +1,76 @@
+#include "engine/nav/NavMesh.h"
+
+#include "engine/base/Log.h"
+#include "engine/nav/TestLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+using namespace Engine::Nav;
+
+TEST(NavMesh, BakesWalkableGroundAroundProps) {
+    const NavMesh mesh = NavMesh::Bake(Testing::LevelGeometry(), {});
+    EXPECT_GT(mesh.PolygonCount(), 4);
+    // A point inside the wall snaps out of it, at least an agent radius away from its faces.
+    auto nearest = mesh.NearestPoint({1.0f, 0.0f, 0.1f}, {2.0f, 2.0f, 2.0f});
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_FALSE(Testing::LevelProps()[0].Contains(*nearest, 0.35f)) << nearest->x << " " << nearest->z;
+    EXPECT_NEAR(nearest->y, 0.0f, 0.15f);
+    // Far off the level there is nothing.
+    EXPECT_FALSE(mesh.NearestPoint({100.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}).has_value());
+}
+
+TEST(NavMesh, PathGoesAroundTheWallAndSlidingStopsAtIt) {
+    const NavMesh mesh = NavMesh::Bake(Testing::LevelGeometry(), {});
+    const auto path = mesh.FindPath({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 3.0f});
+    ASSERT_GE(path.size(), 3u) << "a straight line would cross the wall";
+    EXPECT_NEAR(path.back().z, 3.0f, 0.1f);
+    for (const glm::vec3& corner : path)
+        EXPECT_FALSE(Testing::LevelProps()[0].Contains(corner, 0.3f));
+    const glm::vec3 stopped = mesh.MoveAlongSurface({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 3.0f});
+    EXPECT_LT(stopped.z, -0.5f - 0.35f) << "slid into the wall";
+    const glm::vec3 edge = mesh.MoveAlongSurface({0.0f, 0.0f, -15.0f}, {0.0f, 0.0f, -40.0f});
+    EXPECT_GT(edge.z, -20.0f) << "slid off the level";
+}
+
+TEST(NavMesh, EmptyOrUnwalkableGeometryIsAnError) {
+    EXPECT_THROW(NavMesh::Bake(NavGeometry{}, {}), std::invalid_argument);
+    NavGeometry wall;  // a tall thin wall: nothing to stand on
+    wall.AddBox({0, 5, 0}, {0.05f, 5.0f, 5.0f});
+    EXPECT_THROW(NavMesh::Bake(wall, {}), std::runtime_error);
+}
+
+TEST(NavMesh, CacheIsKeyedByGeometryAndSettings) {
+    Engine::LogCapture log;
+    const auto folder = std::filesystem::temp_directory_path() / ("navcache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const NavGeometry level = Testing::LevelGeometry();
+
+    const NavMesh first = NavMesh::BakeCached(level, {}, folder);
+    EXPECT_FALSE(first.LoadedFromCache());
+    const NavMesh second = NavMesh::BakeCached(level, {}, folder);
+    EXPECT_TRUE(second.LoadedFromCache());
+    EXPECT_EQ(second.PolygonCount(), first.PolygonCount());
+    EXPECT_TRUE(second.NearestPoint({5, 0, 5}, {1, 1, 1}).has_value());
+
+    NavGeometry moved = level;
+    moved.AddBox({-15.0f, 0.5f, 15.0f}, {0.5f, 0.5f, 0.5f});
+    EXPECT_NE(NavMesh::CacheKey(moved, {}), first.Key());
+    EXPECT_FALSE(NavMesh::BakeCached(moved, {}, folder).LoadedFromCache());
+    NavMeshSettings wider;
+    wider.AgentRadius = 0.6f;
+    EXPECT_NE(NavMesh::CacheKey(level, wider), first.Key());
+
+    // A damaged cache file is not trusted: the mesh is baked anew, with a warning.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "BFNM garbage";
+    }
+    const NavMesh third = NavMesh::BakeCached(level, {}, folder);
+    EXPECT_FALSE(third.LoadedFromCache());
+    EXPECT_TRUE(log.Contains("Navigation cache ignored"));
+    std::filesystem::remove_all(folder);
+}
