@@ -12,11 +12,11 @@
 
 namespace {
 
-std::shared_ptr<const Engine::Anim::ModelAsset> ZombieModel(const char* kind)
-{
+std::shared_ptr<const Engine::Anim::ModelAsset> ZombieModel(const char* kind) {
     for (ArtGen::ArtModel& m : ArtGen::BuildZombies())
         if (m.Name == kind) {
-            const std::string path = (std::filesystem::temp_directory_path() / (m.Name + "-bench.glb")).string();
+            const std::string path =
+                (std::filesystem::temp_directory_path() / (m.Name + "-bench.glb")).string();
             ArtGen::WriteGlb(m, path);
             auto model = Engine::Anim::GltfLoader::Load(path);
             std::filesystem::remove(path);
@@ -25,16 +25,16 @@ std::shared_ptr<const Engine::Anim::ModelAsset> ZombieModel(const char* kind)
     throw std::runtime_error(std::string("no zombie ") + kind);
 }
 
-std::shared_ptr<const Engine::Anim::AnimatorController> ZombieController(const char* kind)
-{
+std::shared_ptr<const Engine::Anim::AnimatorController> ZombieController(const char* kind) {
     return std::make_shared<Engine::Anim::AnimatorController>(
-        ZombieModel(kind),
-        std::vector<Engine::Anim::AnimatorLayerDesc>{
-            {"Base", {{"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}, {"Idle", "Idle"}}, "Walk", 1.0f}});
+        ZombieModel(kind), std::vector<Engine::Anim::AnimatorLayerDesc>{
+                               {"Base",
+                                {{"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}, {"Idle", "Idle"}},
+                                "Walk",
+                                1.0f}});
 }
 
-void BM_ZombieCrowdUpdate(benchmark::State& state)
-{
+void BM_ZombieCrowdUpdate(benchmark::State& state) {
     const auto controller = ZombieController("ZombieWalker");
     const int count = static_cast<int>(state.range(0));
     std::vector<Engine::Anim::Animator> crowd;
@@ -42,24 +42,22 @@ void BM_ZombieCrowdUpdate(benchmark::State& state)
     for (int i = 0; i < count; ++i) {
         crowd.emplace_back(controller);
         crowd.back().Play("Walk", 0, static_cast<float>(i % 97) / 97.0f);
-        if (i % 10 == 0)
-            crowd.back().Play("Attack", 0, 0.0f);  // some strike while the rest walk
+        if (i % 10 == 0) crowd.back().Play("Attack", 0, 0.0f);  // some strike while the rest walk
     }
     for (auto _ : state) {
-        for (auto& a : crowd)
-            a.Update(1.0f / 60.0f);
+        for (auto& a : crowd) a.Update(1.0f / 60.0f);
         benchmark::DoNotOptimize(crowd.back().SkinPalette().data());
     }
     // Seconds per zombie per frame.
-    state.counters["per_zombie"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["joints"] = static_cast<double>(controller->GetSkeleton().JointCount());
 }
 BENCHMARK(BM_ZombieCrowdUpdate)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // Two weighted layers (a blend in progress) cost the most: both are sampled and mixed.
-void BM_BlendedLayersUpdate(benchmark::State& state)
-{
+void BM_BlendedLayersUpdate(benchmark::State& state) {
     auto controller = std::make_shared<Engine::Anim::AnimatorController>(
         ZombieModel("ZombieWalker"),
         std::vector<Engine::Anim::AnimatorLayerDesc>{{"A", {{"Walk", "Walk"}}, "Walk", 1.0f},

@@ -43,8 +43,7 @@
 #include <filesystem>
 #include <iostream>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: artgen <output folder>\n";
         return 2;
@@ -53,7 +52,8 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         int count = 0;
-        for (auto* build : {ArtGen::BuildSurvivors, ArtGen::BuildZombies, ArtGen::BuildWeapons, ArtGen::BuildProps})
+        for (auto* build :
+             {ArtGen::BuildSurvivors, ArtGen::BuildZombies, ArtGen::BuildWeapons, ArtGen::BuildProps})
             for (const ArtGen::ArtModel& model : build()) {
                 ArtGen::WriteGlb(model, (folder / (model.Name + ".glb")).string());
                 ++count;

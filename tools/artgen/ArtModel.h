@@ -26,8 +26,8 @@ struct ArtMesh {
     std::string Name;
     std::vector<glm::vec3> Positions;
     std::vector<glm::vec3> Normals;
-    std::vector<glm::vec4> Colors;        // linear RGBA
-    std::vector<std::uint8_t> Joints;     // one joint per vertex (rigid skinning); empty when rigid
+    std::vector<glm::vec4> Colors;     // linear RGBA
+    std::vector<std::uint8_t> Joints;  // one joint per vertex (rigid skinning); empty when rigid
     std::vector<std::uint32_t> Indices;
 };
 
@@ -44,10 +44,10 @@ struct ArtClip {
 };
 
 struct ArtModel {
-    std::string Name;                     // also the file name (<Name>.glb) and the root node's name
-    std::vector<ArtNode> Nodes;           // parents first
+    std::string Name;            // also the file name (<Name>.glb) and the root node's name
+    std::vector<ArtNode> Nodes;  // parents first
     std::vector<ArtMesh> Meshes;
-    std::vector<int> Joints;              // skin joints (node indices); empty for rigid models
+    std::vector<int> Joints;  // skin joints (node indices); empty for rigid models
     std::vector<ArtClip> Clips;
 
     int AddNode(const std::string& name, int parent, glm::vec3 translation,

@@ -9,7 +9,7 @@ namespace ArtGen {
 
 std::vector<ArtModel> BuildSurvivors();
 std::vector<ArtModel> BuildZombies();
-std::vector<ArtModel> BuildWeapons();   // the guns and the bullets
+std::vector<ArtModel> BuildWeapons();  // the guns and the bullets
 std::vector<ArtModel> BuildProps();
 
 }  // namespace ArtGen

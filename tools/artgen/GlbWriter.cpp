@@ -18,18 +18,15 @@ namespace Frame = Engine::Anim::GltfFrame;
 
 class Writer {
 public:
-    int Accessor(const void* data, std::size_t bytes, std::size_t count, int componentType, int type, int target,
-                 bool normalized = false)
-    {
+    int Accessor(const void* data, std::size_t bytes, std::size_t count, int componentType, int type,
+                 int target, bool normalized = false) {
         auto& buffer = _model.buffers[0].data;
-        while (buffer.size() % 4)
-            buffer.push_back(0);
+        while (buffer.size() % 4) buffer.push_back(0);
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteOffset = buffer.size();
         view.byteLength = bytes;
-        if (target)
-            view.target = target;
+        if (target) view.target = target;
         const auto* p = static_cast<const unsigned char*>(data);
         buffer.insert(buffer.end(), p, p + bytes);
         _model.bufferViews.push_back(view);
@@ -43,10 +40,9 @@ public:
         return static_cast<int>(_model.accessors.size()) - 1;
     }
 
-    int Vec3(const std::vector<glm::vec3>& v, int target, bool minMax = false)
-    {
-        const int a = Accessor(v.data(), v.size() * sizeof(glm::vec3), v.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                               TINYGLTF_TYPE_VEC3, target);
+    int Vec3(const std::vector<glm::vec3>& v, int target, bool minMax = false) {
+        const int a = Accessor(v.data(), v.size() * sizeof(glm::vec3), v.size(),
+                               TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, target);
         if (minMax && !v.empty()) {
             glm::vec3 lo = v[0], hi = v[0];
             for (const auto& p : v) {
@@ -67,26 +63,21 @@ private:
     tinygltf::Model _model;
 };
 
-bool SameQuats(const std::vector<glm::quat>& v)
-{
+bool SameQuats(const std::vector<glm::quat>& v) {
     for (const auto& q : v)
-        if (std::abs(glm::dot(q, v[0])) < 0.999999f)
-            return false;
+        if (std::abs(glm::dot(q, v[0])) < 0.999999f) return false;
     return true;
 }
 
-bool SameVecs(const std::vector<glm::vec3>& v)
-{
+bool SameVecs(const std::vector<glm::vec3>& v) {
     for (const auto& x : v)
-        if (glm::length(x - v[0]) > 1e-6f)
-            return false;
+        if (glm::length(x - v[0]) > 1e-6f) return false;
     return true;
 }
 
 }  // namespace
 
-void WriteGlb(const ArtModel& art, const std::string& path)
-{
+void WriteGlb(const ArtModel& art, const std::string& path) {
     Writer w;
     tinygltf::Model& m = w.Model();
     m.asset.version = "2.0";
@@ -102,10 +93,8 @@ void WriteGlb(const ArtModel& art, const std::string& path)
 
     for (const ArtMesh& mesh : art.Meshes) {
         std::vector<glm::vec3> positions, normals;
-        for (const auto& p : mesh.Positions)
-            positions.push_back(Frame::Mirror(p));
-        for (const auto& n : mesh.Normals)
-            normals.push_back(Frame::Mirror(n));
+        for (const auto& p : mesh.Positions) positions.push_back(Frame::Mirror(p));
+        for (const auto& n : mesh.Normals) normals.push_back(Frame::Mirror(n));
         tinygltf::Primitive prim;
         prim.mode = TINYGLTF_MODE_TRIANGLES;
         prim.material = 0;
@@ -126,18 +115,19 @@ void WriteGlb(const ArtModel& art, const std::string& path)
                 weights.insert(weights.end(), {1.0f, 0.0f, 0.0f, 0.0f});
             }
             prim.attributes["JOINTS_0"] = w.Accessor(joints.data(), joints.size(), mesh.Joints.size(),
-                                                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,
-                                                     TINYGLTF_TARGET_ARRAY_BUFFER);
-            prim.attributes["WEIGHTS_0"] = w.Accessor(weights.data(), weights.size() * sizeof(float), mesh.Joints.size(),
-                                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
-                                                      TINYGLTF_TARGET_ARRAY_BUFFER);
+                                                     TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                                     TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
+            prim.attributes["WEIGHTS_0"] =
+                w.Accessor(weights.data(), weights.size() * sizeof(float), mesh.Joints.size(),
+                           TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
         }
         // Mirroring keeps on-screen winding (see ModelAsset.h), so indices go out as they are.
         const bool small = mesh.Positions.size() < 65536;
         if (small) {
             std::vector<std::uint16_t> idx(mesh.Indices.begin(), mesh.Indices.end());
-            prim.indices = w.Accessor(idx.data(), idx.size() * 2, idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                                      TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+            prim.indices =
+                w.Accessor(idx.data(), idx.size() * 2, idx.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                           TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
         } else
             prim.indices = w.Accessor(mesh.Indices.data(), mesh.Indices.size() * 4, mesh.Indices.size(),
                                       TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
@@ -154,25 +144,19 @@ void WriteGlb(const ArtModel& art, const std::string& path)
         n.name = a.Name;
         const glm::vec3 t = Frame::Mirror(a.Translation);
         const glm::quat r = Frame::Mirror(a.Rotation);
-        if (glm::length(t) > 0.0f)
-            n.translation = {t.x, t.y, t.z};
-        if (std::abs(r.w) < 0.9999999f)
-            n.rotation = {r.x, r.y, r.z, r.w};
-        if (a.Scale != glm::vec3(1.0f))
-            n.scale = {a.Scale.x, a.Scale.y, a.Scale.z};
+        if (glm::length(t) > 0.0f) n.translation = {t.x, t.y, t.z};
+        if (std::abs(r.w) < 0.9999999f) n.rotation = {r.x, r.y, r.z, r.w};
+        if (a.Scale != glm::vec3(1.0f)) n.scale = {a.Scale.x, a.Scale.y, a.Scale.z};
         n.mesh = a.Mesh;
-        if (a.Skinned)
-            n.skin = 0;
+        if (a.Skinned) n.skin = 0;
         for (std::size_t c = 0; c < art.Nodes.size(); ++c)
-            if (art.Nodes[c].Parent == static_cast<int>(i))
-                n.children.push_back(static_cast<int>(c));
+            if (art.Nodes[c].Parent == static_cast<int>(i)) n.children.push_back(static_cast<int>(c));
         m.nodes.push_back(n);
     }
     tinygltf::Scene scene;
     scene.name = art.Name;
     for (std::size_t i = 0; i < art.Nodes.size(); ++i)
-        if (art.Nodes[i].Parent < 0)
-            scene.nodes.push_back(static_cast<int>(i));
+        if (art.Nodes[i].Parent < 0) scene.nodes.push_back(static_cast<int>(i));
     m.scenes.push_back(scene);
     m.defaultScene = 0;
 
@@ -224,8 +208,8 @@ void WriteGlb(const ArtModel& art, const std::string& path)
                 }
                 const int in = times(single);
                 addChannel("rotation",
-                           w.Accessor(v.data(), v.size() * sizeof(glm::vec4), v.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                      TINYGLTF_TYPE_VEC4, 0),
+                           w.Accessor(v.data(), v.size() * sizeof(glm::vec4), v.size(),
+                                      TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 0),
                            in);
             }
             if (!track.Translations.empty()) {

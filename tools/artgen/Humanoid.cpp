@@ -7,12 +7,11 @@
 namespace ArtGen {
 
 const std::array<const char*, BoneCount> kBoneNames = {
-    "Hips", "Spine", "Chest", "Neck", "Head",
-    "UpperArm_L", "LowerArm_L", "Hand_L", "UpperArm_R", "LowerArm_R", "Hand_R",
-    "UpperLeg_L", "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
+    "Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm_L",
+    "LowerArm_L", "Hand_L", "UpperArm_R", "LowerArm_R", "Hand_R", "UpperLeg_L",
+    "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
 
-HumanoidRig MakeRig(const std::string& name, const Proportions& p)
-{
+HumanoidRig MakeRig(const std::string& name, const Proportions& p) {
     HumanoidRig rig;
     rig.Shape = p;
     ArtModel& m = rig.Model;
@@ -23,7 +22,11 @@ HumanoidRig MakeRig(const std::string& name, const Proportions& p)
 
     // Local offsets of each bone from its parent (the feet end on the ground: foot joint 0.075 up).
     const float legs = 0.42f * p.Legs + 0.40f * p.Legs;
-    struct Def { Bone bone; Bone parent; glm::vec3 offset; };
+    struct Def {
+        Bone bone;
+        Bone parent;
+        glm::vec3 offset;
+    };
     const Def defs[] = {
         {Hips, BoneCount, {0.0f, (0.075f + 0.06f + legs) * s, 0.0f}},
         {Spine, Hips, {0.0f, 0.12f * s, 0.0f}},
@@ -53,9 +56,8 @@ HumanoidRig MakeRig(const std::string& name, const Proportions& p)
     return rig;
 }
 
-void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size, std::uint32_t color,
-          const PartOptions& o)
-{
+void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size,
+          std::uint32_t color, const PartOptions& o) {
     const float s = rig.Shape.Scale;
     const float w = o.KeepWidth ? s : rig.Shape.Width * s;
     const glm::vec3 k(w, s, w);
@@ -71,8 +73,7 @@ void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm:
         mesh.Box(center, scaled, o.Rotation);
 }
 
-void FinishBody(HumanoidRig& rig, MeshBuilder& mesh)
-{
+void FinishBody(HumanoidRig& rig, MeshBuilder& mesh) {
     ArtModel& m = rig.Model;
     m.Meshes.push_back(mesh.Take());
     rig.Mesh = m.AddNode("Body", rig.ModelNode, glm::vec3(0.0f));
@@ -82,8 +83,7 @@ void FinishBody(HumanoidRig& rig, MeshBuilder& mesh)
 
 namespace {
 
-ArtClip TracksFor(const HumanoidRig& rig, const std::string& name)
-{
+ArtClip TracksFor(const HumanoidRig& rig, const std::string& name) {
     ArtClip clip;
     clip.Name = name;
     for (int b = 0; b < BoneCount; ++b) {
@@ -95,13 +95,11 @@ ArtClip TracksFor(const HumanoidRig& rig, const std::string& name)
 }
 
 // Lowest point of the soles in the pose, from the bones' model matrices.
-float LowestSole(const HumanoidRig& rig, const Pose& pose)
-{
+float LowestSole(const HumanoidRig& rig, const Pose& pose) {
     std::array<glm::mat4, BoneCount> world;
     for (int b = 0; b < BoneCount; ++b) {
         glm::vec3 t = rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[b])].Translation;
-        if (b == Hips)
-            t += pose.HipsOffset * rig.Shape.Scale;
+        if (b == Hips) t += pose.HipsOffset * rig.Shape.Scale;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), t) *
                                 glm::mat4_cast(Euler(pose.Angles[b].x, pose.Angles[b].y, pose.Angles[b].z));
         world[b] = rig.ParentBone[b] == BoneCount ? local : world[rig.ParentBone[b]] * local;
@@ -117,8 +115,7 @@ float LowestSole(const HumanoidRig& rig, const Pose& pose)
     return low;
 }
 
-void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, Pose pose)
-{
+void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, Pose pose) {
     pose.HipsOffset.y -= LowestSole(rig, pose) / rig.Shape.Scale;
     for (int b = 0; b < BoneCount; ++b) {
         ArtTrack& t = clip.Tracks[static_cast<std::size_t>(b)];
@@ -133,8 +130,7 @@ void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, Pose pose)
 }  // namespace
 
 void AddCycle(HumanoidRig& rig, const std::string& name, float duration, int keys,
-              const std::function<Pose(float)>& pose)
-{
+              const std::function<Pose(float)>& pose) {
     ArtClip clip = TracksFor(rig, name);
     for (int k = 0; k <= keys; ++k) {
         const float phase = static_cast<float>(k % keys) / static_cast<float>(keys);
@@ -143,11 +139,9 @@ void AddCycle(HumanoidRig& rig, const std::string& name, float duration, int key
     rig.Model.Clips.push_back(std::move(clip));
 }
 
-void AddKeyed(HumanoidRig& rig, const std::string& name, const std::vector<std::pair<float, Pose>>& keys)
-{
+void AddKeyed(HumanoidRig& rig, const std::string& name, const std::vector<std::pair<float, Pose>>& keys) {
     ArtClip clip = TracksFor(rig, name);
-    for (const auto& [time, pose] : keys)
-        AddKey(rig, clip, time, pose);
+    for (const auto& [time, pose] : keys) AddKey(rig, clip, time, pose);
     rig.Model.Clips.push_back(std::move(clip));
 }
 

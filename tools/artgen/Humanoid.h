@@ -11,9 +11,23 @@
 namespace ArtGen {
 
 enum Bone {
-    Hips, Spine, Chest, Neck, Head,
-    UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-    UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    UpperArmL,
+    LowerArmL,
+    HandL,
+    UpperArmR,
+    LowerArmR,
+    HandR,
+    UpperLegL,
+    LowerLegL,
+    FootL,
+    UpperLegR,
+    LowerLegR,
+    FootR,
     BoneCount
 };
 
@@ -21,20 +35,20 @@ enum Bone {
 extern const std::array<const char*, BoneCount> kBoneNames;
 
 struct Proportions {
-    float Scale = 1.0f;   // overall height factor (1: about 1.75 m to the top of the head)
-    float Width = 1.0f;   // girth of torso and limbs
-    float Head = 1.0f;    // head size
+    float Scale = 1.0f;  // overall height factor (1: about 1.75 m to the top of the head)
+    float Width = 1.0f;  // girth of torso and limbs
+    float Head = 1.0f;   // head size
     float Hands = 1.0f;
-    float Arms = 1.0f;    // arm length
-    float Legs = 1.0f;    // leg length
+    float Arms = 1.0f;  // arm length
+    float Legs = 1.0f;  // leg length
 };
 
 struct HumanoidRig {
     ArtModel Model;
     Proportions Shape;
-    std::array<int, BoneCount> Nodes{};          // node index of each bone
-    std::array<int, BoneCount> ParentBone{};     // BoneCount for the hips
-    std::array<glm::vec3, BoneCount> Joint{};    // model-space joint positions in the rest pose
+    std::array<int, BoneCount> Nodes{};        // node index of each bone
+    std::array<int, BoneCount> ParentBone{};   // BoneCount for the hips
+    std::array<glm::vec3, BoneCount> Joint{};  // model-space joint positions in the rest pose
     int ModelNode = -1;
     int Mesh = -1;
 };
@@ -52,8 +66,8 @@ struct PartOptions {
     bool Cylinder = false;  // low-poly cylinder along the bone's Y, radius = size.x / 2
     int Sides = 6;
 };
-void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size, std::uint32_t color,
-          const PartOptions& options = {});
+void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size,
+          std::uint32_t color, const PartOptions& options = {});
 // Finishes the body mesh: stores it and binds it to the rig's skin.
 void FinishBody(HumanoidRig& rig, MeshBuilder& mesh);
 

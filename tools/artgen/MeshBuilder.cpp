@@ -5,8 +5,7 @@
 
 namespace ArtGen {
 
-glm::vec4 Rgb(std::uint32_t hex, float alpha)
-{
+glm::vec4 Rgb(std::uint32_t hex, float alpha) {
     auto linear = [](std::uint32_t c) {
         const float s = static_cast<float>(c & 0xff) / 255.0f;
         return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
@@ -14,25 +13,21 @@ glm::vec4 Rgb(std::uint32_t hex, float alpha)
     return glm::vec4(linear(hex >> 16), linear(hex >> 8), linear(hex), alpha);
 }
 
-glm::quat Euler(float xDeg, float yDeg, float zDeg)
-{
+glm::quat Euler(float xDeg, float yDeg, float zDeg) {
     return glm::quat(glm::radians(glm::vec3(xDeg, yDeg, zDeg)));
 }
 
 MeshBuilder::MeshBuilder(std::string name, bool skinned) : _skinned(skinned) { _mesh.Name = std::move(name); }
 
-void MeshBuilder::Face(std::span<const glm::vec3> points, glm::vec3 outward)
-{
-    if (points.size() < 3)
-        return;
+void MeshBuilder::Face(std::span<const glm::vec3> points, glm::vec3 outward) {
+    if (points.size() < 3) return;
     glm::vec3 newell(0.0f);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const glm::vec3& a = points[i];
         const glm::vec3& b = points[(i + 1) % points.size()];
         newell += glm::vec3((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
     }
-    if (glm::length(newell) < 1e-12f)
-        return;
+    if (glm::length(newell) < 1e-12f) return;
     const glm::vec3 normal = glm::normalize(newell);
     // Newell's normal follows the right-hand rule of the point order; engine front faces turn the
     // other way (see ModelAsset.h), so the emitted order must make it point inward.
@@ -45,8 +40,7 @@ void MeshBuilder::Face(std::span<const glm::vec3> points, glm::vec3 outward)
         _mesh.Positions.push_back(p);
         _mesh.Normals.push_back(faceNormal);
         _mesh.Colors.push_back(_color);
-        if (_skinned)
-            _mesh.Joints.push_back(static_cast<std::uint8_t>(_joint));
+        if (_skinned) _mesh.Joints.push_back(static_cast<std::uint8_t>(_joint));
     }
     for (std::uint32_t i = 1; i + 1 < n; ++i) {
         _mesh.Indices.push_back(base);
@@ -55,11 +49,13 @@ void MeshBuilder::Face(std::span<const glm::vec3> points, glm::vec3 outward)
     }
 }
 
-void MeshBuilder::Box(glm::vec3 center, glm::vec3 size, glm::quat rotation)
-{
+void MeshBuilder::Box(glm::vec3 center, glm::vec3 size, glm::quat rotation) {
     const glm::vec3 h = size * 0.5f;
-    auto P = [&](float x, float y, float z) { return center + rotation * glm::vec3(x * h.x, y * h.y, z * h.z); };
-    const glm::vec3 axes[3] = {rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0), rotation * glm::vec3(0, 0, 1)};
+    auto P = [&](float x, float y, float z) {
+        return center + rotation * glm::vec3(x * h.x, y * h.y, z * h.z);
+    };
+    const glm::vec3 axes[3] = {rotation * glm::vec3(1, 0, 0), rotation * glm::vec3(0, 1, 0),
+                               rotation * glm::vec3(0, 0, 1)};
     for (int s = -1; s <= 1; s += 2) {
         const float f = static_cast<float>(s);
         const glm::vec3 x[4] = {P(f, -1, -1), P(f, 1, -1), P(f, 1, 1), P(f, -1, 1)};
@@ -71,16 +67,14 @@ void MeshBuilder::Box(glm::vec3 center, glm::vec3 size, glm::quat rotation)
     }
 }
 
-void MeshBuilder::BevelBox(glm::vec3 center, glm::vec3 size, float bevel, glm::quat rotation)
-{
+void MeshBuilder::BevelBox(glm::vec3 center, glm::vec3 size, float bevel, glm::quat rotation) {
     const glm::vec3 h = size * 0.5f;
     const float b = std::min(bevel, std::min(h.x, std::min(h.y, h.z)) * 0.9f);
     const glm::vec3 in = h - glm::vec3(b);
     auto P = [&](glm::vec3 local) { return center + rotation * local; };
     auto outward = [&](const std::vector<glm::vec3>& pts) {
         glm::vec3 c(0.0f);
-        for (const auto& p : pts)
-            c += p;
+        for (const auto& p : pts) c += p;
         return c / static_cast<float>(pts.size()) - center;
     };
     // Six main faces.
@@ -119,37 +113,35 @@ void MeshBuilder::BevelBox(glm::vec3 center, glm::vec3 size, float bevel, glm::q
         for (int sy = -1; sy <= 1; sy += 2)
             for (int sz = -1; sz <= 1; sz += 2) {
                 const glm::vec3 s(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
-                std::vector<glm::vec3> pts = {P(s * glm::vec3(h.x, in.y, in.z)), P(s * glm::vec3(in.x, h.y, in.z)),
+                std::vector<glm::vec3> pts = {P(s * glm::vec3(h.x, in.y, in.z)),
+                                              P(s * glm::vec3(in.x, h.y, in.z)),
                                               P(s * glm::vec3(in.x, in.y, h.z))};
                 Face(pts, outward(pts));
             }
 }
 
 void MeshBuilder::Frustum(glm::vec3 center, float radiusBottom, float radiusTop, float height, int sides,
-                          glm::quat rotation)
-{
+                          glm::quat rotation) {
     std::vector<glm::vec3> bottom, top;
     for (int i = 0; i < sides; ++i) {
         const float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(sides) * 6.2831853f;
         const glm::vec2 d(std::cos(a), std::sin(a));
-        bottom.push_back(center + rotation * glm::vec3(d.x * radiusBottom, -height * 0.5f, d.y * radiusBottom));
+        bottom.push_back(center +
+                         rotation * glm::vec3(d.x * radiusBottom, -height * 0.5f, d.y * radiusBottom));
         top.push_back(center + rotation * glm::vec3(d.x * radiusTop, height * 0.5f, d.y * radiusTop));
     }
     const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
     for (int i = 0; i < sides; ++i) {
         const int j = (i + 1) % sides;
         std::vector<glm::vec3> side = {bottom[i], bottom[j], top[j], top[i]};
-        if (radiusTop <= 1e-5f)
-            side = {bottom[i], bottom[j], top[i]};
+        if (radiusTop <= 1e-5f) side = {bottom[i], bottom[j], top[i]};
         const glm::vec3 mid = (bottom[i] + bottom[j] + top[i] + top[j]) * 0.25f;
         glm::vec3 out = mid - center;
         out -= up * glm::dot(out, up);  // sideways; the slope of a cone does not flip it
         Face(side, out);
     }
-    if (radiusBottom > 1e-5f)
-        Face(bottom, -up);
-    if (radiusTop > 1e-5f)
-        Face(top, up);
+    if (radiusBottom > 1e-5f) Face(bottom, -up);
+    if (radiusTop > 1e-5f) Face(top, up);
 }
 
 }  // namespace ArtGen

@@ -26,8 +26,7 @@ public:
     // A prism along local +Y: radius at the bottom and at the top, `sides` faces around.
     void Frustum(glm::vec3 center, float radiusBottom, float radiusTop, float height, int sides,
                  glm::quat rotation = Identity());
-    void Cylinder(glm::vec3 center, float radius, float height, int sides, glm::quat rotation = Identity())
-    {
+    void Cylinder(glm::vec3 center, float radius, float height, int sides, glm::quat rotation = Identity()) {
         Frustum(center, radius, radius, height, sides, rotation);
     }
     // One convex polygon, points in order around it; `outward` tells which side is its front.

@@ -13,8 +13,7 @@ namespace {
 class Scatter {
 public:
     explicit Scatter(std::uint32_t seed) : _state(seed) {}
-    float Next(float lo, float hi)
-    {
+    float Next(float lo, float hi) {
         _state = _state * 1664525u + 1013904223u;
         return lo + (hi - lo) * static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
     }
@@ -26,8 +25,7 @@ private:
 constexpr float kTile = 4.0f;
 
 ArtModel Tile(const std::string& name, std::uint32_t base, std::uint32_t edge, std::uint32_t seed,
-              void (*details)(MeshBuilder&, Scatter&))
-{
+              void (*details)(MeshBuilder&, Scatter&)) {
     MeshBuilder m(name);
     m.SetColor(base);
     m.Box({0, -0.1f, 0}, {kTile, 0.2f, kTile});
@@ -38,8 +36,7 @@ ArtModel Tile(const std::string& name, std::uint32_t base, std::uint32_t edge, s
     return RigidModel(name, m);
 }
 
-void GrassDetails(MeshBuilder& m, Scatter& s)
-{
+void GrassDetails(MeshBuilder& m, Scatter& s) {
     for (int i = 0; i < 14; ++i) {
         const glm::vec3 p(s.Next(-1.8f, 1.8f), 0.0f, s.Next(-1.8f, 1.8f));
         m.SetColor(i % 3 ? 0x5FA640 : 0x7DBE4E);
@@ -53,24 +50,21 @@ void GrassDetails(MeshBuilder& m, Scatter& s)
     }
 }
 
-void AsphaltDetails(MeshBuilder& m, Scatter& s)
-{
+void AsphaltDetails(MeshBuilder& m, Scatter& s) {
     m.SetColor(0x2E3034);
     for (int i = 0; i < 5; ++i)
         m.Box({s.Next(-1.7f, 1.7f), 0.003f, s.Next(-1.7f, 1.7f)}, {s.Next(0.3f, 0.8f), 0.006f, 0.04f},
               Euler(0, s.Next(0, 180), 0));
 }
 
-void AsphaltLineDetails(MeshBuilder& m, Scatter& s)
-{
+void AsphaltLineDetails(MeshBuilder& m, Scatter& s) {
     AsphaltDetails(m, s);
     m.SetColor(0xF2C12E);
     m.Box({0, 0.004f, -1.0f}, {0.14f, 0.008f, 1.2f});
     m.Box({0, 0.004f, 1.4f}, {0.14f, 0.008f, 1.2f});
 }
 
-void DirtDetails(MeshBuilder& m, Scatter& s)
-{
+void DirtDetails(MeshBuilder& m, Scatter& s) {
     for (int i = 0; i < 12; ++i) {
         m.SetColor(i % 2 ? 0x8C7B6A : 0x6E5A48);
         const float r = s.Next(0.05f, 0.14f);
@@ -81,8 +75,7 @@ void DirtDetails(MeshBuilder& m, Scatter& s)
     m.Box({s.Next(-1, 1), 0.004f, 0}, {0.35f, 0.008f, 3.6f}, Euler(0, 8, 0));  // wheel rut
 }
 
-ArtModel FenceWood()
-{
+ArtModel FenceWood() {
     MeshBuilder m("FenceWood");
     for (int i = 0; i < 3; ++i) {
         m.SetColor(0x7A4E2A);
@@ -94,17 +87,16 @@ ArtModel FenceWood()
     for (int i = 0; i < 10; ++i) {
         m.SetColor(i % 2 ? 0xC28A52 : 0xB98049);
         m.Box({-0.9f + 0.2f * static_cast<float>(i), 0.5f, 0.1f}, {0.15f, 1.0f, 0.03f});
-        m.Frustum({-0.9f + 0.2f * static_cast<float>(i), 1.04f, 0.1f}, 0.075f, 0.0f, 0.08f, 4, Euler(0, 45, 0));
+        m.Frustum({-0.9f + 0.2f * static_cast<float>(i), 1.04f, 0.1f}, 0.075f, 0.0f, 0.08f, 4,
+                  Euler(0, 45, 0));
     }
     return RigidModel("FenceWood", m);
 }
 
-ArtModel FenceMetal()
-{
+ArtModel FenceMetal() {
     MeshBuilder m("FenceMetal");
     m.SetColor(0x8A9099);
-    for (int i = 0; i < 2; ++i)
-        m.Cylinder({-1.0f + 2.0f * static_cast<float>(i), 0.75f, 0}, 0.06f, 1.5f, 6);
+    for (int i = 0; i < 2; ++i) m.Cylinder({-1.0f + 2.0f * static_cast<float>(i), 0.75f, 0}, 0.06f, 1.5f, 6);
     m.Cylinder({0, 1.45f, 0}, 0.035f, 2.0f, 6, Euler(0, 0, 90));
     m.Cylinder({0, 0.08f, 0}, 0.035f, 2.0f, 6, Euler(0, 0, 90));
     m.SetColor(0xA9B0B8);
@@ -113,8 +105,7 @@ ArtModel FenceMetal()
     return RigidModel("FenceMetal", m);
 }
 
-ArtModel WallBrick()
-{
+ArtModel WallBrick() {
     MeshBuilder m("WallBrick");
     m.SetColor(0xB5553A);
     m.Box({0, 1.1f, 0}, {4.0f, 2.2f, 0.4f});
@@ -126,8 +117,7 @@ ArtModel WallBrick()
     return RigidModel("WallBrick", m);
 }
 
-ArtModel WallConcrete()
-{
+ArtModel WallConcrete() {
     MeshBuilder m("WallConcrete");
     m.SetColor(0xA8A59E);
     m.BevelBox({0, 0.6f, 0}, {4.0f, 1.2f, 0.6f}, 0.06f);
@@ -142,8 +132,7 @@ ArtModel WallConcrete()
     return RigidModel("WallConcrete", m);
 }
 
-ArtModel Crate()
-{
+ArtModel Crate() {
     MeshBuilder m("Crate");
     m.SetColor(0xC8924E);
     m.Box({0, 0.5f, 0}, {0.96f, 0.96f, 0.96f});
@@ -162,8 +151,7 @@ ArtModel Crate()
     return RigidModel("Crate", m);
 }
 
-ArtModel Barrel(const std::string& name, std::uint32_t body, std::uint32_t band)
-{
+ArtModel Barrel(const std::string& name, std::uint32_t body, std::uint32_t band) {
     MeshBuilder m(name);
     m.SetColor(body);
     m.Cylinder({0, 0.5f, 0}, 0.35f, 1.0f, 10);
@@ -175,8 +163,7 @@ ArtModel Barrel(const std::string& name, std::uint32_t body, std::uint32_t band)
     return RigidModel(name, m);
 }
 
-ArtModel Car(const std::string& name, std::uint32_t paint, bool pickup, bool wreck)
-{
+ArtModel Car(const std::string& name, std::uint32_t paint, bool pickup, bool wreck) {
     MeshBuilder m(name);
     const std::uint32_t glass = wreck ? 0x2B2F33 : 0x3E6E8E;
     m.SetColor(paint);
@@ -184,7 +171,7 @@ ArtModel Car(const std::string& name, std::uint32_t paint, bool pickup, bool wre
     if (pickup) {
         m.BevelBox({0, 1.18f, 0.55f}, {1.7f, 0.62f, 1.5f}, 0.1f);  // cab
         m.SetColor(0x2E2E33);
-        m.Box({0, 0.94f, -1.15f}, {1.6f, 0.06f, 1.7f});           // bed floor
+        m.Box({0, 0.94f, -1.15f}, {1.6f, 0.06f, 1.7f});  // bed floor
         m.SetColor(paint);
         m.Box({0.83f, 1.08f, -1.15f}, {0.12f, 0.3f, 1.8f});
         m.Box({-0.83f, 1.08f, -1.15f}, {0.12f, 0.3f, 1.8f});
@@ -211,8 +198,7 @@ ArtModel Car(const std::string& name, std::uint32_t paint, bool pickup, bool wre
     m.Box({0, 0.42f, -2.13f}, {1.7f, 0.14f, 0.08f});
     for (int sx = -1; sx <= 1; sx += 2)
         for (int sz = -1; sz <= 1; sz += 2) {
-            if (wreck && sx > 0 && sz > 0)
-                continue;  // a wheel is gone
+            if (wreck && sx > 0 && sz > 0) continue;  // a wheel is gone
             const glm::vec3 c(0.82f * static_cast<float>(sx), 0.36f, 1.35f * static_cast<float>(sz));
             m.SetColor(0x222326);
             m.Cylinder(c, 0.36f, 0.28f, 8, Euler(0, 0, 90));
@@ -225,8 +211,7 @@ ArtModel Car(const std::string& name, std::uint32_t paint, bool pickup, bool wre
     return model;
 }
 
-ArtModel TreeRound()
-{
+ArtModel TreeRound() {
     MeshBuilder m("TreeRound");
     m.SetColor(0x7A4E2A);
     m.Frustum({0, 0.9f, 0}, 0.22f, 0.15f, 1.8f, 6);
@@ -239,8 +224,7 @@ ArtModel TreeRound()
     return RigidModel("TreeRound", m);
 }
 
-ArtModel TreePine()
-{
+ArtModel TreePine() {
     MeshBuilder m("TreePine");
     m.SetColor(0x6B4226);
     m.Frustum({0, 0.5f, 0}, 0.2f, 0.14f, 1.0f, 6);
@@ -253,8 +237,7 @@ ArtModel TreePine()
     return RigidModel("TreePine", m);
 }
 
-ArtModel StreetLight()
-{
+ArtModel StreetLight() {
     MeshBuilder m("StreetLight");
     m.SetColor(0x3C4A5A);
     m.Cylinder({0, 0.15f, 0}, 0.18f, 0.3f, 8);
@@ -270,8 +253,7 @@ ArtModel StreetLight()
 
 }  // namespace
 
-std::vector<ArtModel> BuildProps()
-{
+std::vector<ArtModel> BuildProps() {
     std::vector<ArtModel> out;
     out.push_back(Tile("TileGrass", 0x6DB347, 0x4A7A32, 11, GrassDetails));
     out.push_back(Tile("TileAsphalt", 0x4A4D52, 0x33353A, 23, AsphaltDetails));

@@ -7,8 +7,7 @@
 namespace ArtGen {
 
 // Root node <name> with the builder's mesh on it.
-inline ArtModel RigidModel(const std::string& name, MeshBuilder& mesh)
-{
+inline ArtModel RigidModel(const std::string& name, MeshBuilder& mesh) {
     ArtModel m;
     m.Name = name;
     m.Meshes.push_back(mesh.Take());

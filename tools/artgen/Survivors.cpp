@@ -23,8 +23,7 @@ constexpr std::uint32_t kEyes = 0x2A2320;
 constexpr std::uint32_t kWhite = 0xF4F1EA;
 constexpr std::uint32_t kCrossRed = 0xD6332B;
 
-void BuildHead(HumanoidRig& rig, MeshBuilder& m, const Outfit& o)
-{
+void BuildHead(HumanoidRig& rig, MeshBuilder& m, const Outfit& o) {
     const float h = rig.Shape.Head;
     auto P = [&](glm::vec3 off, glm::vec3 size, std::uint32_t color, float bevel = 0.0f) {
         Part(rig, m, Bone::Head, off * h, size * h, color, {bevel, MeshBuilder::Identity(), true});
@@ -35,39 +34,38 @@ void BuildHead(HumanoidRig& rig, MeshBuilder& m, const Outfit& o)
     P({0, 0.14f, 0.2f}, {0.06f, 0.07f, 0.04f}, o.Skin);
     P({0, 0.385f, 0.0f}, {0.38f, 0.07f, 0.38f}, o.Hair);
     P({0, 0.27f, -0.175f}, {0.38f, 0.22f, 0.05f}, o.Hair);
-    if (o.Beard)
-        P({0, 0.07f, 0.18f}, {0.32f, 0.13f, 0.06f}, 0xC9C5BC);
+    if (o.Beard) P({0, 0.07f, 0.18f}, {0.32f, 0.13f, 0.06f}, 0xC9C5BC);
     switch (o.HatKind) {
-    case Hat::BrimHat:
-        P({0, 0.45f, 0}, {0.3f, 0.14f, 0.3f}, o.HatColor, 0.03f);
-        P({0, 0.39f, 0}, {0.62f, 0.035f, 0.62f}, o.HatColor);
-        P({0, 0.405f, 0}, {0.31f, 0.03f, 0.31f}, o.Accent);
-        break;
-    case Hat::HardHat:
-        P({0, 0.43f, 0}, {0.42f, 0.15f, 0.44f}, o.HatColor, 0.05f);
-        P({0, 0.37f, 0.22f}, {0.42f, 0.03f, 0.14f}, o.HatColor);
-        P({0, 0.51f, 0}, {0.08f, 0.02f, 0.4f}, o.Accent);
-        break;
-    case Hat::MedicCap:
-        P({0, 0.41f, 0}, {0.4f, 0.09f, 0.4f}, o.HatColor, 0.02f);
-        P({0, 0.46f, 0}, {0.24f, 0.015f, 0.08f}, kCrossRed);
-        P({0, 0.46f, 0}, {0.08f, 0.015f, 0.24f}, kCrossRed);
-        break;
-    case Hat::Helmet:
-        P({0, 0.43f, -0.01f}, {0.45f, 0.17f, 0.46f}, o.HatColor, 0.06f);
-        P({0, 0.355f, 0}, {0.47f, 0.03f, 0.48f}, o.Accent);
-        break;
-    case Hat::Hood:
-        P({0, 0.27f, -0.2f}, {0.42f, 0.34f, 0.07f}, o.HatColor, 0.02f);
-        P({0, 0.42f, -0.02f}, {0.42f, 0.07f, 0.42f}, o.HatColor, 0.02f);
-        break;
+        case Hat::BrimHat:
+            P({0, 0.45f, 0}, {0.3f, 0.14f, 0.3f}, o.HatColor, 0.03f);
+            P({0, 0.39f, 0}, {0.62f, 0.035f, 0.62f}, o.HatColor);
+            P({0, 0.405f, 0}, {0.31f, 0.03f, 0.31f}, o.Accent);
+            break;
+        case Hat::HardHat:
+            P({0, 0.43f, 0}, {0.42f, 0.15f, 0.44f}, o.HatColor, 0.05f);
+            P({0, 0.37f, 0.22f}, {0.42f, 0.03f, 0.14f}, o.HatColor);
+            P({0, 0.51f, 0}, {0.08f, 0.02f, 0.4f}, o.Accent);
+            break;
+        case Hat::MedicCap:
+            P({0, 0.41f, 0}, {0.4f, 0.09f, 0.4f}, o.HatColor, 0.02f);
+            P({0, 0.46f, 0}, {0.24f, 0.015f, 0.08f}, kCrossRed);
+            P({0, 0.46f, 0}, {0.08f, 0.015f, 0.24f}, kCrossRed);
+            break;
+        case Hat::Helmet:
+            P({0, 0.43f, -0.01f}, {0.45f, 0.17f, 0.46f}, o.HatColor, 0.06f);
+            P({0, 0.355f, 0}, {0.47f, 0.03f, 0.48f}, o.Accent);
+            break;
+        case Hat::Hood:
+            P({0, 0.27f, -0.2f}, {0.42f, 0.34f, 0.07f}, o.HatColor, 0.02f);
+            P({0, 0.42f, -0.02f}, {0.42f, 0.07f, 0.42f}, o.HatColor, 0.02f);
+            break;
     }
 }
 
-HumanoidRig MakeSurvivor(const Outfit& o)
-{
+HumanoidRig MakeSurvivor(const Outfit& o) {
     HumanoidRig rig = MakeRig(o.Name, {1.0f, 1.05f, 1.3f, 1.35f, 1.0f, 0.95f});
-    const int socket = rig.Model.AddNode("WeaponSocket", rig.Nodes[HandR], {0.0f, -0.09f, 0.02f}, Euler(90.0f, 0.0f, 0.0f));
+    const int socket =
+        rig.Model.AddNode("WeaponSocket", rig.Nodes[HandR], {0.0f, -0.09f, 0.02f}, Euler(90.0f, 0.0f, 0.0f));
     (void)socket;
     rig.Model.AddNode("AimPoint", rig.ModelNode, {0.0f, rig.Joint[Chest].y + 0.12f, 0.0f});
     MeshBuilder m(std::string(o.Name) + "_Body", true);
@@ -84,15 +82,19 @@ HumanoidRig MakeSurvivor(const Outfit& o)
             Part(rig, m, Chest, {0, 0.13f, -0.275f}, {0.06f, 0.18f, 0.02f}, kCrossRed);
         }
     }
-    Part(rig, m, Neck, {0, 0.04f, 0}, {0.13f, 0.1f, 0.13f}, o.Skin, {0.0f, MeshBuilder::Identity(), false, true, 6});
+    Part(rig, m, Neck, {0, 0.04f, 0}, {0.13f, 0.1f, 0.13f}, o.Skin,
+         {0.0f, MeshBuilder::Identity(), false, true, 6});
     BuildHead(rig, m, o);
     for (int side = 0; side < 2; ++side) {
         const Bone upper = side ? UpperArmR : UpperArmL, lower = side ? LowerArmR : LowerArmL;
         const Bone hand = side ? HandR : HandL;
         Part(rig, m, upper, {0, -0.14f, 0}, {0.15f, 0.32f, 0.15f}, o.Sleeves, {0.03f});
-        Part(rig, m, lower, {0, -0.13f, 0}, {0.13f, 0.28f, 0.13f}, o.ShortSleeves ? o.Skin : o.Sleeves, {0.02f});
-        Part(rig, m, hand, {0, -0.07f, 0}, glm::vec3(0.15f) * hs, o.Skin, {0.03f, MeshBuilder::Identity(), true});
-        const Bone ul = side ? UpperLegR : UpperLegL, ll = side ? LowerLegR : LowerLegL, foot = side ? FootR : FootL;
+        Part(rig, m, lower, {0, -0.13f, 0}, {0.13f, 0.28f, 0.13f}, o.ShortSleeves ? o.Skin : o.Sleeves,
+             {0.02f});
+        Part(rig, m, hand, {0, -0.07f, 0}, glm::vec3(0.15f) * hs, o.Skin,
+             {0.03f, MeshBuilder::Identity(), true});
+        const Bone ul = side ? UpperLegR : UpperLegL, ll = side ? LowerLegR : LowerLegL,
+                   foot = side ? FootR : FootL;
         Part(rig, m, ul, {0, -0.21f, 0}, {0.17f, 0.44f, 0.18f}, o.Pants, {0.02f});
         Part(rig, m, ll, {0, -0.2f, 0}, {0.15f, 0.42f, 0.16f}, o.Pants, {0.02f});
         Part(rig, m, ll, {0, -0.36f, 0}, {0.165f, 0.1f, 0.175f}, o.Shoes);  // boot tops
@@ -105,8 +107,7 @@ HumanoidRig MakeSurvivor(const Outfit& o)
 float Wave(float phase, float shift = 0.0f) { return std::sin((phase + shift) * 6.2831853f); }
 
 // Legs of a walk; `swing` is the hip swing in degrees.
-void WalkLegs(Pose& p, float phase, float swing)
-{
+void WalkLegs(Pose& p, float phase, float swing) {
     const float s = Wave(phase);
     p.Angles[UpperLegL].x = -swing * s;
     p.Angles[UpperLegR].x = swing * s;
@@ -120,15 +121,13 @@ void WalkLegs(Pose& p, float phase, float swing)
 }
 
 // The gun arm (right) aiming forward; `lift` adds to the aim angle (positive raises the gun).
-void OneHandAim(Pose& p, float lift)
-{
+void OneHandAim(Pose& p, float lift) {
     p.Angles[UpperArmR].x = -62.0f - lift;
     p.Angles[UpperArmR].z = -6.0f;
     p.Angles[LowerArmR].x = -26.0f - lift * 0.3f;
 }
 
-void TwoHandAim(Pose& p, float lift)
-{
+void TwoHandAim(Pose& p, float lift) {
     p.Angles[UpperArmR] = {-50.0f - lift, 0.0f, 8.0f};
     p.Angles[LowerArmR].x = -40.0f - lift * 0.3f;
     p.Angles[UpperArmL] = {-62.0f - lift, 0.0f, 38.0f};
@@ -137,8 +136,7 @@ void TwoHandAim(Pose& p, float lift)
     p.Angles[Head].y -= 10.0f;
 }
 
-void AddClips(HumanoidRig& rig)
-{
+void AddClips(HumanoidRig& rig) {
     // One-handed (pistol, SMG).
     AddCycle(rig, "OneHanded_Idle", 2.0f, 8, [](float t) {
         Pose p;
@@ -176,8 +174,9 @@ void AddClips(HumanoidRig& rig)
         settle.Angles[UpperArmL] = {4.0f, 0.0f, -7.0f};
         settle.Angles[LowerArmL].x = -12.0f;
         settle.Angles[Chest].x = 2.0f;
-        AddKeyed(rig, "OneHanded_Attack",
-                 {{0.0f, aim(0.0f, 2.0f)}, {0.05f, aim(22.0f, -4.0f)}, {0.16f, aim(2.0f, 1.0f)}, {0.3f, settle}});
+        AddKeyed(
+            rig, "OneHanded_Attack",
+            {{0.0f, aim(0.0f, 2.0f)}, {0.05f, aim(22.0f, -4.0f)}, {0.16f, aim(2.0f, 1.0f)}, {0.3f, settle}});
     }
     // Two-handed (shotgun, rifles, minigun).
     AddCycle(rig, "TwoHanded_Idle", 2.2f, 8, [](float t) {
@@ -207,25 +206,27 @@ void AddClips(HumanoidRig& rig)
             return p;
         };
         AddKeyed(rig, "TwoHanded_Attack",
-                 {{0.0f, aim(0.0f, 3.0f)}, {0.06f, aim(12.0f, -6.0f)}, {0.2f, aim(2.0f, 2.0f)}, {0.35f, aim(0.0f, 3.0f)}});
+                 {{0.0f, aim(0.0f, 3.0f)},
+                  {0.06f, aim(12.0f, -6.0f)},
+                  {0.2f, aim(2.0f, 2.0f)},
+                  {0.35f, aim(0.0f, 3.0f)}});
     }
 }
 
 }  // namespace
 
-std::vector<ArtModel> BuildSurvivors()
-{
+std::vector<ArtModel> BuildSurvivors() {
     const Outfit outfits[] = {
-        {"SurvivorRanger", 0xF0C096, 0x6B3E1F, 0x3FA34D, 0x35904A, 0x6E5A3C, 0x4A3322, 0x8C6A3C, Hat::BrimHat, 0xA77B45,
-         true, false, true},
-        {"SurvivorMedic", 0xC68A5E, 0x1F1A17, kWhite, kWhite, 0x3D6FB6, 0x2E2E33, kWhite, Hat::MedicCap, kWhite, true,
-         false, false},
-        {"SurvivorMechanic", 0xE9B48A, 0x3A2A1C, 0xF07F1E, 0xF07F1E, 0x2F4F7F, 0x3A2A1C, 0x5A5F66, Hat::HardHat,
-         0xFFD23A, false, false, true},
-        {"SurvivorVeteran", 0x8D5A3B, 0xD8D4CC, 0x2F5DA8, 0x2A529A, 0x5C6B3A, 0x2B2620, 0x4F5A2E, Hat::Helmet, 0x5E6B34,
-         true, true, false},
-        {"SurvivorScout", 0xF5D0B0, 0xE8B848, 0x8E44AD, 0x7D3A9C, 0x2E3440, 0xE6E1D6, 0xF2C12E, Hat::Hood, 0x8E44AD,
-         false, false, false},
+        {"SurvivorRanger", 0xF0C096, 0x6B3E1F, 0x3FA34D, 0x35904A, 0x6E5A3C, 0x4A3322, 0x8C6A3C, Hat::BrimHat,
+         0xA77B45, true, false, true},
+        {"SurvivorMedic", 0xC68A5E, 0x1F1A17, kWhite, kWhite, 0x3D6FB6, 0x2E2E33, kWhite, Hat::MedicCap,
+         kWhite, true, false, false},
+        {"SurvivorMechanic", 0xE9B48A, 0x3A2A1C, 0xF07F1E, 0xF07F1E, 0x2F4F7F, 0x3A2A1C, 0x5A5F66,
+         Hat::HardHat, 0xFFD23A, false, false, true},
+        {"SurvivorVeteran", 0x8D5A3B, 0xD8D4CC, 0x2F5DA8, 0x2A529A, 0x5C6B3A, 0x2B2620, 0x4F5A2E, Hat::Helmet,
+         0x5E6B34, true, true, false},
+        {"SurvivorScout", 0xF5D0B0, 0xE8B848, 0x8E44AD, 0x7D3A9C, 0x2E3440, 0xE6E1D6, 0xF2C12E, Hat::Hood,
+         0x8E44AD, false, false, false},
     };
     std::vector<ArtModel> out;
     for (const Outfit& o : outfits) {

@@ -7,18 +7,16 @@ namespace Engine::Anim {
 
 namespace {
 
-glm::quat BlendRotation(const glm::quat& a, glm::quat b, float w)
-{
-    if (glm::dot(a, b) < 0.0f)
-        b = -b;
+glm::quat BlendRotation(const glm::quat& a, glm::quat b, float w) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
     return glm::normalize(glm::quat(a.w + (b.w - a.w) * w, a.x + (b.x - a.x) * w, a.y + (b.y - a.y) * w,
                                     a.z + (b.z - a.z) * w));
 }
 
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) : _controller(std::move(controller))
-{
+Animator::Animator(std::shared_ptr<const AnimatorController> controller)
+    : _controller(std::move(controller)) {
     const Skeleton& skeleton = _controller->GetSkeleton();
     const ModelAsset& model = _controller->Model();
     _local = skeleton.RestPose();
@@ -38,65 +36,63 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) : _cont
                 animated[static_cast<std::size_t>(ch.Node)] = true;
     }
     for (std::size_t i = 0; i < animated.size(); ++i)
-        if (animated[i])
-            _animatedNodes.push_back(static_cast<int>(i));
+        if (animated[i]) _animatedNodes.push_back(static_cast<int>(i));
     Evaluate();
 }
 
-Animator::LayerRuntime& Animator::CheckedLayer(int layer, const char* what)
-{
+Animator::LayerRuntime& Animator::CheckedLayer(int layer, const char* what) {
     return const_cast<LayerRuntime&>(static_cast<const Animator*>(this)->CheckedLayer(layer, what));
 }
 
-const Animator::LayerRuntime& Animator::CheckedLayer(int layer, const char* what) const
-{
+const Animator::LayerRuntime& Animator::CheckedLayer(int layer, const char* what) const {
     if (layer < 0 || layer >= static_cast<int>(_layers.size()))
-        throw std::out_of_range(std::string("Animator::") + what + ": layer " + std::to_string(layer) + " of " +
-                                std::to_string(_layers.size()) + " (" + _controller->Model().Path + ")");
+        throw std::out_of_range(std::string("Animator::") + what + ": layer " + std::to_string(layer) +
+                                " of " + std::to_string(_layers.size()) + " (" + _controller->Model().Path +
+                                ")");
     return _layers[static_cast<std::size_t>(layer)];
 }
 
-void Animator::Play(std::string_view state, int layer, float startTime)
-{
+void Animator::Play(std::string_view state, int layer, float startTime) {
     CheckedLayer(layer, "Play");
     if (_controller->FindState(layer, AnimatorController::StateHash(state)) < 0)
         throw std::invalid_argument("Animator::Play: no state \"" + std::string(state) + "\" on layer " +
-                                    std::to_string(layer) + " (" + _controller->Layers()[static_cast<std::size_t>(layer)].Name +
-                                    ") of " + _controller->Model().Path);
+                                    std::to_string(layer) + " (" +
+                                    _controller->Layers()[static_cast<std::size_t>(layer)].Name + ") of " +
+                                    _controller->Model().Path);
     Play(AnimatorController::StateHash(state), layer, startTime);
 }
 
-void Animator::Play(std::uint32_t stateHash, int layer, float startTime)
-{
+void Animator::Play(std::uint32_t stateHash, int layer, float startTime) {
     LayerRuntime& rt = CheckedLayer(layer, "Play");
     const int state = _controller->FindState(layer, stateHash);
     if (state < 0)
-        throw std::invalid_argument("Animator::Play: no state with hash " + std::to_string(stateHash) + " on layer " +
-                                    std::to_string(layer) + " of " + _controller->Model().Path);
-    const auto& desc = _controller->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(state)];
+        throw std::invalid_argument("Animator::Play: no state with hash " + std::to_string(stateHash) +
+                                    " on layer " + std::to_string(layer) + " of " +
+                                    _controller->Model().Path);
+    const auto& desc =
+        _controller->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(state)];
     rt.State = state;
     rt.Time = ClipTime(_controller->Model().Clips[static_cast<std::size_t>(desc.Clip)], startTime, desc.Loop);
     std::fill(rt.Cursors.begin(), rt.Cursors.end(), ChannelCursor{});
 }
 
-void Animator::SetLayerWeight(int layer, float weight)
-{
+void Animator::SetLayerWeight(int layer, float weight) {
     CheckedLayer(layer, "SetLayerWeight").Weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 float Animator::GetLayerWeight(int layer) const { return CheckedLayer(layer, "GetLayerWeight").Weight; }
 
-const std::string& Animator::CurrentStateName(int layer) const
-{
+const std::string& Animator::CurrentStateName(int layer) const {
     const LayerRuntime& rt = CheckedLayer(layer, "CurrentStateName");
-    return _controller->Layers()[static_cast<std::size_t>(layer)].States[static_cast<std::size_t>(rt.State)].Name;
+    return _controller->Layers()[static_cast<std::size_t>(layer)]
+        .States[static_cast<std::size_t>(rt.State)]
+        .Name;
 }
 
 float Animator::StateTime(int layer) const { return CheckedLayer(layer, "StateTime").Time; }
 
 // Runs the layer's clock; a one-shot that ends hands the time past its end to its next state.
-void Animator::Advance(const AnimatorController::Layer& desc, LayerRuntime& layer, float dt) const
-{
+void Animator::Advance(const AnimatorController::Layer& desc, LayerRuntime& layer, float dt) const {
     const auto& clips = _controller->Model().Clips;
     layer.Time += dt;
     for (int hops = 0; hops < 8; ++hops) {  // bounded: a chain of zero-length one-shots cannot spin
@@ -117,27 +113,23 @@ void Animator::Advance(const AnimatorController::Layer& desc, LayerRuntime& laye
     layer.Time = 0.0f;
 }
 
-void Animator::Update(float dt)
-{
-    if (!_enabled)
-        return;
+void Animator::Update(float dt) {
+    if (!_enabled) return;
     const auto& layers = _controller->Layers();
-    for (std::size_t i = 0; i < _layers.size(); ++i)
-        Advance(layers[i], _layers[i], dt);
+    for (std::size_t i = 0; i < _layers.size(); ++i) Advance(layers[i], _layers[i], dt);
     Evaluate();
 }
 
-void Animator::Evaluate()
-{
+void Animator::Evaluate() {
     const auto& layers = _controller->Layers();
     const auto& clips = _controller->Model().Clips;
     const Skeleton& skeleton = _controller->GetSkeleton();
     std::copy(skeleton.RestPose().begin(), skeleton.RestPose().end(), _local.begin());
     for (std::size_t i = 0; i < _layers.size(); ++i) {
         LayerRuntime& rt = _layers[i];
-        if (rt.Weight <= 0.0f)
-            continue;
-        const AnimationClip& clip = clips[static_cast<std::size_t>(layers[i].States[static_cast<std::size_t>(rt.State)].Clip)];
+        if (rt.Weight <= 0.0f) continue;
+        const AnimationClip& clip =
+            clips[static_cast<std::size_t>(layers[i].States[static_cast<std::size_t>(rt.State)].Clip)];
         if (rt.Weight >= 1.0f) {
             SampleClip(clip, rt.Time, _local, rt.Cursors);
             continue;
@@ -155,8 +147,7 @@ void Animator::Evaluate()
         }
     }
     skeleton.ComputeModelMatrices(_local, _modelMatrices);
-    if (!_palette.empty())
-        skeleton.ComputePalette(_modelMatrices, _palette);
+    if (!_palette.empty()) skeleton.ComputePalette(_modelMatrices, _palette);
 }
 
 }  // namespace Engine::Anim

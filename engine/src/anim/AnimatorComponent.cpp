@@ -9,49 +9,39 @@ namespace Engine {
 
 namespace {
 
-std::vector<AnimatorComponent*>& Enabled()
-{
+std::vector<AnimatorComponent*>& Enabled() {
     static std::vector<AnimatorComponent*> enabled;
     return enabled;
 }
 
 }  // namespace
 
-AnimatorComponent::AnimatorComponent(std::shared_ptr<const Anim::AnimatorController> controller)
-{
-    if (!controller)
-        throw std::invalid_argument("AnimatorComponent: no animator controller");
+AnimatorComponent::AnimatorComponent(std::shared_ptr<const Anim::AnimatorController> controller) {
+    if (!controller) throw std::invalid_argument("AnimatorComponent: no animator controller");
     _animator = std::make_unique<Anim::Animator>(std::move(controller));
 }
 
 AnimatorComponent::AnimatorComponent(const AnimatorComponent& other)
-    : Behaviour(other), _animator(std::make_unique<Anim::Animator>(*other._animator))
-{
+    : Behaviour(other), _animator(std::make_unique<Anim::Animator>(*other._animator)) {}
+
+AnimatorComponent::~AnimatorComponent() {
+    if (_slot != static_cast<std::size_t>(-1)) OnDisable();
 }
 
-AnimatorComponent::~AnimatorComponent()
-{
-    if (_slot != static_cast<std::size_t>(-1))
-        OnDisable();
-}
-
-void AnimatorComponent::OnCloned(const CloneMap& map)
-{
+void AnimatorComponent::OnCloned(const CloneMap& map) {
     (void)map;
     _bound = false;  // the copy's bones are its own tree's; found on first use
     _bones.clear();
 }
 
-void AnimatorComponent::OnEnable()
-{
+void AnimatorComponent::OnEnable() {
     _animator->SetEnabled(true);
     auto& all = Enabled();
     _slot = all.size();
     all.push_back(this);
 }
 
-void AnimatorComponent::OnDisable()
-{
+void AnimatorComponent::OnDisable() {
     _animator->SetEnabled(false);
     auto& all = Enabled();
     if (_slot < all.size() && all[_slot] == this) {
@@ -62,8 +52,7 @@ void AnimatorComponent::OnDisable()
     _slot = static_cast<std::size_t>(-1);
 }
 
-void AnimatorComponent::Bind()
-{
+void AnimatorComponent::Bind() {
     const Anim::ModelAsset& model = _animator->Controller().Model();
     std::vector<Transform*> nodes(model.Nodes.size(), nullptr);
     Transform& own = GetTransform();
@@ -86,62 +75,51 @@ void AnimatorComponent::Bind()
     _bound = true;
 }
 
-const std::vector<std::string>& AnimatorComponent::MissingBones()
-{
-    if (!_bound)
-        Bind();
+const std::vector<std::string>& AnimatorComponent::MissingBones() {
+    if (!_bound) Bind();
     return _missing;
 }
 
-void AnimatorComponent::WriteBones()
-{
-    if (!_bound)
-        Bind();
+void AnimatorComponent::WriteBones() {
+    if (!_bound) Bind();
     const auto& pose = _animator->LocalPose();
     for (const Bone& bone : _bones) {
         Transform* t = bone.Target.Get();
-        if (!t)
-            continue;
+        if (!t) continue;
         const Anim::NodeTransform& p = pose[static_cast<std::size_t>(bone.Node)];
         // Only what moved: each set marks the subtree's world matrices stale.
-        if (t->GetLocalRotation() != p.Rotation)
-            t->SetLocalRotation(p.Rotation);
-        if (t->GetLocalPosition() != p.Translation)
-            t->SetLocalPosition(p.Translation);
-        if (t->GetLocalScale() != p.Scale)
-            t->SetLocalScale(p.Scale);
+        if (t->GetLocalRotation() != p.Rotation) t->SetLocalRotation(p.Rotation);
+        if (t->GetLocalPosition() != p.Translation) t->SetLocalPosition(p.Translation);
+        if (t->GetLocalScale() != p.Scale) t->SetLocalScale(p.Scale);
     }
 }
 
-void AnimatorComponent::Advance(float dt)
-{
-    if (!_animator->IsEnabled())
-        return;
+void AnimatorComponent::Advance(float dt) {
+    if (!_animator->IsEnabled()) return;
     _animator->Update(dt);
     WriteBones();
 }
 
-void AnimatorComponent::UpdateAll(float dt)
-{
+void AnimatorComponent::UpdateAll(float dt) {
     // Index loop: an animator does not enable or disable others while it advances, but stay
     // safe if a future one does.
     auto& all = Enabled();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i]->Advance(dt);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->Advance(dt);
 }
 
 const std::vector<AnimatorComponent*>& AnimatorComponent::AllEnabled() { return Enabled(); }
 
-GameObject& CreateModelNodeTree(const Anim::ModelAsset& model, Transform* parent, std::vector<Transform*>* nodes)
-{
+GameObject& CreateModelNodeTree(const Anim::ModelAsset& model, Transform* parent,
+                                std::vector<Transform*>* nodes) {
     if (model.Nodes.empty())
         throw std::invalid_argument(model.Path + ": the model has no node to build objects from");
     std::vector<Transform*> made(model.Nodes.size(), nullptr);
     const int first = model.Roots.empty() ? 0 : model.Roots[0];
     for (std::size_t i = 0; i < model.Nodes.size(); ++i) {
         const Anim::ModelNode& n = model.Nodes[i];
-        Transform* under = n.Parent >= 0 ? made[static_cast<std::size_t>(n.Parent)]
-                                         : (static_cast<int>(i) == first ? parent : made[static_cast<std::size_t>(first)]);
+        Transform* under =
+            n.Parent >= 0 ? made[static_cast<std::size_t>(n.Parent)]
+                          : (static_cast<int>(i) == first ? parent : made[static_cast<std::size_t>(first)]);
         GameObject& object = GameObject::Create(n.Name, under);
         Transform& t = object.GetTransform();
         t.SetLocalPosition(n.Translation);
@@ -149,8 +127,7 @@ GameObject& CreateModelNodeTree(const Anim::ModelAsset& model, Transform* parent
         t.SetLocalScale(n.Scale);
         made[i] = &t;
     }
-    if (nodes)
-        *nodes = made;
+    if (nodes) *nodes = made;
     return made[static_cast<std::size_t>(first)]->GetGameObject();
 }
 

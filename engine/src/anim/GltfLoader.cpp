@@ -19,8 +19,7 @@ namespace Engine::Anim {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what)
-{
+[[noreturn]] void Fail(const std::string& path, const std::string& what) {
     throw GltfError(path + ": " + what);
 }
 
@@ -31,8 +30,7 @@ public:
     AccessorReader(const tinygltf::Model& model, const std::string& path) : _model(model), _path(path) {}
 
     // Each element as `components` floats (normalised integers scaled to [0, 1] or [-1, 1]).
-    std::vector<float> Floats(int accessorIndex, int components, const char* what) const
-    {
+    std::vector<float> Floats(int accessorIndex, int components, const char* what) const {
         const tinygltf::Accessor& acc = Accessor(accessorIndex, what);
         if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(acc.type)) != components)
             Fail(_path, std::string(what) + ": accessor " + std::to_string(accessorIndex) + " has " +
@@ -40,15 +38,13 @@ public:
                             " components, expected " + std::to_string(components));
         std::vector<float> out(acc.count * static_cast<std::size_t>(components));
         Visit(acc, accessorIndex, what, components, [&](std::size_t i, const unsigned char* p) {
-            for (int c = 0; c < components; ++c)
-                out[i * components + c] = Component(acc, p, c, what);
+            for (int c = 0; c < components; ++c) out[i * components + c] = Component(acc, p, c, what);
         });
         return out;
     }
 
     // Unsigned integer elements (indices, joint numbers).
-    std::vector<std::uint32_t> Uints(int accessorIndex, int components, const char* what) const
-    {
+    std::vector<std::uint32_t> Uints(int accessorIndex, int components, const char* what) const {
         const tinygltf::Accessor& acc = Accessor(accessorIndex, what);
         if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(acc.type)) != components)
             Fail(_path, std::string(what) + ": accessor " + std::to_string(accessorIndex) +
@@ -77,11 +73,12 @@ public:
         return out;
     }
 
-    std::size_t Count(int accessorIndex, const char* what) const { return Accessor(accessorIndex, what).count; }
+    std::size_t Count(int accessorIndex, const char* what) const {
+        return Accessor(accessorIndex, what).count;
+    }
 
 private:
-    const tinygltf::Accessor& Accessor(int index, const char* what) const
-    {
+    const tinygltf::Accessor& Accessor(int index, const char* what) const {
         if (index < 0 || index >= static_cast<int>(_model.accessors.size()))
             Fail(_path, std::string(what) + ": accessor " + std::to_string(index) + " does not exist");
         const tinygltf::Accessor& acc = _model.accessors[static_cast<std::size_t>(index)];
@@ -92,63 +89,63 @@ private:
     }
 
     template <typename F>
-    void Visit(const tinygltf::Accessor& acc, int index, const char* what, int components, F&& f) const
-    {
+    void Visit(const tinygltf::Accessor& acc, int index, const char* what, int components, F&& f) const {
         if (acc.bufferView < 0) {  // no data: glTF says all zeros
             std::vector<unsigned char> zero(16 * 4, 0);
-            for (std::size_t i = 0; i < acc.count; ++i)
-                f(i, zero.data());
+            for (std::size_t i = 0; i < acc.count; ++i) f(i, zero.data());
             return;
         }
         if (acc.bufferView >= static_cast<int>(_model.bufferViews.size()))
-            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) + " names missing buffer view " +
-                            std::to_string(acc.bufferView));
+            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
+                            " names missing buffer view " + std::to_string(acc.bufferView));
         const tinygltf::BufferView& view = _model.bufferViews[static_cast<std::size_t>(acc.bufferView)];
         if (view.buffer < 0 || view.buffer >= static_cast<int>(_model.buffers.size()))
             Fail(_path, std::string(what) + ": buffer view " + std::to_string(acc.bufferView) +
                             " names missing buffer " + std::to_string(view.buffer));
         const tinygltf::Buffer& buffer = _model.buffers[static_cast<std::size_t>(view.buffer)];
-        const int componentSize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(acc.componentType));
+        const int componentSize =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(acc.componentType));
         if (componentSize <= 0)
             Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
                             " has unsupported component type " + std::to_string(acc.componentType));
-        const std::size_t elementSize = static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
+        const std::size_t elementSize =
+            static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
         const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
         const std::size_t start = view.byteOffset + acc.byteOffset;
         const std::size_t end = acc.count ? start + stride * (acc.count - 1) + elementSize : start;
         if (end > view.byteOffset + view.byteLength || end > buffer.data.size())
-            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) + " reads past the end of buffer " +
-                            std::to_string(view.buffer) + " (missing or truncated buffer?)");
-        for (std::size_t i = 0; i < acc.count; ++i)
-            f(i, buffer.data.data() + start + i * stride);
+            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
+                            " reads past the end of buffer " + std::to_string(view.buffer) +
+                            " (missing or truncated buffer?)");
+        for (std::size_t i = 0; i < acc.count; ++i) f(i, buffer.data.data() + start + i * stride);
     }
 
-    float Component(const tinygltf::Accessor& acc, const unsigned char* p, int c, const char* what) const
-    {
+    float Component(const tinygltf::Accessor& acc, const unsigned char* p, int c, const char* what) const {
         switch (acc.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-            float v;
-            std::memcpy(&v, p + 4 * c, 4);
-            return v;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            return acc.normalized ? p[c] / 255.0f : p[c];
-        case TINYGLTF_COMPONENT_TYPE_BYTE: {
-            const auto v = static_cast<float>(static_cast<std::int8_t>(p[c]));
-            return acc.normalized ? std::max(v / 127.0f, -1.0f) : v;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            std::uint16_t v;
-            std::memcpy(&v, p + 2 * c, 2);
-            return acc.normalized ? v / 65535.0f : v;
-        }
-        case TINYGLTF_COMPONENT_TYPE_SHORT: {
-            std::int16_t v;
-            std::memcpy(&v, p + 2 * c, 2);
-            return acc.normalized ? std::max(v / 32767.0f, -1.0f) : static_cast<float>(v);
-        }
-        default:
-            Fail(_path, std::string(what) + ": unsupported component type " + std::to_string(acc.componentType));
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float v;
+                std::memcpy(&v, p + 4 * c, 4);
+                return v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return acc.normalized ? p[c] / 255.0f : p[c];
+            case TINYGLTF_COMPONENT_TYPE_BYTE: {
+                const auto v = static_cast<float>(static_cast<std::int8_t>(p[c]));
+                return acc.normalized ? std::max(v / 127.0f, -1.0f) : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                std::uint16_t v;
+                std::memcpy(&v, p + 2 * c, 2);
+                return acc.normalized ? v / 65535.0f : v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_SHORT: {
+                std::int16_t v;
+                std::memcpy(&v, p + 2 * c, 2);
+                return acc.normalized ? std::max(v / 32767.0f, -1.0f) : static_cast<float>(v);
+            }
+            default:
+                Fail(_path,
+                     std::string(what) + ": unsupported component type " + std::to_string(acc.componentType));
         }
     }
 
@@ -160,10 +157,10 @@ private:
 // the engine frame and resolves every cross reference.
 class Converter {
 public:
-    Converter(const tinygltf::Model& model, const std::string& path) : _gltf(model), _path(path), _read(model, path) {}
+    Converter(const tinygltf::Model& model, const std::string& path)
+        : _gltf(model), _path(path), _read(model, path) {}
 
-    ModelAsset Run()
-    {
+    ModelAsset Run() {
         _asset.Path = _path;
         OrderNodes();
         ReadMaterials();
@@ -175,45 +172,43 @@ public:
     }
 
 private:
-    int NodeIndex(int gltfNode, const std::string& where) const
-    {
+    int NodeIndex(int gltfNode, const std::string& where) const {
         if (gltfNode < 0 || gltfNode >= static_cast<int>(_newIndex.size()) || _newIndex[gltfNode] < 0)
-            Fail(_path, where + ": node " + std::to_string(gltfNode) + " does not exist or is not in the scene");
+            Fail(_path,
+                 where + ": node " + std::to_string(gltfNode) + " does not exist or is not in the scene");
         return _newIndex[static_cast<std::size_t>(gltfNode)];
     }
 
     // Depth first from the roots of the default scene, so parents precede children.
-    void OrderNodes()
-    {
+    void OrderNodes() {
         const int nodeCount = static_cast<int>(_gltf.nodes.size());
         _newIndex.assign(static_cast<std::size_t>(nodeCount), -1);
         std::vector<int> roots;
         if (!_gltf.scenes.empty()) {
-            const int scene = _gltf.defaultScene >= 0 && _gltf.defaultScene < static_cast<int>(_gltf.scenes.size())
-                                  ? _gltf.defaultScene
-                                  : 0;
+            const int scene =
+                _gltf.defaultScene >= 0 && _gltf.defaultScene < static_cast<int>(_gltf.scenes.size())
+                    ? _gltf.defaultScene
+                    : 0;
             roots = _gltf.scenes[static_cast<std::size_t>(scene)].nodes;
         } else {  // no scene: every node that is nobody's child is a root
             std::vector<bool> isChild(static_cast<std::size_t>(nodeCount), false);
             for (const auto& n : _gltf.nodes)
                 for (int c : n.children)
-                    if (c >= 0 && c < nodeCount)
-                        isChild[static_cast<std::size_t>(c)] = true;
+                    if (c >= 0 && c < nodeCount) isChild[static_cast<std::size_t>(c)] = true;
             for (int i = 0; i < nodeCount; ++i)
-                if (!isChild[static_cast<std::size_t>(i)])
-                    roots.push_back(i);
+                if (!isChild[static_cast<std::size_t>(i)]) roots.push_back(i);
         }
         std::function<void(int, int, int)> visit = [&](int node, int parent, int depth) {
             if (node < 0 || node >= nodeCount)
                 Fail(_path, "nodes: child " + std::to_string(node) + " does not exist");
             if (_newIndex[static_cast<std::size_t>(node)] >= 0 || depth > nodeCount)
-                Fail(_path, "nodes: node " + std::to_string(node) + " has two parents or is its own ancestor");
+                Fail(_path,
+                     "nodes: node " + std::to_string(node) + " has two parents or is its own ancestor");
             const int index = static_cast<int>(_order.size());
             _newIndex[static_cast<std::size_t>(node)] = index;
             _order.push_back(node);
             _parents.push_back(parent);
-            for (int c : _gltf.nodes[static_cast<std::size_t>(node)].children)
-                visit(c, index, depth + 1);
+            for (int c : _gltf.nodes[static_cast<std::size_t>(node)].children) visit(c, index, depth + 1);
         };
         for (int r : roots) {
             _asset.Roots.push_back(static_cast<int>(_order.size()));
@@ -221,15 +216,13 @@ private:
         }
     }
 
-    void ReadMaterials()
-    {
+    void ReadMaterials() {
         const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
         for (const auto& m : _gltf.materials) {
             ModelMaterial out;
             out.Name = m.name;
             const auto& f = m.pbrMetallicRoughness.baseColorFactor;
-            if (f.size() == 4)
-                out.BaseColor = glm::vec4(f[0], f[1], f[2], f[3]);
+            if (f.size() == 4) out.BaseColor = glm::vec4(f[0], f[1], f[2], f[3]);
             out.AlphaBlend = m.alphaMode == "BLEND";
             out.DoubleSided = m.doubleSided;
             if (m.extras.IsObject() && m.extras.Has("flatShaded") && m.extras.Get("flatShaded").IsBool())
@@ -237,50 +230,53 @@ private:
             const int tex = m.pbrMetallicRoughness.baseColorTexture.index;
             if (tex >= 0) {
                 if (tex >= static_cast<int>(_gltf.textures.size()))
-                    Fail(_path, "materials/" + m.name + ": base colour texture " + std::to_string(tex) + " does not exist");
+                    Fail(_path, "materials/" + m.name + ": base colour texture " + std::to_string(tex) +
+                                    " does not exist");
                 const int source = _gltf.textures[static_cast<std::size_t>(tex)].source;
                 if (source < 0 || source >= static_cast<int>(_gltf.images.size()))
-                    Fail(_path, "textures/" + std::to_string(tex) + ": image " + std::to_string(source) + " does not exist");
+                    Fail(_path, "textures/" + std::to_string(tex) + ": image " + std::to_string(source) +
+                                    " does not exist");
                 const std::string& uri = _gltf.images[static_cast<std::size_t>(source)].uri;
                 if (uri.empty() || uri.rfind("data:", 0) == 0)
-                    Fail(_path, "images/" + std::to_string(source) + ": embedded images are unsupported, use a file");
+                    Fail(_path, "images/" + std::to_string(source) +
+                                    ": embedded images are unsupported, use a file");
                 out.BaseColorTexture = (folder / uri).lexically_normal().string();
             }
             _asset.Materials.push_back(std::move(out));
         }
     }
 
-    void ReadMeshes()
-    {
+    void ReadMeshes() {
         for (std::size_t mi = 0; mi < _gltf.meshes.size(); ++mi) {
             const auto& m = _gltf.meshes[mi];
             ModelMesh mesh;
             mesh.Name = m.name;
             for (std::size_t pi = 0; pi < m.primitives.size(); ++pi)
-                mesh.Primitives.push_back(ReadPrimitive(m.primitives[pi], "meshes/" + std::to_string(mi) + " (" + m.name +
-                                                                             ")/primitives/" + std::to_string(pi)));
+                mesh.Primitives.push_back(ReadPrimitive(
+                    m.primitives[pi],
+                    "meshes/" + std::to_string(mi) + " (" + m.name + ")/primitives/" + std::to_string(pi)));
             _asset.Meshes.push_back(std::move(mesh));
         }
     }
 
-    MeshPrimitive ReadPrimitive(const tinygltf::Primitive& p, const std::string& where)
-    {
+    MeshPrimitive ReadPrimitive(const tinygltf::Primitive& p, const std::string& where) {
         if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1)
-            Fail(_path, where + ": primitive mode " + std::to_string(p.mode) + " is unsupported (triangles only)");
+            Fail(_path,
+                 where + ": primitive mode " + std::to_string(p.mode) + " is unsupported (triangles only)");
         auto attr = [&](const char* name) {
             auto it = p.attributes.find(name);
             return it == p.attributes.end() ? -1 : it->second;
         };
         const int pos = attr("POSITION");
-        if (pos < 0)
-            Fail(_path, where + ": no POSITION attribute");
+        if (pos < 0) Fail(_path, where + ": no POSITION attribute");
         MeshPrimitive out;
         const std::string posWhat = where + "/POSITION";
         const auto positions = _read.Floats(pos, 3, posWhat.c_str());
         const std::size_t n = positions.size() / 3;
         out.Positions.resize(n);
         for (std::size_t i = 0; i < n; ++i)
-            out.Positions[i] = GltfFrame::Mirror(glm::vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
+            out.Positions[i] =
+                GltfFrame::Mirror(glm::vec3(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]));
 
         auto checkCount = [&](int accessor, const std::string& what) {
             if (_read.Count(accessor, what.c_str()) != n)
@@ -298,25 +294,24 @@ private:
         if (int a = attr("COLOR_0"); a >= 0) {
             const std::string what = where + "/COLOR_0";
             checkCount(a, what);
-            const int comps = tinygltf::GetNumComponentsInType(_gltf.accessors[static_cast<std::size_t>(a)].type);
-            if (comps != 3 && comps != 4)
-                Fail(_path, what + ": colours must be VEC3 or VEC4");
+            const int comps =
+                tinygltf::GetNumComponentsInType(_gltf.accessors[static_cast<std::size_t>(a)].type);
+            if (comps != 3 && comps != 4) Fail(_path, what + ": colours must be VEC3 or VEC4");
             const auto v = _read.Floats(a, comps, what.c_str());
             out.Colors.resize(n);
             for (std::size_t i = 0; i < n; ++i)
-                out.Colors[i] = glm::vec4(v[comps * i], v[comps * i + 1], v[comps * i + 2], comps == 4 ? v[comps * i + 3] : 1.0f);
+                out.Colors[i] = glm::vec4(v[comps * i], v[comps * i + 1], v[comps * i + 2],
+                                          comps == 4 ? v[comps * i + 3] : 1.0f);
         }
         if (int a = attr("TEXCOORD_0"); a >= 0) {
             const std::string what = where + "/TEXCOORD_0";
             checkCount(a, what);
             const auto v = _read.Floats(a, 2, what.c_str());
             out.Uvs.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
-                out.Uvs[i] = glm::vec2(v[2 * i], v[2 * i + 1]);
+            for (std::size_t i = 0; i < n; ++i) out.Uvs[i] = glm::vec2(v[2 * i], v[2 * i + 1]);
         }
         const int joints = attr("JOINTS_0"), weights = attr("WEIGHTS_0");
-        if ((joints < 0) != (weights < 0))
-            Fail(_path, where + ": JOINTS_0 and WEIGHTS_0 must come together");
+        if ((joints < 0) != (weights < 0)) Fail(_path, where + ": JOINTS_0 and WEIGHTS_0 must come together");
         if (joints >= 0) {
             const std::string jw = where + "/JOINTS_0", ww = where + "/WEIGHTS_0";
             checkCount(joints, jw);
@@ -337,31 +332,29 @@ private:
             out.Indices = _read.Uints(p.indices, 1, what.c_str());
             for (std::uint32_t i : out.Indices)
                 if (i >= n)
-                    Fail(_path, what + ": index " + std::to_string(i) + " is past the " + std::to_string(n) + " vertices");
+                    Fail(_path, what + ": index " + std::to_string(i) + " is past the " + std::to_string(n) +
+                                    " vertices");
         } else {
             out.Indices.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
-                out.Indices[i] = static_cast<std::uint32_t>(i);
+            for (std::size_t i = 0; i < n; ++i) out.Indices[i] = static_cast<std::uint32_t>(i);
         }
         if (out.Indices.size() % 3 != 0)
-            Fail(_path, where + ": " + std::to_string(out.Indices.size()) + " indices do not make whole triangles");
+            Fail(_path,
+                 where + ": " + std::to_string(out.Indices.size()) + " indices do not make whole triangles");
         if (p.material >= static_cast<int>(_asset.Materials.size()))
             Fail(_path, where + ": material " + std::to_string(p.material) + " does not exist");
         out.Material = p.material;
         return out;
     }
 
-    void ReadSkins()
-    {
+    void ReadSkins() {
         for (std::size_t si = 0; si < _gltf.skins.size(); ++si) {
             const auto& s = _gltf.skins[si];
             const std::string where = "skins/" + std::to_string(si) + " (" + s.name + ")";
             Skin out;
             out.Name = s.name;
-            for (int j : s.joints)
-                out.Joints.push_back(NodeIndex(j, where + "/joints"));
-            if (s.skeleton >= 0)
-                out.Skeleton = NodeIndex(s.skeleton, where + "/skeleton");
+            for (int j : s.joints) out.Joints.push_back(NodeIndex(j, where + "/joints"));
+            if (s.skeleton >= 0) out.Skeleton = NodeIndex(s.skeleton, where + "/skeleton");
             if (s.inverseBindMatrices >= 0) {
                 const std::string what = where + "/inverseBindMatrices";
                 const auto v = _read.Floats(s.inverseBindMatrices, 16, what.c_str());
@@ -379,8 +372,7 @@ private:
         }
     }
 
-    void ReadNodes()
-    {
+    void ReadNodes() {
         _asset.Nodes.resize(_order.size());
         for (std::size_t i = 0; i < _order.size(); ++i) {
             const tinygltf::Node& g = _gltf.nodes[static_cast<std::size_t>(_order[i])];
@@ -388,8 +380,7 @@ private:
             ModelNode& n = _asset.Nodes[i];
             n.Name = g.name;
             n.Parent = _parents[i];
-            for (int c : g.children)
-                n.Children.push_back(NodeIndex(c, where + "/children"));
+            for (int c : g.children) n.Children.push_back(NodeIndex(c, where + "/children"));
             glm::vec3 t(0.0f), s(1.0f);
             glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
             if (g.matrix.size() == 16) {
@@ -404,10 +395,10 @@ private:
                 if (g.translation.size() == 3)
                     t = glm::vec3(g.translation[0], g.translation[1], g.translation[2]);
                 if (g.rotation.size() == 4)  // glTF stores x, y, z, w
-                    r = glm::normalize(glm::quat(static_cast<float>(g.rotation[3]), static_cast<float>(g.rotation[0]),
-                                                 static_cast<float>(g.rotation[1]), static_cast<float>(g.rotation[2])));
-                if (g.scale.size() == 3)
-                    s = glm::vec3(g.scale[0], g.scale[1], g.scale[2]);
+                    r = glm::normalize(
+                        glm::quat(static_cast<float>(g.rotation[3]), static_cast<float>(g.rotation[0]),
+                                  static_cast<float>(g.rotation[1]), static_cast<float>(g.rotation[2])));
+                if (g.scale.size() == 3) s = glm::vec3(g.scale[0], g.scale[1], g.scale[2]);
             }
             n.Translation = GltfFrame::Mirror(t);
             n.Rotation = GltfFrame::Mirror(r);
@@ -421,8 +412,7 @@ private:
         }
     }
 
-    void ReadAnimations()
-    {
+    void ReadAnimations() {
         for (std::size_t ai = 0; ai < _gltf.animations.size(); ++ai) {
             const auto& a = _gltf.animations[ai];
             AnimationClip clip;
@@ -430,8 +420,8 @@ private:
             std::unordered_map<int, std::size_t> channelOfNode;
             for (std::size_t ci = 0; ci < a.channels.size(); ++ci) {
                 const auto& c = a.channels[ci];
-                const std::string where = "animations/" + std::to_string(ai) + " (" + clip.Name + ")/channels/" +
-                                          std::to_string(ci);
+                const std::string where = "animations/" + std::to_string(ai) + " (" + clip.Name +
+                                          ")/channels/" + std::to_string(ci);
                 if (c.target_path == "weights")
                     continue;  // morph targets are not supported; the clip still plays its bones
                 if (c.target_path != "translation" && c.target_path != "rotation" && c.target_path != "scale")
@@ -449,8 +439,7 @@ private:
                 const std::string inWhat = where + "/input", outWhat = where + "/output";
                 std::vector<float> times = _read.Floats(sampler.input, 1, inWhat.c_str());
                 for (std::size_t k = 1; k < times.size(); ++k)
-                    if (times[k] < times[k - 1])
-                        Fail(_path, inWhat + ": key times must not decrease");
+                    if (times[k] < times[k - 1]) Fail(_path, inWhat + ": key times must not decrease");
                 const bool cubic = sampler.interpolation == "CUBICSPLINE";
                 const bool step = sampler.interpolation == "STEP";
                 const int comps = c.target_path == "rotation" ? 4 : 3;
@@ -459,9 +448,10 @@ private:
                 if (values.size() != times.size() * comps * perKey)
                     Fail(_path, outWhat + ": " + std::to_string(values.size() / comps) + " values for " +
                                     std::to_string(times.size()) + " key times");
-                auto value = [&](std::size_t k, int comp) { return values[(k * perKey + (cubic ? 1 : 0)) * comps + comp]; };
-                if (!times.empty())
-                    clip.Duration = std::max(clip.Duration, times.back());
+                auto value = [&](std::size_t k, int comp) {
+                    return values[(k * perKey + (cubic ? 1 : 0)) * comps + comp];
+                };
+                if (!times.empty()) clip.Duration = std::max(clip.Duration, times.back());
                 if (c.target_path == "rotation") {
                     ch.Rotation.Times = times;
                     ch.Rotation.Step = step;
@@ -492,46 +482,40 @@ private:
 };
 
 // Textures are read by the renderer; tinygltf must not try to decode them.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*)
-{
+bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+               void*) {
     return true;
 }
 
-std::unordered_map<std::string, std::shared_ptr<const ModelAsset>>& Cache()
-{
+std::unordered_map<std::string, std::shared_ptr<const ModelAsset>>& Cache() {
     static std::unordered_map<std::string, std::shared_ptr<const ModelAsset>> cache;
     return cache;
 }
 
 }  // namespace
 
-ModelAsset GltfLoader::Parse(const std::string& path)
-{
+ModelAsset GltfLoader::Parse(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        Fail(path, "file not found");
+    if (!std::filesystem::is_regular_file(path, ec)) Fail(path, "file not found");
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(SkipImage, nullptr);
     tinygltf::Model model;
     std::string err, warn;
     std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool ok = ext == ".glb" ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
                                   : loader.LoadASCIIFromFile(&model, &err, &warn, path);
-    if (!ok)
-        Fail(path, err.empty() ? std::string("cannot be read as glTF") : err);
+    if (!ok) Fail(path, err.empty() ? std::string("cannot be read as glTF") : err);
     return Converter(model, path).Run();
 }
 
-std::shared_ptr<const ModelAsset> GltfLoader::Load(const std::string& path)
-{
+std::shared_ptr<const ModelAsset> GltfLoader::Load(const std::string& path) {
     std::error_code ec;
     std::string key = std::filesystem::weakly_canonical(path, ec).string();
-    if (ec)
-        key = path;
+    if (ec) key = path;
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto model = std::make_shared<const ModelAsset>(Parse(path));
     cache.emplace(key, model);
     return model;

@@ -10,25 +10,19 @@ namespace {
 
 // a * b for affine matrices (bottom row 0, 0, 0, 1), as node, bind and skinning matrices are:
 // 36 multiplications instead of 64, and inlined, which is most of the per-unit cost.
-inline glm::mat4 AffineMul(const glm::mat4& a, const glm::mat4& b)
-{
+inline glm::mat4 AffineMul(const glm::mat4& a, const glm::mat4& b) {
     const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
     glm::mat4 r;
-    for (int c = 0; c < 3; ++c)
-        r[c] = glm::vec4(a0 * b[c].x + a1 * b[c].y + a2 * b[c].z, 0.0f);
+    for (int c = 0; c < 3; ++c) r[c] = glm::vec4(a0 * b[c].x + a1 * b[c].y + a2 * b[c].z, 0.0f);
     r[3] = glm::vec4(a0 * b[3].x + a1 * b[3].y + a2 * b[3].z + a3, 1.0f);
     return r;
 }
 
-bool IsIdentity(const glm::mat4& m)
-{
-    return m == glm::mat4(1.0f);
-}
+bool IsIdentity(const glm::mat4& m) { return m == glm::mat4(1.0f); }
 
 }  // namespace
 
-glm::mat4 NodeTransform::Matrix() const
-{
+glm::mat4 NodeTransform::Matrix() const {
     glm::mat4 m = glm::mat4_cast(Rotation);
     m[0] *= Scale.x;
     m[1] *= Scale.y;
@@ -37,8 +31,7 @@ glm::mat4 NodeTransform::Matrix() const
     return m;
 }
 
-Skeleton::Skeleton(const ModelAsset& model)
-{
+Skeleton::Skeleton(const ModelAsset& model) {
     _parents.reserve(model.Nodes.size());
     _rest.reserve(model.Nodes.size());
     for (std::size_t i = 0; i < model.Nodes.size(); ++i) {
@@ -62,17 +55,16 @@ Skeleton::Skeleton(const ModelAsset& model)
     }
 }
 
-void Skeleton::ComputeModelMatrices(std::span<const NodeTransform> local, std::span<glm::mat4> model) const
-{
+void Skeleton::ComputeModelMatrices(std::span<const NodeTransform> local, std::span<glm::mat4> model) const {
     const std::size_t n = _parents.size();
     for (std::size_t i = 0; i < n; ++i) {
         const int p = _parents[i];
-        model[i] = p < 0 ? local[i].Matrix() : AffineMul(model[static_cast<std::size_t>(p)], local[i].Matrix());
+        model[i] =
+            p < 0 ? local[i].Matrix() : AffineMul(model[static_cast<std::size_t>(p)], local[i].Matrix());
     }
 }
 
-void Skeleton::ComputePalette(std::span<const glm::mat4> model, std::span<glm::mat4> palette) const
-{
+void Skeleton::ComputePalette(std::span<const glm::mat4> model, std::span<glm::mat4> palette) const {
     // The mesh node usually sits at the model's origin; then model space is the mesh's space.
     if (_meshNode < 0 || IsIdentity(model[static_cast<std::size_t>(_meshNode)])) {
         for (std::size_t j = 0; j < _joints.size(); ++j)
@@ -81,7 +73,8 @@ void Skeleton::ComputePalette(std::span<const glm::mat4> model, std::span<glm::m
     }
     const glm::mat4 toMesh = glm::affineInverse(model[static_cast<std::size_t>(_meshNode)]);
     for (std::size_t j = 0; j < _joints.size(); ++j)
-        palette[j] = AffineMul(toMesh, AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]));
+        palette[j] =
+            AffineMul(toMesh, AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]));
 }
 
 }  // namespace Engine::Anim

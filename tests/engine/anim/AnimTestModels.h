@@ -12,8 +12,7 @@ inline glm::quat AroundY(float degrees) { return glm::angleAxis(glm::radians(deg
 
 // A clip moving `node` from x = from to x = to over `duration`, turning it 0 -> turn degrees.
 inline Engine::Anim::AnimationClip Slide(const std::string& name, int node, float from, float to, float turn,
-                                         float duration)
-{
+                                         float duration) {
     Engine::Anim::AnimationClip clip;
     clip.Name = name;
     clip.Duration = duration;
@@ -28,8 +27,7 @@ inline Engine::Anim::AnimationClip Slide(const std::string& name, int node, floa
 }
 
 // Root (0) > Bone (1, rest at y = 1) > Tip (2, at y = 1 from Bone); Bone is the skin's joint.
-inline Engine::Anim::ModelAsset TwoBoneModel()
-{
+inline Engine::Anim::ModelAsset TwoBoneModel() {
     Engine::Anim::ModelAsset m;
     m.Path = "test://two-bone";
     m.Nodes.resize(3);

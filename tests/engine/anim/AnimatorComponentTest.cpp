@@ -15,16 +15,19 @@ class AnimatorComponentTest : public ::testing::Test {
 protected:
     void TearDown() override { World::Get().Reset(); }
 
-    std::shared_ptr<const Anim::ModelAsset> model = std::make_shared<const Anim::ModelAsset>(AnimTest::TwoBoneModel());
+    std::shared_ptr<const Anim::ModelAsset> model =
+        std::make_shared<const Anim::ModelAsset>(AnimTest::TwoBoneModel());
     std::shared_ptr<const Anim::AnimatorController> controller = std::make_shared<Anim::AnimatorController>(
         model, std::vector<Anim::AnimatorLayerDesc>{
-                   {"A", {{"Idle", "A_Idle"}, {"Walk", "A_Walk"}, {"Attack", "A_Attack", false, "Idle"}}, "Idle", 1.0f}});
+                   {"A",
+                    {{"Idle", "A_Idle"}, {"Walk", "A_Walk"}, {"Attack", "A_Attack", false, "Idle"}},
+                    "Idle",
+                    1.0f}});
 };
 
 }  // namespace
 
-TEST_F(AnimatorComponentTest, ThePoseReachesTheBonesAndWhatHangsOffThem)
-{
+TEST_F(AnimatorComponentTest, ThePoseReachesTheBonesAndWhatHangsOffThem) {
     GameObject& unit = CreateModelNodeTree(*model, nullptr);
     EXPECT_EQ(unit.GetName(), "Root");
     Transform* bone = unit.GetTransform().Find("Bone");
@@ -56,8 +59,7 @@ TEST_F(AnimatorComponentTest, ThePoseReachesTheBonesAndWhatHangsOffThem)
     EXPECT_NEAR(bone->GetLocalPosition().x, 2.0f * 0.0f + 0.0f, 1e-5f) << "1.0 s wraps to the clip's start";
 }
 
-TEST_F(AnimatorComponentTest, AClonePlaysOnWithItsOwnBones)
-{
+TEST_F(AnimatorComponentTest, AClonePlaysOnWithItsOwnBones) {
     GameObject& unit = CreateModelNodeTree(*model, nullptr);
     auto& animator = unit.AddComponent<AnimatorComponent>(controller);
     animator.Play("Walk", 0, 0.25f);
@@ -69,12 +71,12 @@ TEST_F(AnimatorComponentTest, AClonePlaysOnWithItsOwnBones)
     EXPECT_EQ(copied->GetAnimator().CurrentStateName(0), "Walk");
     copied->Advance(0.25f);
     EXPECT_NEAR(copy.GetTransform().Find("Bone")->GetLocalPosition().x, 1.0f, 1e-5f);
-    EXPECT_NEAR(unit.GetTransform().Find("Bone")->GetLocalPosition().x, 0.5f, 1e-5f) << "the original is untouched";
+    EXPECT_NEAR(unit.GetTransform().Find("Bone")->GetLocalPosition().x, 0.5f, 1e-5f)
+        << "the original is untouched";
     EXPECT_EQ(AnimatorComponent::AllEnabled().size(), 2u);
 }
 
-TEST_F(AnimatorComponentTest, BonesMissingFromTheTreeAreReportedNotFatal)
-{
+TEST_F(AnimatorComponentTest, BonesMissingFromTheTreeAreReportedNotFatal) {
     GameObject& unit = GameObject::Create("Root");  // no "Bone" child
     auto& animator = unit.AddComponent<AnimatorComponent>(controller);
     animator.Advance(0.1f);

@@ -19,24 +19,24 @@ protected:
     std::shared_ptr<const ModelAsset> model = std::make_shared<const ModelAsset>(AnimTest::TwoBoneModel());
     std::shared_ptr<const AnimatorController> controller = std::make_shared<AnimatorController>(
         model, std::vector<AnimatorLayerDesc>{
-                   {"A", {{"Idle", "A_Idle"}, {"Walk", "A_Walk"}, {"Attack", "A_Attack", false, "Idle"}}, "Idle", 1.0f},
+                   {"A",
+                    {{"Idle", "A_Idle"}, {"Walk", "A_Walk"}, {"Attack", "A_Attack", false, "Idle"}},
+                    "Idle",
+                    1.0f},
                    {"B", {{"Walk", "B_Walk"}}, "", 0.0f},
                    {"C", {{"Walk", "C_Walk"}}, "", 0.0f}});
 
     static float BoneX(const Animator& a) { return a.LocalPose()[1].Translation.x; }
 
     // What the unit view does to show one layer: that layer's weight 1, the others 0.
-    static void ShowOnly(Animator& a, int layer)
-    {
-        for (int i = 0; i < a.LayerCount(); ++i)
-            a.SetLayerWeight(i, i == layer ? 1.0f : 0.0f);
+    static void ShowOnly(Animator& a, int layer) {
+        for (int i = 0; i < a.LayerCount(); ++i) a.SetLayerWeight(i, i == layer ? 1.0f : 0.0f);
     }
 };
 
 }  // namespace
 
-TEST_F(AnimatorTest, OnlyTheWeightedLayerShows)
-{
+TEST_F(AnimatorTest, OnlyTheWeightedLayerShows) {
     Animator a(controller);
     ASSERT_EQ(a.LayerCount(), 3);
     EXPECT_EQ(a.GetLayerWeight(0), 1.0f);
@@ -60,8 +60,7 @@ TEST_F(AnimatorTest, OnlyTheWeightedLayerShows)
     EXPECT_NEAR(a.LocalPose()[1].Translation.y, 1.0f, 1e-6f);
 }
 
-TEST_F(AnimatorTest, AHigherLayerOverridesByItsWeight)
-{
+TEST_F(AnimatorTest, AHigherLayerOverridesByItsWeight) {
     Animator a(controller);
     a.Play("Attack", 0, 0.0f);  // x = 10 on layer A
     a.SetLayerWeight(0, 1.0f);
@@ -72,8 +71,7 @@ TEST_F(AnimatorTest, AHigherLayerOverridesByItsWeight)
     EXPECT_EQ(a.GetLayerWeight(1), 1.0f);
 }
 
-TEST_F(AnimatorTest, PlayStartsAtTheGivenSecondsAndUpdateZeroAppliesAtOnce)
-{
+TEST_F(AnimatorTest, PlayStartsAtTheGivenSecondsAndUpdateZeroAppliesAtOnce) {
     Animator a(controller);
     a.Play("Walk", 0, 0.5f);
     EXPECT_NEAR(BoneX(a), 0.0f, 1e-6f);  // Play alone does not evaluate
@@ -92,8 +90,7 @@ TEST_F(AnimatorTest, PlayStartsAtTheGivenSecondsAndUpdateZeroAppliesAtOnce)
     EXPECT_NEAR(BoneX(a), 1.5f, 1e-5f);
 }
 
-TEST_F(AnimatorTest, AOneShotReturnsToItsStateCarryingTheTimeOver)
-{
+TEST_F(AnimatorTest, AOneShotReturnsToItsStateCarryingTheTimeOver) {
     Animator a(controller);
     a.Play("Attack", 0, 0.0f);
     a.Update(0.0f);
@@ -107,8 +104,7 @@ TEST_F(AnimatorTest, AOneShotReturnsToItsStateCarryingTheTimeOver)
     EXPECT_NEAR(BoneX(a), 0.0f, 1e-6f);
 }
 
-TEST_F(AnimatorTest, AOneShotWithoutNextHoldsItsLastFrame)
-{
+TEST_F(AnimatorTest, AOneShotWithoutNextHoldsItsLastFrame) {
     auto hold = std::make_shared<AnimatorController>(
         model, std::vector<AnimatorLayerDesc>{{"A", {{"Walk", "A_Walk", false, ""}}, "", 1.0f}});
     Animator a(hold);
@@ -117,8 +113,7 @@ TEST_F(AnimatorTest, AOneShotWithoutNextHoldsItsLastFrame)
     EXPECT_NEAR(BoneX(a), 2.0f, 1e-5f);
 }
 
-TEST_F(AnimatorTest, ADisabledAnimatorKeepsItsPose)
-{
+TEST_F(AnimatorTest, ADisabledAnimatorKeepsItsPose) {
     Animator a(controller);
     a.Play("Walk", 0, 0.5f);
     a.Update(0.0f);
@@ -131,8 +126,7 @@ TEST_F(AnimatorTest, ADisabledAnimatorKeepsItsPose)
     EXPECT_NEAR(BoneX(a), 10.0f, 1e-5f);
 }
 
-TEST_F(AnimatorTest, StatesAreFoundByNameHash)
-{
+TEST_F(AnimatorTest, StatesAreFoundByNameHash) {
     Animator a(controller);
     a.Play(AnimatorController::StateHash("Walk"), 0, 0.25f);
     a.Update(0.0f);
@@ -141,8 +135,7 @@ TEST_F(AnimatorTest, StatesAreFoundByNameHash)
     EXPECT_NE(AnimatorController::StateHash("Walk"), AnimatorController::StateHash("Idle"));
 }
 
-TEST_F(AnimatorTest, MistakesNameTheStateLayerAndModel)
-{
+TEST_F(AnimatorTest, MistakesNameTheStateLayerAndModel) {
     Animator a(controller);
     try {
         a.Play("Died", 1, 0.0f);
@@ -178,8 +171,7 @@ TEST_F(AnimatorTest, MistakesNameTheStateLayerAndModel)
     }
 }
 
-TEST_F(AnimatorTest, LayersReadFromTemplateData)
-{
+TEST_F(AnimatorTest, LayersReadFromTemplateData) {
     const auto layers = AnimatorController::ParseLayers(nlohmann::json::parse(R"([
         {"Name": "A", "Weight": 1, "ClipPrefix": "A_", "Default": "Idle",
          "States": ["Idle", "Walk", {"Name": "Attack", "Loop": false, "Next": "Idle"}]},
@@ -201,9 +193,12 @@ TEST_F(AnimatorTest, LayersReadFromTemplateData)
         {R"({})", "Unit.json: /Layers: must be a non-empty array"},
         {R"([{"States": ["Idle"]}])", "/Layers/0: \"Name\" is missing"},
         {R"([{"Name": "A", "States": []}])", "/Layers/0/States: must be a non-empty array"},
-        {R"([{"Name": "A", "Weight": 2, "States": ["Idle"]}])", "/Layers/0/Weight: must be a number from 0 to 1"},
-        {R"([{"Name": "A", "States": ["Idle", {"Name": "Attack", "Next": 3}]}])", "/Layers/0/States/1/Next: must be a string"},
-        {R"([{"Name": "A", "States": [{"Name": "Attack", "Loop": "no"}]}])", "/Layers/0/States/0/Loop: must be true or false"},
+        {R"([{"Name": "A", "Weight": 2, "States": ["Idle"]}])",
+         "/Layers/0/Weight: must be a number from 0 to 1"},
+        {R"([{"Name": "A", "States": ["Idle", {"Name": "Attack", "Next": 3}]}])",
+         "/Layers/0/States/1/Next: must be a string"},
+        {R"([{"Name": "A", "States": [{"Name": "Attack", "Loop": "no"}]}])",
+         "/Layers/0/States/0/Loop: must be true or false"},
         {R"([{"Name": "A", "States": [7]}])", "/Layers/0/States/0: must be a state name or an object"},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,7 @@ float AngleAboutY(const glm::quat& q) { return glm::degrees(2.0f * std::atan2(q.
 
 // A bone moving 0 -> 2 -> 2 on x over keys 0, 1, 3 and turning 0 -> 90 -> 180 about Y over
 // keys 0, 1, 2 (the 180 turn checks that slerp keeps the long arc the keys ask for step by step).
-AnimationClip ThreeKeys()
-{
+AnimationClip ThreeKeys() {
     AnimationClip clip;
     clip.Name = "Three";
     clip.Duration = 3.0f;
@@ -33,8 +32,7 @@ AnimationClip ThreeKeys()
 
 }  // namespace
 
-TEST(ClipSampler, KeysAndBetweenKeys)
-{
+TEST(ClipSampler, KeysAndBetweenKeys) {
     const AnimationClip clip = ThreeKeys();
     struct Case {
         float time;
@@ -43,13 +41,13 @@ TEST(ClipSampler, KeysAndBetweenKeys)
         float scale;
     };
     const Case cases[] = {
-        {0.0f, {0, 0, 0}, 0.0f, 1.0f},     // first key
-        {1.0f, {2, 0, 0}, 90.0f, 2.0f},    // middle key
-        {0.5f, {1, 0, 0}, 45.0f, 1.5f},    // lerp / slerp halfway
+        {0.0f, {0, 0, 0}, 0.0f, 1.0f},        // first key
+        {1.0f, {2, 0, 0}, 90.0f, 2.0f},       // middle key
+        {0.5f, {1, 0, 0}, 45.0f, 1.5f},       // lerp / slerp halfway
         {0.25f, {0.5f, 0, 0}, 22.5f, 1.25f},  // slerp keeps constant angular speed
         {1.5f, {2, 1, 0}, 135.0f, 2.5f},
-        {2.5f, {2, 3, 0}, 180.0f, 3.0f},   // rotation and scale past their last key hold
-        {3.0f, {2, 4, 0}, 180.0f, 3.0f},   // last key
+        {2.5f, {2, 3, 0}, 180.0f, 3.0f},  // rotation and scale past their last key hold
+        {3.0f, {2, 4, 0}, 180.0f, 3.0f},  // last key
     };
     for (const Case& c : cases) {
         std::vector<NodeTransform> pose(1);
@@ -62,8 +60,7 @@ TEST(ClipSampler, KeysAndBetweenKeys)
     }
 }
 
-TEST(ClipSampler, RotationTakesTheShortWayBetweenOppositeSignedKeys)
-{
+TEST(ClipSampler, RotationTakesTheShortWayBetweenOppositeSignedKeys) {
     // q and -q are the same rotation; a clip storing 80 degrees as -q must not swing round.
     AnimationClip clip;
     clip.Duration = 1.0f;
@@ -78,8 +75,7 @@ TEST(ClipSampler, RotationTakesTheShortWayBetweenOppositeSignedKeys)
     EXPECT_NEAR(std::abs(glm::degrees(glm::angle(q.w < 0 ? -q : q))), 40.0f, 1e-3f);
 }
 
-TEST(ClipSampler, StepTracksHoldAndUntouchedNodesKeepTheirPose)
-{
+TEST(ClipSampler, StepTracksHoldAndUntouchedNodesKeepTheirPose) {
     AnimationClip clip = ThreeKeys();
     clip.Channels[0].Translation.Step = true;
     std::vector<NodeTransform> pose(2);
@@ -89,8 +85,7 @@ TEST(ClipSampler, StepTracksHoldAndUntouchedNodesKeepTheirPose)
     EXPECT_EQ(pose[1].Translation, glm::vec3(7, 7, 7));
 }
 
-TEST(ClipSampler, ClipTimeWrapsWhenLoopingAndClampsOtherwise)
-{
+TEST(ClipSampler, ClipTimeWrapsWhenLoopingAndClampsOtherwise) {
     AnimationClip clip;
     clip.Duration = 2.0f;
     struct Case {
@@ -98,16 +93,17 @@ TEST(ClipSampler, ClipTimeWrapsWhenLoopingAndClampsOtherwise)
         bool loop;
         float expected;
     };
-    const Case cases[] = {{0.5f, true, 0.5f},   {2.5f, true, 0.5f}, {4.0f, true, 0.0f}, {-0.5f, true, 1.5f},
-                          {2.5f, false, 2.0f}, {-1.0f, false, 0.0f}, {1.25f, false, 1.25f}};
+    const Case cases[] = {{0.5f, true, 0.5f},   {2.5f, true, 0.5f},  {4.0f, true, 0.0f},
+                          {-0.5f, true, 1.5f},  {2.5f, false, 2.0f}, {-1.0f, false, 0.0f},
+                          {1.25f, false, 1.25f}};
     for (const Case& c : cases)
-        EXPECT_NEAR(ClipTime(clip, c.time, c.loop), c.expected, 1e-6f) << c.time << (c.loop ? " loop" : " once");
+        EXPECT_NEAR(ClipTime(clip, c.time, c.loop), c.expected, 1e-6f)
+            << c.time << (c.loop ? " loop" : " once");
     AnimationClip empty;  // a single-key clip has no length: always its first key
     EXPECT_EQ(ClipTime(empty, 3.0f, true), 0.0f);
 }
 
-TEST(ClipSampler, CursorsGiveTheSameAnswerForwardBackwardAndAfterAWrap)
-{
+TEST(ClipSampler, CursorsGiveTheSameAnswerForwardBackwardAndAfterAWrap) {
     const AnimationClip clip = ThreeKeys();
     std::vector<ChannelCursor> cursors(clip.Channels.size());
     const float times[] = {0.1f, 0.7f, 1.2f, 2.9f, 0.3f, 1.9f, 1.1f, 3.0f, 0.0f};
@@ -120,8 +116,7 @@ TEST(ClipSampler, CursorsGiveTheSameAnswerForwardBackwardAndAfterAWrap)
     }
 }
 
-TEST(Skeleton, PaletteIsIdentityAtRestAndFollowsTheBone)
-{
+TEST(Skeleton, PaletteIsIdentityAtRestAndFollowsTheBone) {
     const ModelAsset model = AnimTest::TwoBoneModel();
     const Skeleton skeleton(model);
     std::vector<glm::mat4> world(skeleton.NodeCount()), palette(skeleton.JointCount());
@@ -129,8 +124,7 @@ TEST(Skeleton, PaletteIsIdentityAtRestAndFollowsTheBone)
     skeleton.ComputePalette(world, palette);
     ASSERT_EQ(palette.size(), 1u);
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(palette[0][c][r], c == r ? 1.0f : 0.0f, 1e-6f);
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(palette[0][c][r], c == r ? 1.0f : 0.0f, 1e-6f);
     EXPECT_NEAR(world[2][3].y, 2.0f, 1e-6f);  // the tip sits on the bone
 
     std::vector<NodeTransform> pose = skeleton.RestPose();

@@ -11,18 +11,16 @@ using namespace Engine::Anim;
 
 namespace {
 
-std::string ModelPath(const std::string& name)
-{
+std::string ModelPath(const std::string& name) {
     const char* assets = std::getenv("BRINDLEFORT_ASSETS");
     return (std::filesystem::path(assets ? assets : "assets") / "models" / (name + ".glb")).string();
 }
 
-const char* const kBones[] = {"Hips",       "Spine",      "Chest",      "Neck",       "Head",      "UpperArm_L",
-                              "LowerArm_L", "Hand_L",     "UpperArm_R", "LowerArm_R", "Hand_R",    "UpperLeg_L",
-                              "LowerLeg_L", "Foot_L",     "UpperLeg_R", "LowerLeg_R", "Foot_R"};
+const char* const kBones[] = {"Hips",       "Spine",  "Chest",      "Neck",       "Head",   "UpperArm_L",
+                              "LowerArm_L", "Hand_L", "UpperArm_R", "LowerArm_R", "Hand_R", "UpperLeg_L",
+                              "LowerLeg_L", "Foot_L", "UpperLeg_R", "LowerLeg_R", "Foot_R"};
 
-std::vector<glm::mat4> RestMatrices(const ModelAsset& m)
-{
+std::vector<glm::mat4> RestMatrices(const ModelAsset& m) {
     const Skeleton s(m);
     std::vector<glm::mat4> world(s.NodeCount());
     s.ComputeModelMatrices(s.RestPose(), world);
@@ -30,8 +28,7 @@ std::vector<glm::mat4> RestMatrices(const ModelAsset& m)
 }
 
 // Lowest point of the posed skinned body.
-float LowestPoint(const ModelAsset& m, const Animator& a)
-{
+float LowestPoint(const ModelAsset& m, const Animator& a) {
     float low = 1e9f;
     for (const ModelNode& n : m.Nodes)
         if (n.Mesh >= 0 && n.Skin >= 0)
@@ -43,13 +40,12 @@ float LowestPoint(const ModelAsset& m, const Animator& a)
 
 }  // namespace
 
-TEST(GeneratedModels, SurvivorsHaveTheSkeletonSocketAndBothHolds)
-{
-    for (const char* name : {"SurvivorRanger", "SurvivorMedic", "SurvivorMechanic", "SurvivorVeteran", "SurvivorScout"}) {
+TEST(GeneratedModels, SurvivorsHaveTheSkeletonSocketAndBothHolds) {
+    for (const char* name :
+         {"SurvivorRanger", "SurvivorMedic", "SurvivorMechanic", "SurvivorVeteran", "SurvivorScout"}) {
         SCOPED_TRACE(name);
         const auto model = GltfLoader::Load(ModelPath(name));
-        for (const char* bone : kBones)
-            EXPECT_GE(model->FindNode(bone), 0) << bone;
+        for (const char* bone : kBones) EXPECT_GE(model->FindNode(bone), 0) << bone;
         const int socket = model->FindNode("WeaponSocket");
         ASSERT_GE(socket, 0);
         EXPECT_EQ(model->Nodes[static_cast<std::size_t>(socket)].Parent, model->FindNode("Hand_R"));
@@ -58,10 +54,11 @@ TEST(GeneratedModels, SurvivorsHaveTheSkeletonSocketAndBothHolds)
         std::vector<AnimatorLayerDesc> layers;
         for (const char* hold : {"OneHanded", "TwoHanded"}) {
             const std::string p = std::string(hold) + "_";
-            layers.push_back({hold,
-                              {{"Idle", p + "Idle"}, {"Walk", p + "Walk"}, {"Attack", p + "Attack", false, "Idle"}},
-                              "Idle",
-                              layers.empty() ? 1.0f : 0.0f});
+            layers.push_back(
+                {hold,
+                 {{"Idle", p + "Idle"}, {"Walk", p + "Walk"}, {"Attack", p + "Attack", false, "Idle"}},
+                 "Idle",
+                 layers.empty() ? 1.0f : 0.0f});
         }
         Animator animator(std::make_shared<AnimatorController>(model, layers));
         EXPECT_NEAR(LowestPoint(*model, animator), 0.0f, 0.02f) << "stands on the ground";
@@ -72,17 +69,18 @@ TEST(GeneratedModels, SurvivorsHaveTheSkeletonSocketAndBothHolds)
             animator.SetLayerWeight(1 - layer, 0.0f);
             animator.Play("Attack", layer, 0.0f);
             animator.Update(0.0f);
-            const glm::vec3 forward = glm::normalize(glm::vec3(animator.ModelMatrices()[static_cast<std::size_t>(socket)][2]));
+            const glm::vec3 forward =
+                glm::normalize(glm::vec3(animator.ModelMatrices()[static_cast<std::size_t>(socket)][2]));
             EXPECT_GT(forward.z, 0.95f) << "layer " << layer;
-            EXPECT_GT(animator.ModelMatrices()[static_cast<std::size_t>(socket)][3].z, 0.2f) << "held out in front";
+            EXPECT_GT(animator.ModelMatrices()[static_cast<std::size_t>(socket)][3].z, 0.2f)
+                << "held out in front";
             animator.Update(1.0f);
             EXPECT_EQ(animator.CurrentStateName(layer), "Idle");
         }
     }
 }
 
-TEST(GeneratedModels, ZombiesHaveAModelNodeAnAimPointAndTheirClips)
-{
+TEST(GeneratedModels, ZombiesHaveAModelNodeAnAimPointAndTheirClips) {
     float previousHeight = 0.0f;
     for (const char* name : {"ZombieSmall", "ZombieWalker", "ZombieRunner", "ZombieHeavy"}) {
         SCOPED_TRACE(name);
@@ -102,7 +100,10 @@ TEST(GeneratedModels, ZombiesHaveAModelNodeAnAimPointAndTheirClips)
 
         auto controller = std::make_shared<AnimatorController>(
             model, std::vector<AnimatorLayerDesc>{
-                       {"Base", {{"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}, {"Idle", "Idle"}}, "Walk", 1.0f}});
+                       {"Base",
+                        {{"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}, {"Idle", "Idle"}},
+                        "Walk",
+                        1.0f}});
         Animator animator(controller);
         EXPECT_NEAR(LowestPoint(*model, animator), 0.0f, 0.02f);
         animator.Play("Attack", 0, 0.0f);
@@ -112,8 +113,7 @@ TEST(GeneratedModels, ZombiesHaveAModelNodeAnAimPointAndTheirClips)
     }
 }
 
-TEST(GeneratedModels, GunsHaveAMuzzleAheadOfTheGrip)
-{
+TEST(GeneratedModels, GunsHaveAMuzzleAheadOfTheGrip) {
     float previousReach = 0.0f;
     for (const char* name : {"WeaponPistol", "WeaponSmg", "WeaponShotgun", "WeaponSniperRifle"}) {
         SCOPED_TRACE(name);
@@ -125,24 +125,27 @@ TEST(GeneratedModels, GunsHaveAMuzzleAheadOfTheGrip)
         previousReach = reach;
     }
     for (const char* name : {"WeaponAssaultRifle", "WeaponMinigun"})
-        EXPECT_GT(RestMatrices(*GltfLoader::Load(ModelPath(name)))[static_cast<std::size_t>(
-                      GltfLoader::Load(ModelPath(name))->FindNode("Muzzle"))][3].z,
-                  0.5f)
+        EXPECT_GT(
+            RestMatrices(*GltfLoader::Load(ModelPath(
+                name)))[static_cast<std::size_t>(GltfLoader::Load(ModelPath(name))->FindNode("Muzzle"))][3]
+                .z,
+            0.5f)
             << name;
     EXPECT_GE(GltfLoader::Load(ModelPath("WeaponMinigun"))->FindNode("Barrels"), 0);
 }
 
-TEST(GeneratedModels, BulletsAndPropsLoad)
-{
-    for (const char* name : {"BulletRound", "BulletTracer", "TileGrass", "TileAsphalt", "TileAsphaltLine", "TileDirt",
-                             "FenceWood", "FenceMetal", "WallBrick", "WallConcrete", "Crate", "Barrel", "BarrelToxic",
-                             "CarSedan", "CarPickup", "CarWreck", "TreeRound", "TreePine", "StreetLight"}) {
+TEST(GeneratedModels, BulletsAndPropsLoad) {
+    for (const char* name :
+         {"BulletRound", "BulletTracer", "TileGrass", "TileAsphalt", "TileAsphaltLine", "TileDirt",
+          "FenceWood", "FenceMetal", "WallBrick", "WallConcrete", "Crate", "Barrel", "BarrelToxic",
+          "CarSedan", "CarPickup", "CarWreck", "TreeRound", "TreePine", "StreetLight"}) {
         SCOPED_TRACE(name);
         const auto model = GltfLoader::Load(ModelPath(name));
         ASSERT_FALSE(model->Nodes.empty());
         EXPECT_EQ(model->Nodes[0].Name, name);
         ASSERT_GE(model->Nodes[0].Mesh, 0);
-        EXPECT_FALSE(model->Meshes[static_cast<std::size_t>(model->Nodes[0].Mesh)].Primitives[0].Indices.empty());
+        EXPECT_FALSE(
+            model->Meshes[static_cast<std::size_t>(model->Nodes[0].Mesh)].Primitives[0].Indices.empty());
     }
     EXPECT_GE(GltfLoader::Load(ModelPath("StreetLight"))->FindNode("Lamp"), 0);
 }

@@ -16,36 +16,31 @@ namespace {
 
 class GltfLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir = fs::temp_directory_path() /
               ("brindlefort-gltf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         GltfLoader::ClearCache();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         GltfLoader::ClearCache();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
 
-    std::string Write(const std::string& name, const std::string& text) const
-    {
+    std::string Write(const std::string& name, const std::string& text) const {
         const fs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }
 
     // A survivor as the art generator makes it, written and read back.
-    std::string WriteSurvivor(ArtGen::ArtModel* authored = nullptr) const
-    {
+    std::string WriteSurvivor(ArtGen::ArtModel* authored = nullptr) const {
         ArtGen::ArtModel model = ArtGen::BuildSurvivors().front();
         const std::string path = (dir / (model.Name + ".glb")).string();
         ArtGen::WriteGlb(model, path);
-        if (authored)
-            *authored = std::move(model);
+        if (authored) *authored = std::move(model);
         return path;
     }
 
@@ -54,8 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame)
-{
+TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame) {
     ArtGen::ArtModel authored;
     const ModelAsset m = GltfLoader::Parse(WriteSurvivor(&authored));
 
@@ -85,14 +79,14 @@ TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame)
     skeleton.ComputePalette(world, palette);
     for (const glm::mat4& p : palette)
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                ASSERT_NEAR(p[c][r], c == r ? 1.0f : 0.0f, 1e-5f);
+            for (int r = 0; r < 4; ++r) ASSERT_NEAR(p[c][r], c == r ? 1.0f : 0.0f, 1e-5f);
 
     // Geometry: same vertices, each bound fully to one joint, front faces wound the engine's way.
     const int body = m.FindNode("Body");
     ASSERT_GE(body, 0);
     ASSERT_GE(m.Nodes[static_cast<std::size_t>(body)].Skin, 0);
-    const MeshPrimitive& prim = m.Meshes[static_cast<std::size_t>(m.Nodes[static_cast<std::size_t>(body)].Mesh)].Primitives[0];
+    const MeshPrimitive& prim =
+        m.Meshes[static_cast<std::size_t>(m.Nodes[static_cast<std::size_t>(body)].Mesh)].Primitives[0];
     const ArtGen::ArtMesh& src = authored.Meshes[0];
     ASSERT_EQ(prim.Positions.size(), src.Positions.size());
     ASSERT_EQ(prim.Joints.size(), prim.Positions.size());
@@ -106,7 +100,8 @@ TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame)
     for (std::size_t i = 0; i < prim.Indices.size(); i += 3) {
         const glm::vec3 a = prim.Positions[prim.Indices[i]], b = prim.Positions[prim.Indices[i + 1]],
                         c = prim.Positions[prim.Indices[i + 2]];
-        ASSERT_LT(glm::dot(glm::cross(b - a, c - a), prim.Normals[prim.Indices[i]]), 0.0f) << "triangle " << i / 3;
+        ASSERT_LT(glm::dot(glm::cross(b - a, c - a), prim.Normals[prim.Indices[i]]), 0.0f)
+            << "triangle " << i / 3;
     }
     ASSERT_EQ(m.Materials.size(), 1u);
     EXPECT_TRUE(m.Materials[0].FlatShaded);
@@ -119,8 +114,7 @@ TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame)
     EXPECT_EQ(m.Clips[static_cast<std::size_t>(walk)].Channels.size(), 17u);
 }
 
-TEST_F(GltfLoaderTest, TheCacheParsesAFileOnce)
-{
+TEST_F(GltfLoaderTest, TheCacheParsesAFileOnce) {
     const std::string path = WriteSurvivor();
     const auto first = GltfLoader::Load(path);
     const auto again = GltfLoader::Load((dir / "." / fs::path(path).filename()).string());
@@ -131,8 +125,7 @@ TEST_F(GltfLoaderTest, TheCacheParsesAFileOnce)
     EXPECT_EQ(first->Path, path) << "holders keep their model after the cache forgets it";
 }
 
-TEST_F(GltfLoaderTest, BrokenFilesFailNamingTheFileAndTheFault)
-{
+TEST_F(GltfLoaderTest, BrokenFilesFailNamingTheFileAndTheFault) {
     const std::string zeros36 = "data:application/octet-stream;base64," + std::string(48, 'A');
     const std::string mesh = R"("meshes": [{"primitives": [{"attributes": {"POSITION": 0}}]}],
         "nodes": [{"mesh": 0}], "scenes": [{"nodes": [0]}],)";

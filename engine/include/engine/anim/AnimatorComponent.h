@@ -29,7 +29,9 @@ public:
     const Anim::Animator& GetAnimator() const { return *_animator; }
 
     // The animator's calls (see Animator.h).
-    void Play(std::string_view state, int layer, float startTime) { _animator->Play(state, layer, startTime); }
+    void Play(std::string_view state, int layer, float startTime) {
+        _animator->Play(state, layer, startTime);
+    }
     int GetLayerCount() const { return _animator->LayerCount(); }
     void SetLayerWeight(int layer, float weight) { _animator->SetLayerWeight(layer, weight); }
     float GetLayerWeight(int layer) const { return _animator->GetLayerWeight(layer); }

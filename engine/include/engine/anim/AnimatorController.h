@@ -30,27 +30,27 @@
 namespace Engine::Anim {
 
 struct AnimatorStateDesc {
-    std::string Name;   // what Play() is called with ("Walk")
-    std::string Clip;   // clip of the model ("OneHanded_Walk")
+    std::string Name;  // what Play() is called with ("Walk")
+    std::string Clip;  // clip of the model ("OneHanded_Walk")
     bool Loop = true;
-    std::string Next;   // state a one-shot switches to when it ends; empty holds its last frame
+    std::string Next;  // state a one-shot switches to when it ends; empty holds its last frame
 };
 
 struct AnimatorLayerDesc {
     std::string Name;
     std::vector<AnimatorStateDesc> States;
-    std::string DefaultState;     // played from 0 when the animator is made; empty: the first state
-    float DefaultWeight = 0.0f;   // 0..1
+    std::string DefaultState;    // played from 0 when the animator is made; empty: the first state
+    float DefaultWeight = 0.0f;  // 0..1
 };
 
 class AnimatorController {
 public:
     struct State {
         std::string Name;
-        std::uint32_t Hash = 0;   // StateHash(Name)
-        int Clip = -1;            // index into the model's Clips
+        std::uint32_t Hash = 0;  // StateHash(Name)
+        int Clip = -1;           // index into the model's Clips
         bool Loop = true;
-        int Next = -1;            // state index in the same layer, -1 to hold
+        int Next = -1;  // state index in the same layer, -1 to hold
     };
     struct Layer {
         std::string Name;
@@ -67,7 +67,8 @@ public:
     // Layer descriptions from a template's JSON array (format above). Throws
     // std::invalid_argument naming `source` and the field ("Enemy.json: /Layers/0/States/2:
     // \"Next\" must be a string").
-    static std::vector<AnimatorLayerDesc> ParseLayers(const nlohmann::json& layers, const std::string& source);
+    static std::vector<AnimatorLayerDesc> ParseLayers(const nlohmann::json& layers,
+                                                      const std::string& source);
 
     // FNV-1a of the name: what states are looked up by.
     static std::uint32_t StateHash(std::string_view name);

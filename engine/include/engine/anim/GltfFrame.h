@@ -12,8 +12,7 @@ inline glm::vec3 Mirror(const glm::vec3& v) { return {-v.x, v.y, v.z}; }
 // S R S with S = diag(-1, 1, 1): the rotation axis mirrors and flips, the angle stays.
 inline glm::quat Mirror(const glm::quat& q) { return glm::quat(q.w, q.x, -q.y, -q.z); }
 
-inline glm::mat4 Mirror(const glm::mat4& m)
-{
+inline glm::mat4 Mirror(const glm::mat4& m) {
     glm::mat4 r = m;
     for (int c = 0; c < 4; ++c) {
         r[c][0] = -r[c][0];  // S on the left negates row 0

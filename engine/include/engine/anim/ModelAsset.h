@@ -23,13 +23,13 @@ namespace Engine::Anim {
 // forward pass over Nodes computes every world matrix.
 struct ModelNode {
     std::string Name;
-    int Parent = -1;               // index into ModelAsset::Nodes; -1 for a root
-    std::vector<int> Children;     // indices into ModelAsset::Nodes, in file order
-    glm::vec3 Translation{0.0f};   // local rest pose
+    int Parent = -1;              // index into ModelAsset::Nodes; -1 for a root
+    std::vector<int> Children;    // indices into ModelAsset::Nodes, in file order
+    glm::vec3 Translation{0.0f};  // local rest pose
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 Scale{1.0f};
-    int Mesh = -1;                 // index into ModelAsset::Meshes; -1 for none
-    int Skin = -1;                 // index into ModelAsset::Skins; -1 when the mesh is rigid
+    int Mesh = -1;  // index into ModelAsset::Meshes; -1 for none
+    int Skin = -1;  // index into ModelAsset::Skins; -1 when the mesh is rigid
 };
 
 // One draw of a mesh: triangles with one material. Attribute arrays are either empty (absent
@@ -37,12 +37,12 @@ struct ModelNode {
 struct MeshPrimitive {
     std::vector<glm::vec3> Positions;
     std::vector<glm::vec3> Normals;
-    std::vector<glm::vec4> Colors;          // linear RGBA; u8 and u16 colours are normalised to floats
-    std::vector<glm::vec2> Uvs;             // first texture coordinate set
-    std::vector<glm::u16vec4> Joints;       // four indices into the skin's Joints (u8 widened)
-    std::vector<glm::vec4> Weights;         // four weights per vertex, summing to 1
-    std::vector<std::uint32_t> Indices;     // triangle list; generated 0..n-1 when the file has none
-    int Material = -1;                      // index into ModelAsset::Materials; -1 for the default
+    std::vector<glm::vec4> Colors;       // linear RGBA; u8 and u16 colours are normalised to floats
+    std::vector<glm::vec2> Uvs;          // first texture coordinate set
+    std::vector<glm::u16vec4> Joints;    // four indices into the skin's Joints (u8 widened)
+    std::vector<glm::vec4> Weights;      // four weights per vertex, summing to 1
+    std::vector<std::uint32_t> Indices;  // triangle list; generated 0..n-1 when the file has none
+    int Material = -1;                   // index into ModelAsset::Materials; -1 for the default
 };
 
 struct ModelMesh {
@@ -52,19 +52,19 @@ struct ModelMesh {
 
 struct ModelMaterial {
     std::string Name;
-    glm::vec4 BaseColor{1.0f};              // linear RGBA factor; multiplies vertex colour and texture
-    std::string BaseColorTexture;           // file path resolved against the model's folder; empty for none
-    bool FlatShaded = false;                // normals are per face (vertices are not shared between faces)
-    bool AlphaBlend = false;                // glTF alphaMode BLEND
+    glm::vec4 BaseColor{1.0f};     // linear RGBA factor; multiplies vertex colour and texture
+    std::string BaseColorTexture;  // file path resolved against the model's folder; empty for none
+    bool FlatShaded = false;       // normals are per face (vertices are not shared between faces)
+    bool AlphaBlend = false;       // glTF alphaMode BLEND
     bool DoubleSided = false;
 };
 
 // A skeleton binding: which nodes deform the mesh and their bind poses.
 struct Skin {
     std::string Name;
-    std::vector<int> Joints;                    // node indices; a vertex's Joints index this array
-    std::vector<glm::mat4> InverseBindMatrices; // one per joint (identity when the file has none)
-    int Skeleton = -1;                          // common root node, -1 when the file names none
+    std::vector<int> Joints;                     // node indices; a vertex's Joints index this array
+    std::vector<glm::mat4> InverseBindMatrices;  // one per joint (identity when the file has none)
+    int Skeleton = -1;                           // common root node, -1 when the file names none
 };
 
 // Keyframes of one property of one node. Times are ascending seconds; Values has one entry per
@@ -73,13 +73,13 @@ template <typename T>
 struct KeyTrack {
     std::vector<float> Times;
     std::vector<T> Values;
-    bool Step = false;                          // hold each key until the next (glTF STEP)
+    bool Step = false;  // hold each key until the next (glTF STEP)
     bool Empty() const { return Times.empty(); }
 };
 
 // Everything a clip animates on one node.
 struct NodeChannel {
-    int Node = -1;                              // index into ModelAsset::Nodes
+    int Node = -1;  // index into ModelAsset::Nodes
     KeyTrack<glm::vec3> Translation;
     KeyTrack<glm::quat> Rotation;
     KeyTrack<glm::vec3> Scale;
@@ -87,14 +87,14 @@ struct NodeChannel {
 
 struct AnimationClip {
     std::string Name;
-    float Duration = 0.0f;                      // seconds: the last key time over all channels
-    std::vector<NodeChannel> Channels;          // at most one per node
+    float Duration = 0.0f;              // seconds: the last key time over all channels
+    std::vector<NodeChannel> Channels;  // at most one per node
 };
 
 struct ModelAsset {
-    std::string Path;                           // the file it was loaded from
+    std::string Path;  // the file it was loaded from
     std::vector<ModelNode> Nodes;
-    std::vector<int> Roots;                     // nodes of the default scene without a parent
+    std::vector<int> Roots;  // nodes of the default scene without a parent
     std::vector<ModelMesh> Meshes;
     std::vector<ModelMaterial> Materials;
     std::vector<Skin> Skins;
