@@ -163,8 +163,8 @@ TEST(RagdollDescription, BadContentNamesTheFileAndField) {
 
 TEST(RagdollDefinition, MissingBoneNamesTheBodyAndBone) {
     auto description = RagdollDescription::FromJson(
-        R"({"Bodies": [{"Bone": "hips", "Shape": "box", "Length": 0.2},
-                       {"Bone": "tail", "Shape": "capsule", "Length": 0.5, "Parent": "hips",
+        R"({"Bodies": [{"Bone": "Hips", "Shape": "box", "Length": 0.2},
+                       {"Bone": "tail", "Shape": "capsule", "Length": 0.5, "Parent": "Hips",
                         "Joint": {"Type": "fixed"}}]})",
         "tail.json");
     try {

@@ -1,5 +1,5 @@
 #pragma once
-// A small T-posed humanoid skeleton (1.8 m, facing +Z) with the bone names of the generated
+// A small humanoid skeleton (1.8 m, facing +Z, arms hanging) with the bone names of the generated
 // characters, for ragdoll tests and benchmarks that should not need a model file.
 
 #include "engine/physics/RagdollDefinition.h"
@@ -18,23 +18,23 @@ inline RagdollSkeleton MakeHumanoidSkeleton() {
         glm::vec3 Position;  // model space
     };
     const std::vector<Bone> bones = {
-        {"hips", nullptr, {0.0f, 1.0f, 0.0f}},
-        {"spine", "hips", {0.0f, 1.12f, 0.0f}},
-        {"chest", "spine", {0.0f, 1.32f, 0.0f}},
-        {"neck", "chest", {0.0f, 1.52f, 0.0f}},
-        {"head", "neck", {0.0f, 1.62f, 0.0f}},
-        {"upperArm.L", "chest", {-0.2f, 1.45f, 0.0f}},
-        {"lowerArm.L", "upperArm.L", {-0.48f, 1.45f, 0.0f}},
-        {"hand.L", "lowerArm.L", {-0.73f, 1.45f, 0.0f}},
-        {"upperArm.R", "chest", {0.2f, 1.45f, 0.0f}},
-        {"lowerArm.R", "upperArm.R", {0.48f, 1.45f, 0.0f}},
-        {"hand.R", "lowerArm.R", {0.73f, 1.45f, 0.0f}},
-        {"upperLeg.L", "hips", {-0.1f, 0.95f, 0.0f}},
-        {"lowerLeg.L", "upperLeg.L", {-0.1f, 0.52f, 0.0f}},
-        {"foot.L", "lowerLeg.L", {-0.1f, 0.08f, 0.0f}},
-        {"upperLeg.R", "hips", {0.1f, 0.95f, 0.0f}},
-        {"lowerLeg.R", "upperLeg.R", {0.1f, 0.52f, 0.0f}},
-        {"foot.R", "lowerLeg.R", {0.1f, 0.08f, 0.0f}},
+        {"Hips", nullptr, {0.0f, 1.0f, 0.0f}},
+        {"Spine", "Hips", {0.0f, 1.12f, 0.0f}},
+        {"Chest", "Spine", {0.0f, 1.32f, 0.0f}},
+        {"Neck", "Chest", {0.0f, 1.52f, 0.0f}},
+        {"Head", "Neck", {0.0f, 1.62f, 0.0f}},
+        {"UpperArm_L", "Chest", {-0.2f, 1.45f, 0.0f}},
+        {"LowerArm_L", "UpperArm_L", {-0.2f, 1.16f, 0.0f}},
+        {"Hand_L", "LowerArm_L", {-0.2f, 0.9f, 0.0f}},
+        {"UpperArm_R", "Chest", {0.2f, 1.45f, 0.0f}},
+        {"LowerArm_R", "UpperArm_R", {0.2f, 1.16f, 0.0f}},
+        {"Hand_R", "LowerArm_R", {0.2f, 0.9f, 0.0f}},
+        {"UpperLeg_L", "Hips", {-0.1f, 0.95f, 0.0f}},
+        {"LowerLeg_L", "UpperLeg_L", {-0.1f, 0.52f, 0.0f}},
+        {"Foot_L", "LowerLeg_L", {-0.1f, 0.08f, 0.0f}},
+        {"UpperLeg_R", "Hips", {0.1f, 0.95f, 0.0f}},
+        {"LowerLeg_R", "UpperLeg_R", {0.1f, 0.52f, 0.0f}},
+        {"Foot_R", "LowerLeg_R", {0.1f, 0.08f, 0.0f}},
     };
     RagdollSkeleton skeleton;
     for (const Bone& bone : bones) {
