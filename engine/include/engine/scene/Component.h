@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class TreeCloner;
+
 class GameObject;
 class Transform;
 
@@ -46,6 +48,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class TreeCloner;
     friend class World;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 

@@ -25,6 +25,8 @@
 
 namespace Engine {
 
+class TreeCloner;
+
 class Scene;
 
 class GameObject final : public Object {
@@ -107,6 +109,7 @@ public:
 private:
     friend class Scene;
     friend class World;
+    friend class TreeCloner;
     friend class Transform;
 
     GameObject(std::string name, Scene& scene);
@@ -135,6 +138,9 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+    // Recomputes active-in-hierarchy below and including this object and runs the hooks of
+    // the objects whose flag flipped.
+    void ApplyActivityChange();
     void RefreshActiveInHierarchy(std::vector<GameObject*>& flipped);
 
     Scene* _scene = nullptr;

@@ -9,6 +9,11 @@
 namespace Engine {
 
 template <class T> class Handle;
+class GameObject;
+class Component;
+
+void Destroy(GameObject& object);
+void Destroy(Component& component);
 
 class Object {
 public:
@@ -39,6 +44,8 @@ private:
     friend class World;
     friend class GameObject;
     friend class Component;
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
 
     static bool IsLive(std::uint32_t slot, std::uint32_t generation)
     {

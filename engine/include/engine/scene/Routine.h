@@ -29,6 +29,12 @@ using RoutineId = std::uint64_t;  // 0 names no routine
 class Routine {
 public:
     struct promise_type {
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        ~promise_type()
+        {
+            if (inner) inner.destroy();
+        }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

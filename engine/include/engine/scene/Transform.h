@@ -19,6 +19,8 @@
 
 namespace Engine {
 
+class TreeCloner;
+
 class Scene;
 
 class Transform final : public Component {
@@ -104,6 +106,7 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TreeCloner;
     friend class World;
 
     void MarkDirty();

@@ -22,6 +22,8 @@
 
 namespace Engine {
 
+class TreeCloner;
+
 class World {
 public:
     static World& Get();
@@ -58,7 +60,12 @@ public:
     }
 
     std::size_t GetUpdateListSize() const { return _update.items.size() - _update.holes; }
-    std::size_t GetRoutineCount() const { return _routines.size(); }
+    std::size_t GetRoutineCount() const
+    {
+        std::size_t count = 0;
+        for (const RoutineEntry& entry : _routines) count += entry.stopped ? 0 : 1;
+        return count;
+    }
     std::size_t GetPendingDestroyCount() const { return _destroyQueue.size(); }
 
 private:
@@ -66,11 +73,11 @@ private:
     friend class Transform;
     friend class Behaviour;
     friend class SceneManager;
+    friend class TreeCloner;
     friend class BuildScope;
     friend void Destroy(GameObject&);
     friend void Destroy(Component&);
     friend void DestroyImmediate(GameObject&);
-    friend GameObject& Instantiate(const GameObject&, Transform*);
 
     World();
 
@@ -96,14 +103,17 @@ private:
         RoutineId id;
         Behaviour* owner;
         Routine::Handle handle;
+        bool stopped;  // freed by the next sweep
     };
     RoutineId AddRoutine(Behaviour& owner, Routine routine);
     void StopRoutines(Behaviour& owner);
     void StopRoutine(Behaviour& owner, RoutineId id);
+    void SweepRoutines();
 
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void UnloadNow(Scene& scene);
+    void CompleteLoad(int buildIndex, LoadSceneMode mode);
     Scene& ActiveScene();
 
     struct BuildEntry {
@@ -122,6 +132,8 @@ private:
     std::vector<Handle<Behaviour>> _pendingStarts;
     std::vector<RoutineEntry> _routines;
     RoutineId _lastRoutineId = 0;
+    int _routineDepth = 0;  // > 0 while a routine step runs
+    bool _shuttingDown = false;
 
     int _buildDepth = 0;
     std::vector<Handle<Component>> _pendingAwake;
@@ -137,6 +149,9 @@ public:
     BuildScope(const BuildScope&) = delete;
     BuildScope& operator=(const BuildScope&) = delete;
     ~BuildScope() noexcept(false);
+
+private:
+    int _exceptions;
 };
 
 }  // namespace Engine

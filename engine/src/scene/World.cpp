@@ -1,0 +1,307 @@
+#include "engine/scene/World.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+
+// A failing behaviour must not stop the others' frame: log it and go on.
+template <class Fn> void Guarded(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    } catch (...) {
+        Log::Error("Unknown exception in a behaviour");
+    }
+}
+
+}  // namespace
+
+World& World::Get()
+{
+    static World world;
+    return world;
+}
+
+World::World() = default;
+
+World::~World()
+{
+    // At exit other services may be gone already: free everything without running hooks.
+    _shuttingDown = true;
+    for (RoutineEntry& entry : _routines)
+        if (entry.handle) entry.handle.destroy();
+    _routines.clear();
+    _scenes.clear();
+}
+
+// --- hook lists ------------------------------------------------------------------------
+
+void World::AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot)
+{
+    if (behaviour.*slot != Behaviour::kNotListed) return;
+    behaviour.*slot = list.items.size();
+    list.items.push_back(&behaviour);
+}
+
+void World::RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot)
+{
+    const std::size_t index = behaviour.*slot;
+    if (index == Behaviour::kNotListed) return;
+    list.items[index] = nullptr;
+    behaviour.*slot = Behaviour::kNotListed;
+    ++list.holes;
+    // Between passes, close the holes once they are many; a pass closes them at its end.
+    if (list.iterating == 0 && list.holes > 64 && list.holes * 2 > list.items.size()) Compact(list, slot);
+}
+
+void World::Compact(HookList& list, std::size_t Behaviour::*slot)
+{
+    std::size_t kept = 0;
+    for (Behaviour* behaviour : list.items)
+        if (behaviour) {
+            behaviour->*slot = kept;
+            list.items[kept++] = behaviour;
+        }
+    list.items.resize(kept);
+    list.holes = 0;
+}
+
+template <class Call> void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call)
+{
+    ++list.iterating;
+    // Behaviours that join during the pass wait for the next one.
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = list.items[i];
+        if (behaviour) Guarded([&] { call(*behaviour); });
+    }
+    if (--list.iterating == 0 && list.holes > 0) Compact(list, slot);
+}
+
+void World::OnBehaviourLive(Behaviour& behaviour)
+{
+    if (!behaviour._started) {
+        if (!behaviour._startQueued) {
+            behaviour._startQueued = true;
+            _pendingStarts.emplace_back(&behaviour);
+        }
+        return;
+    }
+    if (!(behaviour._skippedHooks & Behaviour::kUpdate)) AddToList(_update, behaviour, &Behaviour::_updateSlot);
+    if (!(behaviour._skippedHooks & Behaviour::kLateUpdate))
+        AddToList(_lateUpdate, behaviour, &Behaviour::_lateUpdateSlot);
+    if (!(behaviour._skippedHooks & Behaviour::kFixedUpdate))
+        AddToList(_fixedUpdate, behaviour, &Behaviour::_fixedUpdateSlot);
+}
+
+void World::OnBehaviourNotLive(Behaviour& behaviour)
+{
+    RemoveFromList(_update, behaviour, &Behaviour::_updateSlot);
+    RemoveFromList(_lateUpdate, behaviour, &Behaviour::_lateUpdateSlot);
+    RemoveFromList(_fixedUpdate, behaviour, &Behaviour::_fixedUpdateSlot);
+}
+
+void World::RunPendingStarts()
+{
+    // Start may enable further behaviours; they start in the same call.
+    while (!_pendingStarts.empty()) {
+        std::vector<Handle<Behaviour>> batch;
+        batch.swap(_pendingStarts);
+        for (const Handle<Behaviour>& handle : batch) {
+            Behaviour* behaviour = handle.Get();
+            if (!behaviour) continue;
+            behaviour->_startQueued = false;
+            if (!behaviour->_live || behaviour->_started) continue;  // disabled before it started
+            behaviour->_started = true;
+            Guarded([&] { behaviour->Start(); });
+            if (handle && behaviour->_live) OnBehaviourLive(*behaviour);
+        }
+    }
+}
+
+// --- phases ----------------------------------------------------------------------------
+
+void World::RunFixedUpdate()
+{
+    RunPendingStarts();
+    RunList(_fixedUpdate, &Behaviour::_fixedUpdateSlot, [](Behaviour& b) { b.FixedUpdate(); });
+}
+
+void World::RunUpdate()
+{
+    RunPendingStarts();
+    RunList(_update, &Behaviour::_updateSlot, [](Behaviour& b) { b.Update(); });
+}
+
+void World::RunLateUpdate()
+{
+    RunList(_lateUpdate, &Behaviour::_lateUpdateSlot, [](Behaviour& b) { b.LateUpdate(); });
+}
+
+void World::RunRoutines()
+{
+    // Routines started from here on (by posted work or by other routines) had their first
+    // step when they started; their next one is next frame.
+    const std::size_t count = _routines.size();
+    MainThread::RunPending();
+    ++_routineDepth;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_routines[i].stopped) continue;
+        const Routine::Handle handle = _routines[i].handle;
+        bool finished = true;
+        try {
+            finished = Routine::Step(handle);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        } catch (...) {
+            Log::Error("Unknown exception in a routine");
+        }
+        if (finished) _routines[i].stopped = true;  // index still valid: entries only append
+    }
+    --_routineDepth;
+    SweepRoutines();
+}
+
+RoutineId World::AddRoutine(Behaviour& owner, Routine routine)
+{
+    const RoutineId id = ++_lastRoutineId;
+    const Routine::Handle handle = routine.Release();
+    _routines.push_back({id, &owner, handle, false});
+    const std::size_t index = _routines.size() - 1;
+    ++_routineDepth;
+    bool finished = true;
+    try {
+        finished = Routine::Step(handle);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    } catch (...) {
+        Log::Error("Unknown exception in a routine");
+    }
+    --_routineDepth;
+    if (finished) _routines[index].stopped = true;
+    SweepRoutines();
+    return id;
+}
+
+void World::StopRoutines(Behaviour& owner)
+{
+    for (RoutineEntry& entry : _routines)
+        if (entry.owner == &owner) entry.stopped = true;
+    SweepRoutines();
+}
+
+void World::StopRoutine(Behaviour& owner, RoutineId id)
+{
+    for (RoutineEntry& entry : _routines)
+        if (entry.id == id && entry.owner == &owner) entry.stopped = true;
+    SweepRoutines();
+}
+
+void World::SweepRoutines()
+{
+    // A routine's frame cannot be freed while any routine runs (it may be the running one).
+    if (_routineDepth > 0 || _shuttingDown) return;
+    std::vector<Routine::Handle> finished;
+    std::erase_if(_routines, [&finished](const RoutineEntry& entry) {
+        if (entry.stopped) finished.push_back(entry.handle);
+        return entry.stopped;
+    });
+    // Destroying a frame runs its locals' destructors, which may stop routines in turn.
+    for (Routine::Handle handle : finished) handle.destroy();
+}
+
+// --- build scopes ----------------------------------------------------------------------
+
+BuildScope::BuildScope() : _exceptions(std::uncaught_exceptions()) { ++World::Get()._buildDepth; }
+
+BuildScope::~BuildScope() noexcept(false)
+{
+    World& world = World::Get();
+    if (--world._buildDepth > 0) return;
+    if (std::uncaught_exceptions() > _exceptions) {
+        // The build failed half-way: what it made stays asleep rather than waking half-built.
+        world._pendingAwake.clear();
+        return;
+    }
+    world.EndBuild();
+}
+
+void World::EndBuild()
+{
+    std::exception_ptr first;
+    // Awake may build more objects (outside any scope now): they wake on the spot.
+    for (std::size_t i = 0; i < _pendingAwake.size(); ++i) {
+        Component* component = _pendingAwake[i].Get();
+        auto* behaviour = dynamic_cast<Behaviour*>(component);
+        if (!behaviour) continue;
+        behaviour->_awaitingBuild = false;
+        try {
+            behaviour->Refresh();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    _pendingAwake.clear();
+    if (first) std::rethrow_exception(first);
+}
+
+// --- scenes ----------------------------------------------------------------------------
+
+Scene& World::ActiveScene()
+{
+    if (_building) return *_building;
+    if (!_activeScene) {
+        if (_scenes.empty()) {
+            _scenes.push_back(std::make_unique<Scene>("Untitled", -1));
+            _scenes.back()->_loaded = true;
+        }
+        _activeScene = _scenes.front().get();
+    }
+    return *_activeScene;
+}
+
+void World::UnloadNow(Scene& scene)
+{
+    auto found = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
+    if (found == _scenes.end()) return;
+    _sceneUnloaded.Raise(scene);
+    scene._loaded = false;
+    // Roots in order; a hook may add roots while this runs, so loop until none is left.
+    while (!scene._roots.empty()) DestroyNow(scene._roots.front()->GetGameObject());
+    while (!scene._objects.empty()) DestroyNow(*scene._objects.back());
+    found = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
+    std::unique_ptr<Scene> owned = std::move(*found);
+    _scenes.erase(found);
+    if (_activeScene == &scene) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    if (_building == &scene) _building = nullptr;
+}
+
+void World::Reset()
+{
+    while (!_scenes.empty()) UnloadNow(*_scenes.back());
+    _destroyQueue.clear();
+    _pendingStarts.clear();
+    _pendingAwake.clear();
+    for (RoutineEntry& entry : _routines) entry.stopped = true;
+    SweepRoutines();
+    Compact(_update, &Behaviour::_updateSlot);
+    Compact(_lateUpdate, &Behaviour::_lateUpdateSlot);
+    Compact(_fixedUpdate, &Behaviour::_fixedUpdateSlot);
+    MainThread::Clear();
+    _buildList.clear();
+    _sceneLoaded.Clear();
+    _sceneUnloaded.Clear();
+    _activeScene = nullptr;
+    _building = nullptr;
+}
+
+}  // namespace Engine
