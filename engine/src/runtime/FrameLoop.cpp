@@ -54,24 +54,28 @@ FrameLoop* FrameLoop::Current() { return g_current; }
 int FrameLoop::AddSystem(Phase phase, std::string name, std::function<void()> run, int order) {
     if (!run) throw std::invalid_argument("FrameLoop::AddSystem: system \"" + name + "\" has no function");
     const int id = _nextId++;
-    System system{id, phase, order, std::move(name), std::move(run)};
-    auto after = std::upper_bound(_systems.begin(), _systems.end(), system, [](const System& a, const System& b) {
-        if (a.phase != b.phase) return a.phase < b.phase;
-        if (a.order != b.order) return a.order < b.order;
-        return a.id < b.id;
+    auto system = std::make_shared<System>(System{id, phase, order, std::move(name), std::move(run)});
+    auto after = std::upper_bound(_systems.begin(), _systems.end(), system, [](const auto& a, const auto& b) {
+        if (a->phase != b->phase) return a->phase < b->phase;
+        if (a->order != b->order) return a->order < b->order;
+        return a->id < b->id;
     });
     _systems.insert(after, std::move(system));
     return id;
 }
 
 void FrameLoop::RemoveSystem(int id) {
-    std::erase_if(_systems, [id](const System& s) { return s.id == id; });
+    std::erase_if(_systems, [id](const std::shared_ptr<System>& s) {
+        if (s->id != id) return false;
+        s->removed = true;  // a running phase still holds it; it must not run again
+        return true;
+    });
 }
 
 std::vector<std::string> FrameLoop::SystemNames(Phase phase) const {
     std::vector<std::string> names;
-    for (const System& s : _systems)
-        if (s.phase == phase) names.push_back(s.name);
+    for (const auto& s : _systems)
+        if (s->phase == phase) names.push_back(s->name);
     return names;
 }
 
@@ -85,19 +89,21 @@ bool FrameLoop::IsQuitRequested() const { return Application::IsQuitRequested();
 
 void FrameLoop::RunPhase(Phase phase) {
     _phase = phase;
-    // Run a copy, so that systems may add or remove systems (their own included) while running.
+    // Run from a snapshot, so that systems may add or remove systems (their own included).
     _running.clear();
-    for (const System& s : _systems)
-        if (s.phase == phase) _running.push_back(s);
-    for (const System& s : _running) {
+    for (const auto& s : _systems)
+        if (s->phase == phase) _running.push_back(s);
+    for (const auto& s : _running) {
+        if (s->removed) continue;
         try {
-            s.run();
+            s->run();
         } catch (const std::exception& error) {
-            Log::Error(std::string("Frame loop: system \"") + s.name + "\" in phase " + PhaseName(phase) +
+            Log::Error(std::string("Frame loop: system \"") + s->name + "\" in phase " + PhaseName(phase) +
                        " failed");
             Log::Exception(error);
         }
     }
+    _running.clear();
 }
 
 void FrameLoop::RunFixedSteps(int steps) {

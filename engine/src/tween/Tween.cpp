@@ -154,10 +154,17 @@ float Tween::Elapsed() const {
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     auto& registry = TweenDetail::g_registry;
+    // A throwing callback leaves through here too: the registry must not stay "updating".
+    struct Guard {
+        ~Guard() {
+            TweenDetail::g_registry.updating = false;
+            TweenDetail::Prune();
+        }
+    } guard;
     registry.updating = true;
     // Only the tweens that exist now advance; ones created by callbacks wait for the next update.
     const std::size_t count = registry.tweens.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count && i < registry.tweens.size(); ++i) {
         TweenState* s = registry.tweens[i].get();
         if (s->ended) continue;
         if (s->alive && !s->alive()) {
@@ -183,13 +190,17 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         }
         s->apply(s->easeApplies ? EvaluateEase(s->ease, progress, s->overshoot) : progress);
     }
-    registry.updating = false;
-    TweenDetail::Prune();
 }
 
 void TweenManager::Clear() {
-    TweenDetail::g_registry.tweens.clear();
-    TweenDetail::g_registry.byId.clear();
+    auto& registry = TweenDetail::g_registry;
+    if (registry.updating) {
+        // Called from a tween's own callback: the tweens go when the update ends.
+        for (auto& t : registry.tweens) t->ended = true;
+        return;
+    }
+    registry.tweens.clear();
+    registry.byId.clear();
 }
 
 int Kill(const void* target, bool complete) {

@@ -80,7 +80,9 @@ TEST_F(EngineSystemsTest, BehavioursStepBeforePhysicsInEachFixedStep) {
     std::vector<std::string> fixed = loop.SystemNames(Phase::FixedSteps);
     ASSERT_FALSE(fixed.empty());
     EXPECT_EQ(fixed.front(), "behaviours.FixedUpdate");
-    if (fixed.size() > 1) EXPECT_EQ(fixed.back(), "physics.Step");
+    if (fixed.size() > 1) {
+        EXPECT_EQ(fixed.back(), "physics.Step");
+    }
     EXPECT_EQ(loop.SystemNames(Phase::Tweens), std::vector<std::string>{"tweens"});
     EXPECT_EQ(loop.SystemNames(Phase::Destroy), std::vector<std::string>{"scene.FlushDestroyed"});
 }

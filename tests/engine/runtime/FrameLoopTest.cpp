@@ -64,24 +64,25 @@ TEST_F(FrameLoopTest, SystemsSeeTheFramesClockAndTheFixedStepsClock) {
     EXPECT_FLOAT_EQ(Time::GameTime(), 0.05f);
 }
 
-TEST_F(FrameLoopTest, SystemsAddedOrRemovedWhileRunningTakeEffectNextTime) {
+TEST_F(FrameLoopTest, AddedSystemsRunFromTheNextRunRemovedOnesAtOnceNoMore) {
     FrameLoop loop(std::make_unique<ScriptedBackend>(std::vector<double>{}));
-    int selfRemoving = 0, added = 0, other = 0;
-    int selfId = 0;
+    int selfRemoving = 0, added = 0, victim = 0;
+    int selfId = 0, victimId = 0;
     selfId = loop.AddSystem(Phase::Update, "once", [&] {
         ++selfRemoving;
         loop.RemoveSystem(selfId);
+        loop.RemoveSystem(victimId);  // later in this very phase
         loop.AddSystem(Phase::Update, "added", [&] { ++added; });
     });
-    loop.AddSystem(Phase::Update, "other", [&] { ++other; });
+    victimId = loop.AddSystem(Phase::Update, "victim", [&] { ++victim; });
     loop.RunFrame();
     EXPECT_EQ(selfRemoving, 1);
-    EXPECT_EQ(added, 0);  // not in the phase that was already running
-    EXPECT_EQ(other, 1);
+    EXPECT_EQ(added, 0);   // not in the phase that was already running
+    EXPECT_EQ(victim, 0);  // removed before its turn
     loop.RunFrame();
     EXPECT_EQ(selfRemoving, 1);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(other, 2);
+    EXPECT_EQ(loop.SystemNames(Phase::Update), std::vector<std::string>{"added"});
 }
 
 TEST_F(FrameLoopTest, AFailingSystemIsLoggedAndTheFrameGoesOn) {

@@ -183,3 +183,21 @@ TEST_F(TweenTest, AShakeStaysWithinItsStrengthAndReturnsToItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, ACallbackMayClearOrThrowWithoutBreakingTheRegistry) {
+    float a = 0.0f, b = 0.0f;
+    FloatTween(a, 1.0f, 0.1f).OnComplete([] { TweenManager::Clear(); });
+    FloatTween(b, 1.0f, 1.0f);
+    TweenManager::Update(0.1f, 0.1f);
+    EXPECT_EQ(ActiveTweenCount(), 0);
+
+    FloatTween(a, 2.0f, 0.1f).OnComplete([] { throw std::runtime_error("callback failed"); });
+    EXPECT_THROW(TweenManager::Update(0.1f, 0.1f), std::runtime_error);
+    FloatTween(b, 1.0f, 1.0f);
+    TweenManager::Update(0.5f, 0.5f);  // the registry still advances tweens
+    EXPECT_FLOAT_EQ(b, 0.5f);
+}
+
+}  // namespace

@@ -69,8 +69,9 @@ public:
     // The loop most recently constructed and still alive (nullptr if none).
     static FrameLoop* Current();
 
-    // Adds a system to a phase; returns an id for RemoveSystem. Systems added or removed while a
-    // phase runs take effect from the next run of that phase. A system that throws is logged
+    // Adds a system to a phase; returns an id for RemoveSystem. A system added while its phase
+    // runs first runs at the next run of that phase; a removed system never runs again, not
+    // even later in the phase that is running. A system that throws is logged
     // (Log::Exception, naming the system) and the frame goes on, so one broken service does not
     // stop the game.
     int AddSystem(Phase phase, std::string name, std::function<void()> run, int order = kOrderDefault);
@@ -106,14 +107,15 @@ private:
         int order;
         std::string name;
         std::function<void()> run;
+        bool removed = false;
     };
 
     void RunPhase(Phase phase);
     void RunFixedSteps(int steps);
 
     std::unique_ptr<Backend> _backend;
-    std::vector<System> _systems;  // sorted by phase, order, id
-    std::vector<System> _running;  // copy of a phase's systems while it runs
+    std::vector<std::shared_ptr<System>> _systems;  // sorted by phase, order, id
+    std::vector<std::shared_ptr<System>> _running;  // a phase's systems while it runs
     int _nextId = 1;
     std::int64_t _frameBudget = 0;
     std::int64_t _framesRun = 0;
