@@ -48,7 +48,7 @@ public:
     void SetBackgroundColor(glm::vec4 color) { _background = color; }
     float GetDepth() const { return _depth; }
     void SetDepth(float depth) { _depth = depth; }
-    // Bit i set: renderers of layer i are drawn.
+    // Bit i set: renderers on objects of layer i (GameObject::GetLayer, 0..31) are drawn.
     std::uint32_t GetCullingMask() const { return _cullingMask; }
     void SetCullingMask(std::uint32_t mask) { _cullingMask = mask; }
     bool GetShadows() const { return _shadows; }

@@ -28,7 +28,6 @@ public:
     float EndWidth = 0.1f;
     glm::vec4 StartColor{1.0f};
     glm::vec4 EndColor{1.0f};
-    int Layer = 0;
 
     void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }

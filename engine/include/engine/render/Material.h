@@ -4,6 +4,7 @@
 // them, back to front), culling, and whether the sun, shadows and fog apply. Shared by
 // reference: renderers hold a shared_ptr, and draws are grouped by material identity.
 
+#include "engine/anim/ModelAsset.h"
 #include "engine/render/Device.h"
 #include "engine/render/Texture.h"
 

@@ -27,9 +27,6 @@ public:
     glm::vec4 GetTint() const { return _tint; }
     // Placement of the mesh relative to the object (e.g. a model node's rest matrix).
     void SetLocalMatrix(const glm::mat4& matrix) { _local = matrix; }
-    // 0..31, tested against Camera culling masks.
-    void SetLayer(int layer) { _layer = layer; }
-    int GetLayer() const { return _layer; }
 
     static const std::vector<MeshRenderer*>& AllEnabled();
     // Queues this renderer's draw (the renderer calls it at collection).
@@ -44,7 +41,6 @@ private:
     std::shared_ptr<Material> _material;
     glm::vec4 _tint{1.0f};
     glm::mat4 _local{1.0f};
-    int _layer = 0;
 };
 
 }  // namespace Engine

@@ -51,7 +51,6 @@ public:
     explicit ParticleSystem(ParticleSettings settings);
 
     ParticleSettings Settings;
-    int Layer = 0;
     void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
 

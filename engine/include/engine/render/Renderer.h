@@ -102,7 +102,8 @@ public:
     std::vector<EffectVertex>& BeginEffect();
     void EndEffect(const Material& material, std::size_t firstVertex, glm::vec3 center, int layer = 0);
 
-    // Screen cameras in addition to (or, with no Camera components, instead of) the scene's.
+    // A camera for this frame only, drawn with the scene's Camera components (tests and tools
+    // draw without a scene this way).
     void AddCameraView(const CameraView& view);
 
     // Draws the frame (see the header comment) into the screen of the given size.
@@ -112,14 +113,15 @@ public:
     using OverlayPass = std::function<void(const OverlayContext&)>;
     int AddOverlayPass(std::string name, OverlayPass pass);
     void RemoveOverlayPass(int id);
-    // Runs after the read-back of every frame, with the frame number (1 for the first frame).
+    // Runs after the read-back of every frame, with the frame's index (0 for the first).
     using FrameHook = std::function<void(std::int64_t frame)>;
     int AddFrameHook(FrameHook hook);
     void RemoveFrameHook(int id);
 
     // Writes the screen to `file` (PNG) right after the overlays of rendered frame `frame`
-    // (counting from 1; a frame already past is taken at the next frame). Throws nothing at
-    // schedule time; a failed write is logged and reported by LastScreenshotError().
+    // (counting from 0 like --screenshot-frame; a frame already past is taken at the next one).
+    // A failed write is logged and kept in LastScreenshotError(). The renderer also installs
+    // the runtime's ScreenshotHook, which the app calls at the end of the Render phase.
     void ScheduleScreenshot(std::filesystem::path file, std::int64_t frame);
     bool ScreenshotPending() const { return !_screenshotFile.empty(); }
     const std::string& LastScreenshotError() const { return _screenshotError; }

@@ -12,8 +12,9 @@ namespace Engine {
 class Screenshot {
 public:
     // Reads the bound framebuffer's rectangle (from the bottom-left) into an Image with the top
-    // row first. Throws RenderError when GL reports an error.
-    static Image ReadFramebuffer(int width, int height);
+    // row first; `opaque` sets every alpha to 255 (what the screen shows), otherwise alpha is
+    // kept (icons). Throws RenderError when GL reports an error.
+    static Image ReadFramebuffer(int width, int height, bool opaque = true);
     // ReadFramebuffer + WritePng; creates the folder. Throws RenderError naming the file.
     static void Capture(const std::filesystem::path& file, int width, int height);
 };

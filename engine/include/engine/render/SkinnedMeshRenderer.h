@@ -26,8 +26,6 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetTint(glm::vec4 tint) { _tint = tint; }
     glm::vec4 GetTint() const { return _tint; }
-    void SetLayer(int layer) { _layer = layer; }
-    int GetLayer() const { return _layer; }
 
     // Where the palette comes from each frame: an animator (not owned; its owner keeps it alive
     // while this renderer can draw) or a fixed palette. Without either the mesh draws in its
@@ -47,7 +45,6 @@ private:
     std::shared_ptr<Mesh> _mesh;
     std::shared_ptr<Material> _material;
     glm::vec4 _tint{1.0f};
-    int _layer = 0;
     const Anim::Animator* _animator = nullptr;
     std::vector<glm::mat4> _palette;
 };

@@ -27,7 +27,6 @@ public:
     glm::vec4 EndColor{1.0f, 0.6f, 0.2f, 0.0f};
     float MinVertexDistance = 0.05f;
     bool Emitting = true;
-    int Layer = 0;
 
     void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }

@@ -1,0 +1,133 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/render/RenderError.h"
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+
+// Interleaved vertex as the shaders read it (attribute locations 0..5).
+struct GpuVertex {
+    glm::vec3 Position;
+    glm::vec3 Normal;
+    glm::u8vec4 Color;
+    glm::vec2 Uv;
+    glm::u8vec4 Joints;
+    glm::u8vec4 Weights;
+};
+
+std::atomic<std::uint32_t> g_nextMeshId{1};
+
+std::uint8_t ToUnorm8(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+void CheckLength(const std::string& name, const char* field, std::size_t length, std::size_t expected) {
+    if (length != 0 && length != expected)
+        throw RenderError("Mesh '" + name + "': " + field + " has " + std::to_string(length) + " entries for " +
+                          std::to_string(expected) + " positions");
+}
+
+}  // namespace
+
+float Bounds::Radius() const { return glm::length(Extents()); }
+
+Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _id(g_nextMeshId++) {
+    const std::size_t n = data.Positions.size();
+    if (n == 0 || data.Indices.empty()) throw RenderError("Mesh '" + _name + "': no triangles");
+    if (data.Indices.size() % 3 != 0)
+        throw RenderError("Mesh '" + _name + "': " + std::to_string(data.Indices.size()) +
+                          " indices is not a whole number of triangles");
+    CheckLength(_name, "Normals", data.Normals.size(), n);
+    CheckLength(_name, "Colors", data.Colors.size(), n);
+    CheckLength(_name, "Uvs", data.Uvs.size(), n);
+    CheckLength(_name, "Joints", data.Joints.size(), n);
+    CheckLength(_name, "Weights", data.Weights.size(), n);
+    if (data.Joints.empty() != data.Weights.empty())
+        throw RenderError("Mesh '" + _name + "': joints without weights or weights without joints");
+    for (std::uint32_t index : data.Indices)
+        if (index >= n)
+            throw RenderError("Mesh '" + _name + "': index " + std::to_string(index) + " past the " +
+                              std::to_string(n) + " vertices");
+
+    _skinned = !data.Joints.empty();
+    std::vector<GpuVertex> vertices(n);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (std::size_t i = 0; i < n; ++i) {
+        GpuVertex& v = vertices[i];
+        v.Position = data.Positions[i];
+        lo = glm::min(lo, v.Position);
+        hi = glm::max(hi, v.Position);
+        v.Normal = data.Normals.empty() ? glm::vec3(0, 1, 0) : data.Normals[i];
+        glm::vec4 c = data.Colors.empty() ? glm::vec4(1.0f) : data.Colors[i];
+        v.Color = {ToUnorm8(c.r), ToUnorm8(c.g), ToUnorm8(c.b), ToUnorm8(c.a)};
+        v.Uv = data.Uvs.empty() ? glm::vec2(0.0f) : data.Uvs[i];
+        v.Joints = glm::u8vec4(0);
+        v.Weights = glm::u8vec4(255, 0, 0, 0);
+        if (_skinned) {
+            for (int k = 0; k < 4; ++k) {
+                unsigned joint = data.Joints[i][k];
+                if (joint > 255)
+                    throw RenderError("Mesh '" + _name + "': joint index " + std::to_string(joint) +
+                                      " (at most 255 joints per skin)");
+                v.Joints[k] = std::uint8_t(joint);
+                if (data.Weights[i][k] > 0.0f) _jointsUsed = std::max(_jointsUsed, int(joint) + 1);
+            }
+            // Quantised weights still sum to one: the remainder goes to the heaviest joint.
+            glm::vec4 w = data.Weights[i];
+            float sum = w.x + w.y + w.z + w.w;
+            if (sum > 0.0f) w /= sum;
+            int total = 0, heaviest = 0;
+            for (int k = 0; k < 4; ++k) {
+                v.Weights[k] = ToUnorm8(w[k]);
+                total += v.Weights[k];
+                if (w[k] > w[heaviest]) heaviest = k;
+            }
+            v.Weights[heaviest] = std::uint8_t(std::clamp(int(v.Weights[heaviest]) + 255 - total, 0, 255));
+        }
+    }
+    _bounds = {lo, hi};
+    _vertexCount = std::uint32_t(n);
+    _indexCount = std::uint32_t(data.Indices.size());
+
+    glGenVertexArrays(1, &_vao);
+    glBindVertexArray(_vao);
+    glGenBuffers(1, &_vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &_ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.Indices.size() * sizeof(std::uint32_t)),
+                 data.Indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(GpuVertex);
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Uv)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(GpuVertex, Joints)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Weights)));
+    glBindVertexArray(0);
+}
+
+Mesh::~Mesh() {
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+void Mesh::Bind() const { glBindVertexArray(_vao); }
+
+}  // namespace Engine

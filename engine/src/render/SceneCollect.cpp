@@ -1,0 +1,33 @@
+// Collection of the scene's renderer components into the renderer's frame queue.
+
+#include "SceneCollect.h"
+
+#include "engine/render/Billboard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Time.h"
+
+namespace Engine::Detail {
+
+void CollectScene(Renderer& renderer, std::vector<CameraView>& cameras) {
+    if (const Light* sun = Light::Sun()) sun->Apply();
+    for (const MeshRenderer* r : MeshRenderer::AllEnabled()) r->Submit(renderer);
+    for (const SkinnedMeshRenderer* r : SkinnedMeshRenderer::AllEnabled()) r->Submit(renderer);
+    for (const LineRenderer* r : LineRenderer::AllEnabled()) r->Submit(renderer);
+    const double now = Time::GameTime();
+    for (TrailRenderer* r : TrailRenderer::AllEnabled()) r->Submit(renderer, now);
+    const float dt = Time::DeltaTime();
+    for (ParticleSystem* p : ParticleSystem::AllEnabled()) {
+        p->Simulate(dt);
+        p->Submit(renderer);
+    }
+    for (const Billboard* b : Billboard::AllEnabled()) b->Submit(renderer);
+    for (const Camera* c : Camera::AllEnabled()) cameras.push_back(c->MakeView());
+}
+
+}  // namespace Engine::Detail

@@ -1,0 +1,29 @@
+#pragma once
+// GLSL sources of the renderer's pipelines (the version line is added by Program). Internal.
+//
+//   MeshVertex + MeshFragment    lit meshes; SKINNED adds GPU skinning, SHADOW makes the depth-only
+//                                variant of the sun's shadow map
+//   EffectVertex + EffectFragment lines, trails, particles and billboards
+//
+// Per-instance data lives in an RGBA32F texture, 4 texels per instance: the three rows of the
+// world matrix (affine), then (tint r*255*256 + g*255, b*255*256 + a*255, palette base, 0).
+// Bone palettes live in another RGBA32F texture, 3 texels (rows) per joint.
+
+namespace Engine::Shaders {
+
+extern const char* const MeshVertex;
+extern const char* const MeshFragment;
+extern const char* const EffectVertex;
+extern const char* const EffectFragment;
+
+constexpr int kTextureWidth = 1024;   // texels per row of the instance and palette textures
+constexpr int kInstanceTexels = 4;
+constexpr int kJointTexels = 3;
+
+// Texture units.
+constexpr int kUnitAlbedo = 0;
+constexpr int kUnitShadow = 1;
+constexpr int kUnitInstances = 2;
+constexpr int kUnitPalette = 3;
+
+}  // namespace Engine::Shaders

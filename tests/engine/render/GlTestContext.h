@@ -1,0 +1,32 @@
+#pragma once
+// One offscreen GL context and renderer for every GL test of the suite (contexts are slow to
+// make on a software rasteriser).
+
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class GlTest : public testing::Test {
+public:
+    static void SetUpTestSuite() {
+        if (!s_context) {
+            s_context = std::make_unique<Engine::GlContext>(64, 32);
+            s_renderer = std::make_unique<Engine::Renderer>(s_context->Api());
+        }
+    }
+    static void TearDownTestSuite() {
+        s_renderer.reset();
+        s_context.reset();
+    }
+
+protected:
+    void SetUp() override { Engine::RenderSettings::Reset(); }
+    Engine::Renderer& GetRenderer() { return *s_renderer; }
+
+    static inline std::unique_ptr<Engine::GlContext> s_context;
+    static inline std::unique_ptr<Engine::Renderer> s_renderer;
+};
