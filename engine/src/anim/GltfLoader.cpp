@@ -10,6 +10,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -409,7 +410,22 @@ private:
                 Fail(_path, where + ": skin " + std::to_string(g.skin) + " does not exist");
             n.Mesh = g.mesh;
             n.Skin = g.skin;
+            if (n.Mesh >= 0 && n.Skin >= 0) CheckJoints(n, where);
         }
+    }
+
+    // A vertex's joint numbers index the palette of the skin it is drawn with: one past it would
+    // read outside the palette on the GPU.
+    void CheckJoints(const ModelNode& n, const std::string& where) const {
+        const std::size_t joints = _asset.Skins[static_cast<std::size_t>(n.Skin)].Joints.size();
+        for (const MeshPrimitive& p : _asset.Meshes[static_cast<std::size_t>(n.Mesh)].Primitives)
+            for (std::size_t v = 0; v < p.Joints.size(); ++v)
+                for (int k = 0; k < 4; ++k)
+                    if (p.Joints[v][k] >= joints && p.Weights[v][k] > 0.0f)
+                        Fail(_path, where + ": vertex " + std::to_string(v) + " is bound to joint " +
+                                        std::to_string(p.Joints[v][k]) + " but skin " +
+                                        std::to_string(n.Skin) + " has " + std::to_string(joints) +
+                                        " joints");
     }
 
     void ReadAnimations() {
@@ -438,8 +454,9 @@ private:
                 const auto& sampler = a.samplers[static_cast<std::size_t>(c.sampler)];
                 const std::string inWhat = where + "/input", outWhat = where + "/output";
                 std::vector<float> times = _read.Floats(sampler.input, 1, inWhat.c_str());
-                for (std::size_t k = 1; k < times.size(); ++k)
-                    if (times[k] < times[k - 1]) Fail(_path, inWhat + ": key times must not decrease");
+                for (std::size_t k = 0; k < times.size(); ++k)
+                    if (!std::isfinite(times[k]) || times[k] < 0.0f || (k > 0 && times[k] < times[k - 1]))
+                        Fail(_path, inWhat + ": key times must be finite, not negative and not decreasing");
                 const bool cubic = sampler.interpolation == "CUBICSPLINE";
                 const bool step = sampler.interpolation == "STEP";
                 const int comps = c.target_path == "rotation" ? 4 : 3;

@@ -172,6 +172,21 @@ TEST_F(GltfLoaderTest, BrokenFilesFailNamingTheFileAndTheFault) {
             EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
         }
     }
+    // A vertex bound past the end of its skin would index outside the palette.
+    {
+        ArtGen::ArtModel model = ArtGen::BuildZombies().front();
+        model.Meshes[0].Joints[5] = 40;
+        const std::string path = (dir / "bad-joint.glb").string();
+        ArtGen::WriteGlb(model, path);
+        try {
+            GltfLoader::Load(path);
+            ADD_FAILURE() << "bad-joint.glb loaded";
+        } catch (const GltfError& e) {
+            EXPECT_NE(std::string(e.what()).find("vertex 5 is bound to joint 40 but skin 0 has 17 joints"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     EXPECT_EQ(GltfLoader::CachedCount(), 0u) << "failures are not cached";
     try {
         GltfLoader::Load((dir / "absent.glb").string());
