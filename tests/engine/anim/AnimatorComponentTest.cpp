@@ -56,7 +56,7 @@ TEST_F(AnimatorComponentTest, ThePoseReachesTheBonesAndWhatHangsOffThem) {
 
     animator.SetEnabled(true);  // re-enabled: animated again from where it stood
     AnimatorComponent::UpdateAll(0.25f);
-    EXPECT_NEAR(bone->GetLocalPosition().x, 2.0f * 0.0f + 0.0f, 1e-5f) << "1.0 s wraps to the clip's start";
+    EXPECT_NEAR(bone->GetLocalPosition().x, 0.0f, 1e-5f) << "1.0 s wraps to the start of the clip";
 }
 
 TEST_F(AnimatorComponentTest, AClonePlaysOnWithItsOwnBones) {

@@ -1,0 +1,43 @@
+// The animation phase as the game runs it: 300 zombie object trees, each with an
+// AnimatorComponent that samples its walk and writes the bones' transforms every frame.
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/anim/GltfLoader.h"
+#include "engine/anim/ModelNodeTree.h"
+#include "engine/scene/World.h"
+#include "tools/artgen/Catalog.h"
+#include "tools/artgen/GlbWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+void BM_ZombieCrowdWithBones(benchmark::State& state) {
+    ArtGen::ArtModel walker = ArtGen::BuildZombies().front();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ZombieWalker-scene-bench.glb").string();
+    ArtGen::WriteGlb(walker, path);
+    const auto model = Engine::Anim::GltfLoader::Load(path);
+    std::filesystem::remove(path);
+    const auto controller = std::make_shared<Engine::Anim::AnimatorController>(
+        model, std::vector<Engine::Anim::AnimatorLayerDesc>{
+                   {"Base",
+                    {{"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}, {"Idle", "Idle"}},
+                    "Walk",
+                    1.0f}});
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        Engine::GameObject& unit = Engine::CreateModelNodeTree(*model, nullptr);
+        auto& animator = unit.AddComponent<Engine::AnimatorComponent>(controller);
+        animator.Play("Walk", 0, static_cast<float>(i % 97) / 97.0f);
+    }
+    for (auto _ : state) Engine::AnimatorComponent::UpdateAll(1.0f / 60.0f);
+    state.counters["per_zombie"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Engine::World::Get().Reset();
+}
+BENCHMARK(BM_ZombieCrowdWithBones)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
