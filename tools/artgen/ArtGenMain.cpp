@@ -8,7 +8,8 @@
 //   SurvivorMechanic orange, yellow hard hat            SurvivorVeteran blue, helmet, beard, pack
 //   SurvivorScout   purple hood
 //   Nodes: <Name> (root) > Model > Hips (skeleton below) and Body (the skinned mesh);
-//          Model > AimPoint (chest height); Hand_R > WeaponSocket (grip point, weapon +Z forward).
+//          Model > AimPoint (chest height); Hand_R > WeaponSocket (grip point, weapon +Z forward);
+//          <Name> > HealthBarAnchor (above the head, outside Model so mirroring leaves it be).
 //   Clips, two animator layers: layer 0 "OneHanded" (pistol, SMG) and layer 1 "TwoHanded"
 //   (shotgun, rifles, minigun); state X of layer L plays clip "<L>_X":
 //     OneHanded_Idle, OneHanded_Walk (loops), OneHanded_Attack (one-shot 0.3 s, back to Idle)
@@ -18,7 +19,8 @@
 // Zombies (same skeleton and node layout, no WeaponSocket):
 //   ZombieWalker (1.0 scale), ZombieRunner (lean, red), ZombieHeavy (1.28 scale, broad),
 //   ZombieSmall (0.62 scale, big head; the sub-enemy).
-//   Nodes: <Name> > Model (the node the game mirrors and drops) > Hips..., Body, AimPoint.
+//   Nodes: <Name> > Model (the node the game mirrors and drops) > Hips..., Body, AimPoint;
+//          <Name> > HealthBarAnchor.
 //   Clips, one layer: Idle, Walk (loops, stride paced to the kind), Attack (one-shot, blow at
 //   about 55 % of it: Walker 1.0 s, Runner 0.7 s, Heavy 1.3 s, Small 0.6 s; back to Walk).
 //

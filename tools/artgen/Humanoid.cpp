@@ -56,6 +56,11 @@ HumanoidRig MakeRig(const std::string& name, const Proportions& p) {
     return rig;
 }
 
+void AddHealthBarAnchor(HumanoidRig& rig) {
+    const float top = rig.Joint[Head].y + 0.4f * rig.Shape.Head * rig.Shape.Scale;
+    rig.Model.AddNode("HealthBarAnchor", 0, {0.0f, top + 0.3f, 0.0f});
+}
+
 void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm::vec3 size,
           std::uint32_t color, const PartOptions& o) {
     const float s = rig.Shape.Scale;

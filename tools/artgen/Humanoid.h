@@ -57,6 +57,10 @@ struct HumanoidRig {
 // identity rotations (arms hanging), so clip angles read as plain bends.
 HumanoidRig MakeRig(const std::string& name, const Proportions& shape);
 
+// Adds "HealthBarAnchor" under the root, a little above the top of the head: where the unit's
+// health bar floats. Under the root, not Model, so mirroring or dropping the model leaves it be.
+void AddHealthBarAnchor(HumanoidRig& rig);
+
 // Appends a body part bound to `bone`: offset and size are in metres at Scale 1, scaled with
 // the rig (Width applies to x and z unless `keepWidth`).
 struct PartOptions {

@@ -68,6 +68,7 @@ HumanoidRig MakeSurvivor(const Outfit& o) {
         rig.Model.AddNode("WeaponSocket", rig.Nodes[HandR], {0.0f, -0.09f, 0.02f}, Euler(90.0f, 0.0f, 0.0f));
     (void)socket;
     rig.Model.AddNode("AimPoint", rig.ModelNode, {0.0f, rig.Joint[Chest].y + 0.12f, 0.0f});
+    AddHealthBarAnchor(rig);
     MeshBuilder m(std::string(o.Name) + "_Body", true);
     const float hs = rig.Shape.Hands;
     Part(rig, m, Hips, {0, -0.02f, 0}, {0.36f, 0.2f, 0.23f}, o.Pants, {0.03f});

@@ -187,6 +187,7 @@ std::vector<ArtModel> BuildZombies() {
         HumanoidRig rig = MakeRig(k.Name, k.Shape);
         rig.Model.AddNode("AimPoint", rig.ModelNode,
                           {0.0f, rig.Joint[Chest].y + 0.12f * k.Shape.Scale, 0.0f});
+        AddHealthBarAnchor(rig);
         Body(rig, k);
         Clips(rig, k);
         out.push_back(std::move(rig.Model));

@@ -50,6 +50,9 @@ TEST(GeneratedModels, SurvivorsHaveTheSkeletonSocketAndBothHolds) {
         ASSERT_GE(socket, 0);
         EXPECT_EQ(model->Nodes[static_cast<std::size_t>(socket)].Parent, model->FindNode("Hand_R"));
         EXPECT_GE(model->FindNode("AimPoint"), 0);
+        const int bar = model->FindNode("HealthBarAnchor");
+        ASSERT_GE(bar, 0);
+        EXPECT_EQ(model->Nodes[static_cast<std::size_t>(bar)].Parent, 0) << "outside the Model node";
 
         std::vector<AnimatorLayerDesc> layers;
         for (const char* hold : {"OneHanded", "TwoHanded"}) {
@@ -96,6 +99,9 @@ TEST(GeneratedModels, ZombiesHaveAModelNodeAnAimPointAndTheirClips) {
         EXPECT_GT(aimY, world[static_cast<std::size_t>(model->FindNode("Chest"))][3].y) << "chest height";
         EXPECT_LT(aimY, headY);
         EXPECT_GT(headY, previousHeight) << "listed smallest to biggest";
+        const int bar = model->FindNode("HealthBarAnchor");
+        ASSERT_GE(bar, 0);
+        EXPECT_GT(world[static_cast<std::size_t>(bar)][3].y, headY + 0.3f) << "floats over the head";
         previousHeight = headY;
 
         auto controller = std::make_shared<AnimatorController>(
