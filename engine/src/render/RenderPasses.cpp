@@ -118,7 +118,7 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
             glUniform4f(u.surface, m.Unlit ? 1.0f : 0.0f, m.ReceiveShadows ? 1.0f : 0.0f, m.Emission,
                         sun.ShadowStrength);
             glUniform3f(u.fog, RenderSettings::FogStart, RenderSettings::FogEnd,
-                        RenderSettings::FogEnabled && m.Fog ? 1.0f : 0.0f);
+                        RenderSettings::FogEnabled && m.Fog && camera.Fog ? 1.0f : 0.0f);
             (m.MainTexture ? *m.MainTexture : *Texture::White()).Bind(Shaders::kUnitAlbedo);
             Gl::Device::SetBlend(m.Blend);
             Gl::Device::SetDepth(Gl::DepthTest::LessEqual, !m.IsTransparent());
@@ -150,7 +150,7 @@ void Renderer::Impl::DrawEffects(const CameraView& camera, const glm::mat4& view
         const Material& m = *runs[i].MaterialPtr;
         glUniform4f(effect->Uniform("u_MaterialColor"), m.Color.r, m.Color.g, m.Color.b, m.Color.a);
         glUniform3f(effect->Uniform("u_Fog"), RenderSettings::FogStart, RenderSettings::FogEnd,
-                    RenderSettings::FogEnabled && m.Fog ? 1.0f : 0.0f);
+                    RenderSettings::FogEnabled && m.Fog && camera.Fog ? 1.0f : 0.0f);
         (m.MainTexture ? *m.MainTexture : *Texture::White()).Bind(Shaders::kUnitAlbedo);
         Gl::Device::SetBlend(m.Blend == Gl::Blend::Opaque ? Gl::Blend::Alpha : m.Blend);
         Gl::Device::SetDepth(Gl::DepthTest::LessEqual, false);

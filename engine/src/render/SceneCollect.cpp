@@ -2,6 +2,7 @@
 
 #include "SceneCollect.h"
 
+#include "IconQueue.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -28,6 +29,7 @@ void CollectScene(Renderer& renderer, std::vector<CameraView>& cameras) {
     }
     for (const Billboard* b : Billboard::AllEnabled()) b->Submit(renderer);
     for (const Camera* c : Camera::AllEnabled()) cameras.push_back(c->MakeView());
+    QueueIcons(renderer);
 }
 
 }  // namespace Engine::Detail

@@ -62,6 +62,7 @@ struct CameraView {
     float Depth = 0.0f;                    // order among cameras of the same target kind
     bool Shadows = true;
     bool Effects = true;                   // lines, trails, particles, billboards
+    bool Fog = true;                       // distance fog (RenderSettings) applies
 
     glm::mat4 ViewMatrix() const;
     // Pixel rectangle (x, y, width, height) for a target of the given size.

@@ -5,9 +5,11 @@
 // float texture, indexed by instance.
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 
 #include <memory>
 #include <span>
@@ -27,15 +29,19 @@ public:
     void SetTint(glm::vec4 tint) { _tint = tint; }
     glm::vec4 GetTint() const { return _tint; }
 
-    // Where the palette comes from each frame: an animator (not owned; its owner keeps it alive
-    // while this renderer can draw) or a fixed palette. Without either the mesh draws in its
-    // bind pose.
+    // Where the palette comes from each frame: the animator component of the unit's tree
+    // (followed into a clone of the tree), a plain animator (not owned; its owner keeps it alive
+    // while this renderer can draw), or a fixed palette. Without any the mesh draws in its bind
+    // pose.
+    void SetAnimator(AnimatorComponent* animator) { _animatorComponent = animator; }
     void SetAnimator(const Anim::Animator* animator) { _animator = animator; }
     void SetPalette(std::vector<glm::mat4> palette) { _palette = std::move(palette); }
     std::span<const glm::mat4> CurrentPalette() const;
 
     static const std::vector<SkinnedMeshRenderer*>& AllEnabled();
     void Submit(class Renderer& renderer) const;
+
+    void OnCloned(const CloneMap& map) override { _animatorComponent = map.Remap(_animatorComponent); }
 
 protected:
     void OnEnable() override;
@@ -45,6 +51,7 @@ private:
     std::shared_ptr<Mesh> _mesh;
     std::shared_ptr<Material> _material;
     glm::vec4 _tint{1.0f};
+    Handle<AnimatorComponent> _animatorComponent;
     const Anim::Animator* _animator = nullptr;
     std::vector<glm::mat4> _palette;
 };
