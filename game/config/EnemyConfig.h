@@ -1,0 +1,40 @@
+#pragma once
+// One kind of enemy: a data asset of its own, assets/Enemies/<Name>.json, named by the enemy's
+// prefab description ("EnemyConfig": "Walker"). Members left out keep the defaults below.
+//
+//   EnemyConfig walker = EnemyConfig::Load("Walker");   // assets/Enemies/Walker.json
+
+#include <string>
+#include <string_view>
+
+namespace Game::Config {
+
+struct EnemyConfig {
+    // Navigation speed, world units per second.
+    float WalkSpeed = 5;
+    // Health and nominal health of a new enemy.
+    int Health = 100;
+    // Cash added to the level's earnings when the enemy dies.
+    int Reward = 0;
+    // Distance to the character within which the enemy strikes, world units.
+    float AttackRange = 0;
+    // Seconds from one attack start to the earliest next one. Keep it above
+    // AttackAnimationDelay: an attack restarted before its blow lands never deals damage.
+    float AttackRate = 0;
+    // Seconds from the start of the attack animation to the blow.
+    float AttackAnimationDelay = 0;
+    // Health one blow takes from the character.
+    int Damage = 0;
+    // When an ordinary enemy of this kind dies, SubEnemyCount sub-enemies are released around
+    // the character (nothing unless both are set).
+    bool SpawnSubEnemy = false;
+    int SubEnemyCount = 0;
+
+    // Reads assets/Enemies/<name>.json. Malformed JSON or a member of the wrong type throws
+    // Engine::JsonError naming the file and the member; unknown members are warned about.
+    static EnemyConfig Load(std::string_view name);
+    // The data asset name of an enemy kind: "Enemies/<name>".
+    static std::string AssetName(std::string_view name);
+};
+
+}  // namespace Game::Config

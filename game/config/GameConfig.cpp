@@ -1,0 +1,99 @@
+#include "game/config/GameConfig.h"
+
+#include "game/config/ConfigJson.h"
+#include "game/config/PrefabCatalog.h"
+
+#include "engine/resources/Resources.h"
+
+#include <stdexcept>
+
+namespace Game::Config {
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view source, const std::string& pointer, std::string_view problem) {
+    throw Engine::JsonError(source, pointer, problem);
+}
+
+void CheckPrefab(std::string_view source, const std::string& pointer, const PrefabRef& ref,
+                 const char* kind) {
+    if (ref.IsEmpty())
+        Fail(source, pointer, std::string("missing; expected the name of a ") + kind + " prefab");
+    const std::string found = PrefabCatalog::KindOf(ref.Name);
+    if (found.empty()) {
+        Fail(source, pointer,
+             "unknown prefab \"" + ref.Name + "\"; expected the name of a " + kind +
+                 " prefab (assets/Prefabs/" + ref.Name + ".json)");
+    }
+    if (found != kind)
+        Fail(source, pointer, "prefab \"" + ref.Name + "\" is a " + found + ", expected a " + kind);
+}
+
+void CheckImage(std::string_view source, const std::string& pointer, const ImageRef& ref) {
+    if (ref.IsEmpty())
+        Fail(source, pointer, "missing; expected the path of a PNG image under the asset root");
+    bool exists = false;
+    try {
+        exists = Engine::Resources::Exists(ref.Name);
+    } catch (const std::invalid_argument&) {
+        Fail(source, pointer,
+             "image path \"" + ref.Name + "\" must be relative to the asset root, without \"..\"");
+    }
+    if (!exists) Fail(source, pointer, "no image \"" + ref.Name + "\" under the asset root");
+}
+
+}  // namespace
+
+std::string GameConfig::SourceName(std::string_view name) { return "assets/" + std::string(name) + ".json"; }
+
+GameConfig GameConfig::Load() {
+    PrefabCatalog::LoadAll();
+    return Load("GameConfig");
+}
+
+GameConfig GameConfig::Load(std::string_view name) {
+    return Parse(Engine::Resources::LoadText(name), SourceName(name));
+}
+
+GameConfig GameConfig::Parse(std::string_view text, std::string_view source) {
+    GameConfig config;
+    Engine::Json::ReadTextInto(text, config, source);
+    config.Check(source);
+    config.Init();
+    return config;
+}
+
+void GameConfig::Init() {
+    // Records are plain values here, so each map entry is copied after its Type is written and
+    // reads the same as its array entry.
+    for (int i = 0; i < static_cast<int>(Weapons.size()); ++i) {
+        Weapons[i].Type = i;
+        WeaponsMap.insert_or_assign(i, Weapons[i]);
+    }
+    for (int i = 0; i < static_cast<int>(Players.size()); ++i) {
+        Players[i].Type = i;
+        PlayersMap.insert_or_assign(i, Players[i]);
+    }
+}
+
+void GameConfig::Check(std::string_view source) const {
+    // A new progress record selects character 0 and puts weapon 0 into the first loadout cell.
+    if (Players.empty()) Fail(source, "/Players", "must hold at least one character");
+    if (Weapons.empty()) Fail(source, "/Weapons", "must hold at least one weapon");
+
+    for (std::size_t i = 0; i < Players.size(); ++i) {
+        const std::string at = "/Players/" + std::to_string(i);
+        CheckPrefab(source, at + "/Prefab", Players[i].Prefab, PrefabCatalog::kCharacter);
+        CheckImage(source, at + "/Icon", Players[i].Icon);
+    }
+    for (std::size_t i = 0; i < Weapons.size(); ++i) {
+        const std::string at = "/Weapons/" + std::to_string(i);
+        CheckPrefab(source, at + "/Prefab", Weapons[i].Prefab, PrefabCatalog::kWeapon);
+        CheckImage(source, at + "/Icon", Weapons[i].Icon);
+        if (Weapons[i].Levels.empty()) Fail(source, at + "/Levels", "must hold at least one level");
+    }
+    for (std::size_t i = 0; i < Levels.size(); ++i)
+        CheckImage(source, "/Levels/" + std::to_string(i) + "/Icon", Levels[i].Icon);
+}
+
+}  // namespace Game::Config

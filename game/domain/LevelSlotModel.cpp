@@ -1,0 +1,10 @@
+#include "game/domain/LevelSlotModel.h"
+
+namespace Game::Domain {
+
+LevelSlotModel::LevelSlotModel(const Game::Config::LevelConfig& config, int enemiesKilled)
+    : EnemiesLeft(config.EnemiesKilledNeeded - enemiesKilled),
+      IsAvailable(enemiesKilled >= config.EnemiesKilledNeeded),
+      Config(config) {}
+
+}  // namespace Game::Domain
