@@ -57,7 +57,7 @@ void World::CompleteLoad(int buildIndex, LoadSceneMode mode)
     const std::string name = entry->second.name;
     const SceneBuilder builder = entry->second.builder;  // a copy: the builder may re-register
     if (mode == LoadSceneMode::Single)
-        while (!_scenes.empty()) UnloadNow(*_scenes.back());
+        while (!_scenes.empty()) UnloadNow(*_scenes.front());
 
     _scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene& scene = *_scenes.back();

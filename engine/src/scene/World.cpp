@@ -287,7 +287,7 @@ void World::UnloadNow(Scene& scene)
 
 void World::Reset()
 {
-    while (!_scenes.empty()) UnloadNow(*_scenes.back());
+    while (!_scenes.empty()) UnloadNow(*_scenes.front());
     _destroyQueue.clear();
     _pendingStarts.clear();
     _pendingAwake.clear();
