@@ -1,5 +1,6 @@
 #include "engine/ui/AspectRatioFitter.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>

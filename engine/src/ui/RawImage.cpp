@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 

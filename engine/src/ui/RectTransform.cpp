@@ -38,6 +38,14 @@ void RectTransform::SetOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax) {
     Refresh();
 }
 
+void RectTransform::SetParent(RectTransform* parent, bool worldPositionStays) {
+    GetTransform().SetParent(parent ? &parent->GetTransform() : nullptr, worldPositionStays);
+    // Keeping the world position means the local position the Transform computed is the truth;
+    // otherwise the anchored position stays, as designers expect of a re-parented widget.
+    _adoptLocal = worldPositionStays;
+    if (!worldPositionStays && parent) ApplyLayout(parent->GetRect());
+}
+
 void RectTransform::SetLayoutInput(const RectLayoutInput& input) {
     _in = input;
     Refresh();
@@ -87,12 +95,18 @@ void RectTransform::Refresh() {
 void RectTransform::ApplyLayout(const Rect& parentRect) {
     Transform& t = GetTransform();
     glm::vec3 local = t.GetLocalPosition();
-    // Someone moved the Transform since the last layout (say, to a screen position): keep that
-    // place by turning it into the anchored position.
-    if (_wroteLocal && _hasParentRect && glm::vec2(local) != _lastLocal) {
-        glm::vec2 reference = RectLayout::AnchorReference(_parentRect, _in.anchorMin, _in.anchorMax, _in.pivot);
+    // Someone moved the Transform since the last layout (to a screen position, or to another
+    // parent keeping its place): keep that place by turning it into the anchored position. The
+    // local position is relative to the parent it has now, so a new parent's rectangle applies.
+    const void* parent = t.GetParent();
+    const bool moved = _adoptLocal || (_wroteLocal ? glm::vec2(local) != _lastLocal : glm::vec2(local) != glm::vec2(0.0f));
+    _adoptLocal = false;
+    if (moved) {
+        const Rect& frame = (_hasParentRect && parent == _lastParent) ? _parentRect : parentRect;
+        glm::vec2 reference = RectLayout::AnchorReference(frame, _in.anchorMin, _in.anchorMax, _in.pivot);
         _in.anchoredPosition = glm::vec2(local) - reference;
     }
+    _lastParent = parent;
     _parentRect = parentRect;
     _hasParentRect = true;
     RectLayoutResult r = RectLayout::Compute(parentRect, _in);

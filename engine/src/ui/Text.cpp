@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@ struct Child {
     RectTransform* rect;
     LayoutElement* element;
     Text* text;
+    Image* image;
     float width, height, flexible;
 };
 
@@ -30,7 +32,7 @@ float VerticalLayoutGroup::Arrange(RectTransform& self) {
         RectTransform* rt = go.GetComponent<RectTransform>();
         LayoutElement* element = go.GetComponent<LayoutElement>();
         if (!rt || (element && element->ignoreLayout)) continue;
-        children.push_back({rt, element, go.GetComponent<Text>(), 0, 0, 0});
+        children.push_back({rt, element, go.GetComponent<Text>(), go.GetComponent<Image>(), 0, 0, 0});
     }
     const Rect rect = self.GetRect();
     const float innerWidth = std::max(0.0f, rect.width - padding.left - padding.right);
@@ -50,10 +52,15 @@ float VerticalLayoutGroup::Arrange(RectTransform& self) {
         }
         c.height = current.height;
         if (childControlHeight) {
+            // What the child asks for; never its current height, which this group set itself.
             if (c.element && c.element->preferredHeight >= 0) {
                 c.height = c.element->preferredHeight;
             } else if (c.text) {
                 c.height = c.text->GetPreferredHeight();
+            } else if (c.image && c.image->GetSprite()) {
+                c.height = c.image->GetSprite()->Size().y;
+            } else {
+                c.height = 0.0f;
             }
         }
         c.flexible = c.element && c.element->flexibleHeight > 0 ? c.element->flexibleHeight

@@ -33,6 +33,10 @@ public:
     // Shortcuts: stretch over the whole parent with insets, or sit at one anchor point.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     void Place(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 size);
+    // Moves under another UI object. With worldPositionStays the widget stays where it is on
+    // screen; without, it keeps its anchors and anchored position in the new parent. (A plain
+    // Transform::SetParent keeps the anchored position unless the local position changed.)
+    void SetParent(RectTransform* parent, bool worldPositionStays = false);
     // Sets the size by changing sizeDelta (the anchors stay).
     void SetSize(glm::vec2 size);
 
@@ -71,8 +75,10 @@ private:
     Rect _parentRect{0, 0, 0, 0};
     bool _hasParentRect = false;
     glm::vec2 _lastLocal{0.0f};
+    const void* _lastParent = nullptr;  // Compared only: which Transform the last layout saw as parent.
     bool _wroteLocal = false;
     bool _clipsChildren = false;
+    bool _adoptLocal = false;
     unsigned _sizeVersion = 0;
 };
 

@@ -1,0 +1,124 @@
+// The widget gallery: every UI widget on one screen with the game's command line.
+//
+//   gallery                                   a window; use the mouse
+//   gallery --headless --frames 10 --screenshot gallery.png --screensize 2400x1080
+
+#include "GalleryScreen.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/HeadlessBackend.h"
+#include "engine/runtime/ScreenshotHook.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Window.h"
+#include "engine/runtime/WindowBackend.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
+
+#include <epoxy/gl.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+// Reads the frame back and writes it, for when no renderer installed the screenshot hook.
+void WriteScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+    std::vector<uint8_t> pixels(size_t(size.x) * size.y * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = size_t(size.x) * 4;
+    for (int y = 0; y < size.y; ++y)
+        std::copy_n(&pixels[size_t(size.y - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path());
+    if (!stbi_write_png(file.c_str(), size.x, size.y, 4, flipped.data(), int(row)))
+        throw std::runtime_error(file.string() + ": cannot write the screenshot");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Engine::LaunchOptions options;
+    try {
+        options = Engine::ParseCommandLine(argc, argv);
+    } catch (const Engine::CommandLineError& e) {
+        std::cerr << e.what() << "\n" << Engine::CommandLineUsage("gallery");
+        return 2;
+    }
+    if (options.showHelp) {
+        std::cout << Engine::CommandLineUsage("gallery");
+        return 0;
+    }
+    const int width = options.width.value_or(1280), height = options.height.value_or(720);
+    try {
+        std::unique_ptr<Engine::Backend> backend;
+        if (options.headless) {
+            Engine::HeadlessOptions headless;
+            headless.width = width;
+            headless.height = height;
+            headless.offscreenRendering = true;
+            backend = std::make_unique<Engine::HeadlessBackend>(headless);
+        } else {
+            Engine::WindowOptions window;
+            window.title = "Brindlefort UI gallery";
+            window.width = width;
+            window.height = height;
+            window.fullScreen = options.fullScreen.value_or(false);
+            backend = std::make_unique<Engine::WindowBackend>(window);
+        }
+        Engine::FrameLoop loop(std::move(backend));
+        if (options.frames > 0) loop.SetFrameBudget(options.frames);
+        Engine::Window* window = loop.GetWindow();
+        if (!window) throw std::runtime_error("gallery: no GL context");
+        window->MakeCurrent();
+
+        auto& ui = Engine::UI::UISystem::Get();
+        if (!options.assetsDir.empty()) ui.LoadTheme(options.assetsDir / "ui" / "theme.json");
+        else ui.LoadTheme();
+        ui.Install(loop);
+
+        auto& world = Engine::World::Get();
+        loop.AddSystem(Engine::Phase::Update, "world.update", [&] { world.RunUpdate(); });
+        loop.AddSystem(Engine::Phase::Routines, "world.routines", [&] { world.RunRoutines(); });
+        loop.AddSystem(Engine::Phase::LateUpdate, "world.late", [&] { world.RunLateUpdate(); });
+        loop.AddSystem(Engine::Phase::Destroy, "world.destroy", [&] { world.FlushDestroyed(); });
+
+        Gallery::Screen screen = Gallery::Build();
+        const std::int64_t shotFrame = options.screenshotFile.empty() ? -1 : options.EffectiveScreenshotFrame();
+        int frame = 0;
+        loop.AddSystem(Engine::Phase::LateUpdate, "gallery", [&] {
+            Gallery::Animate(screen, frame, Engine::Time::UnscaledTime());
+        }, Engine::FrameLoop::kOrderLast);
+        loop.AddSystem(Engine::Phase::Render, "gallery.draw", [&] {
+            const glm::ivec2 size = window->DrawableSize();
+            glViewport(0, 0, size.x, size.y);
+            glClearColor(0.09f, 0.12f, 0.15f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ui.Render(size);
+            if (frame == shotFrame) {
+                if (Engine::ScreenshotHook::IsSet()) {
+                    Engine::ScreenshotHook::Take(options.screenshotFile);
+                } else {
+                    WriteScreenshot(options.screenshotFile, size);
+                }
+                Engine::Log::Info("gallery: screenshot " + options.screenshotFile.string() + " (" +
+                                  std::to_string(ui.LastFrameStats().drawCalls) + " draw calls)");
+            }
+            ++frame;
+        });
+        loop.Run();
+        ui.ReleaseGl();
+    } catch (const std::exception& e) {
+        std::cerr << "gallery: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
