@@ -1,6 +1,7 @@
 #include "Humanoid.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
 
@@ -86,6 +87,73 @@ void FinishBody(HumanoidRig& rig, MeshBuilder& mesh) {
     m.Nodes[static_cast<std::size_t>(rig.Mesh)].Skinned = true;
 }
 
+glm::quat Pose::Rotation(int bone) const {
+    return IsSolved[bone] ? Solved[bone] : Euler(Angles[bone].x, Angles[bone].y, Angles[bone].z);
+}
+
+std::array<glm::mat4, BoneCount> BoneMatrices(const HumanoidRig& rig, const Pose& pose) {
+    std::array<glm::mat4, BoneCount> world;
+    for (int b = 0; b < BoneCount; ++b) {
+        glm::vec3 t = rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[b])].Translation;
+        if (b == Hips) t += pose.HipsOffset * rig.Shape.Scale;
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t) * glm::mat4_cast(pose.Rotation(b));
+        world[b] = rig.ParentBone[b] == BoneCount ? local : world[rig.ParentBone[b]] * local;
+    }
+    return world;
+}
+
+namespace {
+
+// The rotation turning the bone's hanging direction (-Y) onto `direction` by the shortest arc.
+glm::quat HangToward(glm::vec3 direction) {
+    return glm::rotation(glm::vec3(0.0f, -1.0f, 0.0f), glm::normalize(direction));
+}
+
+glm::vec3 Position(const glm::mat4& m) { return glm::vec3(m[3]); }
+
+float BoneLength(const HumanoidRig& rig, Bone child) {
+    return glm::length(rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[child])].Translation);
+}
+
+}  // namespace
+
+void AimArms(const HumanoidRig& rig, Pose& pose, float lift, glm::vec3 elbowDirection, float supportReach) {
+    const float s = rig.Shape.Scale;
+    auto world = BoneMatrices(rig, pose);
+    const glm::quat chest = glm::quat_cast(glm::mat3(world[Chest]));
+    const glm::vec3 forward(0.0f, std::sin(glm::radians(lift)), std::cos(glm::radians(lift)));
+
+    // Gun arm: the upper arm toward the elbow, the forearm along the aim.
+    const glm::quat upperWorld = HangToward(elbowDirection);
+    const glm::quat lowerWorld = HangToward(forward);  // shortest arc from -Y keeps the gun upright
+    pose.Solved[UpperArmR] = glm::inverse(chest) * upperWorld;
+    pose.Solved[LowerArmR] = glm::inverse(upperWorld) * lowerWorld;
+    pose.Solved[HandR] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.IsSolved[UpperArmR] = pose.IsSolved[LowerArmR] = pose.IsSolved[HandR] = true;
+    if (supportReach <= 0.0f) return;
+
+    // Support arm: two-bone reach for a point under the gun, elbow down and out.
+    world = BoneMatrices(rig, pose);
+    const glm::vec3 grip = Position(world[HandR]) + forward * (0.09f * s);
+    const glm::vec3 target = grip + forward * (supportReach * s) + glm::vec3(0.0f, 0.04f * s, 0.0f);
+    const glm::vec3 shoulder = Position(world[UpperArmL]);
+    const float upper = BoneLength(rig, LowerArmL), lower = BoneLength(rig, HandL) + 0.05f * s;
+    glm::vec3 toTarget = target - shoulder;
+    const float d = std::clamp(glm::length(toTarget), std::abs(upper - lower) + 1e-3f, upper + lower - 1e-3f);
+    toTarget = glm::normalize(toTarget);
+    glm::vec3 pole = glm::vec3(-0.6f, -1.0f, 0.0f);
+    pole = glm::normalize(pole - toTarget * glm::dot(pole, toTarget));
+    const float cosA = (upper * upper + d * d - lower * lower) / (2.0f * upper * d);
+    const float a = std::acos(std::clamp(cosA, -1.0f, 1.0f));
+    const glm::vec3 elbow = shoulder + upper * (std::cos(a) * toTarget + std::sin(a) * pole);
+    const glm::quat leftUpper = HangToward(elbow - shoulder);
+    const glm::quat leftLower = HangToward(shoulder + toTarget * d - elbow);
+    pose.Solved[UpperArmL] = glm::inverse(chest) * leftUpper;
+    pose.Solved[LowerArmL] = glm::inverse(leftUpper) * leftLower;
+    pose.Solved[HandL] = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    pose.IsSolved[UpperArmL] = pose.IsSolved[LowerArmL] = pose.IsSolved[HandL] = true;
+}
+
 namespace {
 
 ArtClip TracksFor(const HumanoidRig& rig, const std::string& name) {
@@ -101,14 +169,7 @@ ArtClip TracksFor(const HumanoidRig& rig, const std::string& name) {
 
 // Lowest point of the soles in the pose, from the bones' model matrices.
 float LowestSole(const HumanoidRig& rig, const Pose& pose) {
-    std::array<glm::mat4, BoneCount> world;
-    for (int b = 0; b < BoneCount; ++b) {
-        glm::vec3 t = rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[b])].Translation;
-        if (b == Hips) t += pose.HipsOffset * rig.Shape.Scale;
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), t) *
-                                glm::mat4_cast(Euler(pose.Angles[b].x, pose.Angles[b].y, pose.Angles[b].z));
-        world[b] = rig.ParentBone[b] == BoneCount ? local : world[rig.ParentBone[b]] * local;
-    }
+    const auto world = BoneMatrices(rig, pose);
     float low = 1e9f;
     // The corners of the soles' flat faces: the feet are bevelled boxes about 0.16 x 0.11 x 0.29,
     // centred 0.05 ahead of the ankle (see the bodies), bevel 0.02.
@@ -125,7 +186,7 @@ void AddKey(const HumanoidRig& rig, ArtClip& clip, float time, Pose pose) {
     for (int b = 0; b < BoneCount; ++b) {
         ArtTrack& t = clip.Tracks[static_cast<std::size_t>(b)];
         t.Times.push_back(time);
-        t.Rotations.push_back(Euler(pose.Angles[b].x, pose.Angles[b].y, pose.Angles[b].z));
+        t.Rotations.push_back(pose.Rotation(b));
         if (b == Hips)
             t.Translations.push_back(rig.Model.Nodes[static_cast<std::size_t>(rig.Nodes[Hips])].Translation +
                                      pose.HipsOffset * rig.Shape.Scale);

@@ -75,11 +75,25 @@ void Part(HumanoidRig& rig, MeshBuilder& mesh, Bone bone, glm::vec3 offset, glm:
 // Finishes the body mesh: stores it and binds it to the rig's skin.
 void FinishBody(HumanoidRig& rig, MeshBuilder& mesh);
 
-// Bone rotations as Euler degrees, and the hips' offset from rest (metres at Scale 1).
+// Bone rotations as Euler degrees (or as a rotation outright, where Solved is set), and the
+// hips' offset from rest (metres at Scale 1).
 struct Pose {
     std::array<glm::vec3, BoneCount> Angles{};
+    std::array<glm::quat, BoneCount> Solved{};
+    std::array<bool, BoneCount> IsSolved{};
     glm::vec3 HipsOffset{0.0f};
+
+    glm::quat Rotation(int bone) const;
 };
+
+// Model matrices of the bones in a pose.
+std::array<glm::mat4, BoneCount> BoneMatrices(const HumanoidRig& rig, const Pose& pose);
+
+// Puts the gun arm (right) into an aim: the forearm, and with it the hand socket and the gun,
+// points ahead and `lift` degrees up, the elbow below and behind. With `supportReach` > 0 the
+// left hand reaches for the gun that far ahead of the grip (a two-handed hold). Solved after
+// the rest of the pose, so a lean or twist of the chest is taken into account.
+void AimArms(const HumanoidRig& rig, Pose& pose, float lift, glm::vec3 elbowDirection, float supportReach);
 
 // Every key of a clip is grounded: the hips move up or down so the lower foot rests on y = 0
 // (a stride's bent knees and a lean would otherwise sink or float the feet).

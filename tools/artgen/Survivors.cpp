@@ -121,96 +121,89 @@ void WalkLegs(Pose& p, float phase, float swing) {
     p.HipsOffset.y = -0.035f * std::abs(std::cos(phase * 6.2831853f)) + 0.01f;
 }
 
-// The gun arm (right) aiming forward; `lift` adds to the aim angle (positive raises the gun).
-void OneHandAim(Pose& p, float lift) {
-    p.Angles[UpperArmR].x = -62.0f - lift;
-    p.Angles[UpperArmR].z = -6.0f;
-    p.Angles[LowerArmR].x = -26.0f - lift * 0.3f;
+// The arms in a one-handed aim: the gun arm stretched out ahead, `lift` degrees up (recoil).
+// Called last, once the chest has its lean and twist.
+void OneHandAim(const HumanoidRig& rig, Pose& p, float lift) {
+    AimArms(rig, p, lift, {-0.1f, -0.45f, 1.0f}, 0.0f);
 }
 
-void TwoHandAim(Pose& p, float lift) {
-    p.Angles[UpperArmR] = {-50.0f - lift, 0.0f, 8.0f};
-    p.Angles[LowerArmR].x = -40.0f - lift * 0.3f;
-    p.Angles[UpperArmL] = {-62.0f - lift, 0.0f, 38.0f};
-    p.Angles[LowerArmL] = {-48.0f, 0.0f, 0.0f};
+// Two hands on a long gun: the grip hand low at the hip line, the other hand under the barrel.
+void TwoHandAim(const HumanoidRig& rig, Pose& p, float lift) {
     p.Angles[Chest].y += 12.0f;
     p.Angles[Head].y -= 10.0f;
+    AimArms(rig, p, lift, {-0.15f, -0.9f, 0.35f}, 0.42f);
 }
 
 void AddClips(HumanoidRig& rig) {
     // One-handed (pistol, SMG).
-    AddCycle(rig, "OneHanded_Idle", 2.0f, 8, [](float t) {
+    AddCycle(rig, "OneHanded_Idle", 2.0f, 8, [&rig](float t) {
         Pose p;
         p.Angles[Chest].x = 2.0f + 2.0f * Wave(t);
         p.Angles[Head].x = -2.0f * Wave(t);
-        OneHandAim(p, 1.5f * Wave(t));
         p.Angles[UpperArmL] = {4.0f + 3.0f * Wave(t), 0.0f, -7.0f};
         p.Angles[LowerArmL].x = -12.0f;
         p.Angles[UpperLegL].z = -3.0f;
         p.Angles[UpperLegR].z = 3.0f;
         p.HipsOffset.y = -0.008f * (1.0f - Wave(t)) * 0.5f;
+        OneHandAim(rig, p, -6.0f + 1.5f * Wave(t));  // resting a little low
         return p;
     });
-    AddCycle(rig, "OneHanded_Walk", 0.8f, 8, [](float t) {
+    AddCycle(rig, "OneHanded_Walk", 0.8f, 8, [&rig](float t) {
         Pose p;
         WalkLegs(p, t, 30.0f);
         p.Angles[Chest].x += 6.0f;
-        OneHandAim(p, 3.0f * Wave(t * 2.0f));
         p.Angles[UpperArmL] = {28.0f * Wave(t), 0.0f, -6.0f};
         p.Angles[LowerArmL].x = -20.0f;
+        OneHandAim(rig, p, -6.0f + 3.0f * Wave(t * 2.0f));
         return p;
     });
     {
-        auto aim = [](float lift, float chestX) {
+        auto aim = [&rig](float lift, float chestX) {
             Pose p;
-            OneHandAim(p, lift);
-            p.Angles[UpperArmR].x -= 10.0f;  // fully forward while shooting
             p.Angles[Chest].x = chestX;
             p.Angles[UpperArmL] = {6.0f, 0.0f, -8.0f};
             p.Angles[LowerArmL].x = -14.0f;
+            OneHandAim(rig, p, lift);
             return p;
         };
-        Pose settle;
-        OneHandAim(settle, 0.0f);
-        settle.Angles[UpperArmL] = {4.0f, 0.0f, -7.0f};
-        settle.Angles[LowerArmL].x = -12.0f;
-        settle.Angles[Chest].x = 2.0f;
-        AddKeyed(
-            rig, "OneHanded_Attack",
-            {{0.0f, aim(0.0f, 2.0f)}, {0.05f, aim(22.0f, -4.0f)}, {0.16f, aim(2.0f, 1.0f)}, {0.3f, settle}});
+        AddKeyed(rig, "OneHanded_Attack",
+                 {{0.0f, aim(0.0f, 2.0f)},
+                  {0.05f, aim(22.0f, -4.0f)},
+                  {0.16f, aim(2.0f, 1.0f)},
+                  {0.3f, aim(-5.0f, 2.0f)}});
     }
     // Two-handed (shotgun, rifles, minigun).
-    AddCycle(rig, "TwoHanded_Idle", 2.2f, 8, [](float t) {
+    AddCycle(rig, "TwoHanded_Idle", 2.2f, 8, [&rig](float t) {
         Pose p;
         p.Angles[Chest].x = 3.0f + 2.0f * Wave(t);
-        TwoHandAim(p, 1.5f * Wave(t));
         p.Angles[UpperLegL] = {-4.0f, 0.0f, -4.0f};
         p.Angles[UpperLegR] = {4.0f, 0.0f, 4.0f};
         p.HipsOffset.y = -0.01f * (1.0f - Wave(t)) * 0.5f;
+        TwoHandAim(rig, p, -4.0f + 1.5f * Wave(t));
         return p;
     });
-    AddCycle(rig, "TwoHanded_Walk", 0.85f, 8, [](float t) {
+    AddCycle(rig, "TwoHanded_Walk", 0.85f, 8, [&rig](float t) {
         Pose p;
         WalkLegs(p, t, 28.0f);
         p.Angles[Chest].y *= 0.4f;  // the gun keeps the shoulders square
         p.Angles[Chest].x += 7.0f;
-        TwoHandAim(p, 3.0f * Wave(t * 2.0f));
+        TwoHandAim(rig, p, -4.0f + 3.0f * Wave(t * 2.0f));
         return p;
     });
     {
-        auto aim = [](float lift, float chestX) {
+        auto aim = [&rig](float lift, float chestX) {
             Pose p;
-            TwoHandAim(p, lift);
             p.Angles[Chest].x = chestX;
             p.Angles[UpperLegL] = {-4.0f, 0.0f, -4.0f};
             p.Angles[UpperLegR] = {4.0f, 0.0f, 4.0f};
+            TwoHandAim(rig, p, lift);
             return p;
         };
         AddKeyed(rig, "TwoHanded_Attack",
                  {{0.0f, aim(0.0f, 3.0f)},
                   {0.06f, aim(12.0f, -6.0f)},
                   {0.2f, aim(2.0f, 2.0f)},
-                  {0.35f, aim(0.0f, 3.0f)}});
+                  {0.35f, aim(-3.0f, 3.0f)}});
     }
 }
 
