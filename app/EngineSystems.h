@@ -1,14 +1,42 @@
 #pragma once
-// Wires the engine's services into the frame loop's phases: the scene's behaviours and
-// routines, the physics step, tweens, destruction at the end of the frame, and a clear of the
-// window while no renderer is wired. Only the services built into this tree are wired; the list
-// is logged once at start-up.
+// The engine's services wired into the frame loop's phases, and the ones made for the run
+// (the renderer, when there is a GL context; the audio output). Phases as FrameLoop.h lists them:
+//
+//   Input       -
+//   FixedSteps  behaviours.FixedUpdate, then physics.Step
+//   Update      ui.events (first), behaviours.Update
+//   Routines    behaviours.Routines (with MainThread work)
+//   Tweens      tweens
+//   Animation   animators
+//   LateUpdate  behaviours.LateUpdate, audio (last)
+//   Render      render (the UI as its overlay), or a plain clear while no renderer is built
+//   Destroy     scene.FlushDestroyed
+//
+// Only the services built into this tree are wired; the list is logged at start-up. Destroy
+// the EngineSystems before the loop (it holds GL objects of the loop's window).
+
+#include <memory>
+#include <string>
 
 namespace Engine {
 
 class FrameLoop;
 
-// Adds the engine's systems to the loop, in the frame order FrameLoop.h documents.
-void AddEngineSystems(FrameLoop& loop);
+class EngineSystems {
+public:
+    // Throws what the renderer throws when it cannot start (a shader that does not compile).
+    explicit EngineSystems(FrameLoop& loop);
+    ~EngineSystems();
+    EngineSystems(const EngineSystems&) = delete;
+    EngineSystems& operator=(const EngineSystems&) = delete;
+
+    // The services wired, comma separated ("scene, physics, tweens, ...").
+    const std::string& Wired() const { return _wired; }
+
+private:
+    struct Services;
+    std::unique_ptr<Services> _services;
+    std::string _wired;
+};
 
 }  // namespace Engine

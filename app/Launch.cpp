@@ -105,7 +105,7 @@ int Run(const LaunchOptions& options, const LaunchSettings& settings) {
     FrameLoop loop(MakeBackend(options, settings));
     InstallSignalHandlers();  // after the backend, so that ours replace SDL's
     if (options.frames > 0) loop.SetFrameBudget(options.frames);
-    AddEngineSystems(loop);
+    EngineSystems systems(loop);
     bool screenshotFailed = false;
     AddScreenshot(loop, options, screenshotFailed);
     if (settings.setup) settings.setup(loop, options);

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(EngineSystemsTest, ABehavioursFrameFollowsTheDocumentedOrder) {
     FrameLoop loop(std::make_unique<ScriptedBackend>(std::vector<double>{0.04}));  // two fixed steps
-    AddEngineSystems(loop);
+    EngineSystems systems(loop);
     loop.AddSystem(Phase::Render, "render", [] { g_log.push_back("Render"); });
     GameObject::Create("Recorder").AddComponent<Recorder>();
 
@@ -76,7 +76,7 @@ TEST_F(EngineSystemsTest, ABehavioursFrameFollowsTheDocumentedOrder) {
 
 TEST_F(EngineSystemsTest, BehavioursStepBeforePhysicsInEachFixedStep) {
     FrameLoop loop(std::make_unique<ScriptedBackend>(std::vector<double>{}));
-    AddEngineSystems(loop);
+    EngineSystems systems(loop);
     std::vector<std::string> fixed = loop.SystemNames(Phase::FixedSteps);
     ASSERT_FALSE(fixed.empty());
     EXPECT_EQ(fixed.front(), "behaviours.FixedUpdate");

@@ -106,10 +106,17 @@ TEST_F(LaunchTest, TheScreenshotHookRunsOnTheAskedFrameAndEndsAHeadlessRun) {
     EXPECT_EQ(Time::FrameCount(), 2);  // the run ended with the shot
 }
 
-TEST_F(LaunchTest, AScreenshotWithoutARendererIsAFailure) {
+TEST_F(LaunchTest, AFailedScreenshotIsAFailure) {
+    LaunchSettings settings;
+    settings.setup = [](FrameLoop&, const LaunchOptions&) {
+        ScreenshotHook::Set([](const std::filesystem::path& path) {
+            throw std::runtime_error("cannot write " + path.string());
+        });
+    };
     const std::string file = (_dir / "shot.png").string();
-    EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", file, "--data-dir", _dir.string()}), kExitFailure);
-    EXPECT_TRUE(_capture.Contains("no renderer installed a screenshot function"));
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", file, "--data-dir", _dir.string()}, settings),
+              kExitFailure);
+    EXPECT_TRUE(_capture.Contains("cannot write " + file));
 }
 
 }  // namespace
