@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 
@@ -44,7 +46,11 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : _offscreen(options.hidde
     // The window is made for each context flavour in turn: SDL picks the pixel format and the
     // EGL/GLX configuration at window creation, from the attributes set before it.
     std::string failures;
+    // BRINDLEFORT_GL=es skips core GL, so that the GLES path can be tried on a desktop.
+    const char* forced = std::getenv("BRINDLEFORT_GL");
+    const bool onlyGles = forced && std::string_view(forced) == "es";
     for (GLApi api : {GLApi::Core33, GLApi::Gles30}) {
+        if (onlyGles && api == GLApi::Core33) continue;
         SetContextAttributes(api);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options.hidden) flags |= SDL_WINDOW_HIDDEN;

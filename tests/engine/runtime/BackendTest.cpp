@@ -49,6 +49,27 @@ TEST_F(BackendTest, HeadlessOffscreenRenderingHasAGLContext) {
     EXPECT_EQ(loop.Run(), 3);
 }
 
+TEST_F(BackendTest, TheGlesFallbackGivesAnEs3Context) {
+    LogCapture capture;
+    setenv("BRINDLEFORT_GL", "es", 1);
+    HeadlessOptions options;
+    options.offscreenRendering = true;
+    std::unique_ptr<HeadlessBackend> backend;
+    try {
+        backend = std::make_unique<HeadlessBackend>(options);
+    } catch (const std::runtime_error& error) {
+        unsetenv("BRINDLEFORT_GL");
+        // Where even GLES cannot be had the message must say so.
+        EXPECT_NE(std::string(error.what()).find("OpenGL ES 3.0"), std::string::npos) << error.what();
+        GTEST_SKIP() << "no GLES 3.0 here: " << error.what();
+    }
+    unsetenv("BRINDLEFORT_GL");
+    EXPECT_EQ(backend->GetWindow()->GetGLApi(), GLApi::Gles30);
+    int major = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    EXPECT_GE(major, 3);
+}
+
 TEST_F(BackendTest, AWindowClosedByThePlatformEndsTheRun) {
     LogCapture capture;
     WindowOptions options;

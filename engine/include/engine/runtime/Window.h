@@ -10,7 +10,8 @@ struct SDL_Window;
 namespace Engine {
 
 // Which GL flavour the context speaks. GL 3.3 core is asked for first; GLES 3.0 is the fallback
-// (the shaders' "#version 330 core" versus "#version 300 es").
+// (the shaders' "#version 330 core" versus "#version 300 es"). The environment variable
+// BRINDLEFORT_GL=es skips core GL, to try the GLES path on a desktop.
 enum class GLApi { Core33, Gles30 };
 
 class Window {
