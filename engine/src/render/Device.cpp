@@ -1,5 +1,6 @@
 #include "engine/render/Device.h"
 
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 namespace Engine::Gl {
@@ -20,6 +21,8 @@ DrawStats g_current;
 DrawStats g_last;
 
 }  // namespace
+
+bool Device::HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
 void Device::InvalidateState() { g_state = StateCache{}; }
 

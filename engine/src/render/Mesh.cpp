@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
 
 #include <epoxy/gl.h>
@@ -96,6 +97,7 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _id
     _vertexCount = std::uint32_t(n);
     _indexCount = std::uint32_t(data.Indices.size());
 
+    if (!Gl::Device::HasContext()) return;
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);
@@ -123,6 +125,7 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _id
 }
 
 Mesh::~Mesh() {
+    if (!Gl::Device::HasContext()) return;
     if (_ibo) glDeleteBuffers(1, &_ibo);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);

@@ -35,6 +35,11 @@ std::shared_ptr<Texture> SoftDot() {
 
 }  // namespace
 
+const std::shared_ptr<Texture>& ParticleSystem::DefaultTexture() {
+    static std::shared_ptr<Texture> texture = SoftDot();
+    return texture;
+}
+
 const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() {
     static std::shared_ptr<Material> material = [] {
         auto m = Material::Create("particle", glm::vec4(1.0f));
@@ -161,7 +166,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Submit(Renderer& renderer) const {
     if (!_material || _particles.empty()) return;
     // The default look needs GL, so its texture is made at the first draw, not at start-up.
-    if (_material == DefaultMaterial() && !_material->MainTexture) _material->MainTexture = SoftDot();
+    if (_material == DefaultMaterial() && !_material->MainTexture) _material->MainTexture = DefaultTexture();
     auto& out = renderer.BeginEffect();
     std::size_t first = out.size();
     AppendGeometry(out);

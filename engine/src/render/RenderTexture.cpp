@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/Screenshot.h"
 
@@ -15,6 +16,10 @@ RenderTexture::RenderTexture(int width, int height, int depthBits) : _width(widt
     _color = std::make_shared<Texture>(width, height, TextureFilter::Linear);
     _color->DebugName = "render texture " + std::to_string(width) + "x" + std::to_string(height);
 
+    if (!Gl::Device::HasContext()) {
+        _depthBits = depthBits;
+        return;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGenFramebuffers(1, &_framebuffer);
@@ -41,6 +46,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits) : _width(widt
 }
 
 RenderTexture::~RenderTexture() {
+    if (!Gl::Device::HasContext()) return;
     if (_depth) glDeleteRenderbuffers(1, &_depth);
     if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
 }
@@ -51,6 +57,7 @@ void RenderTexture::Bind() const {
 }
 
 Image RenderTexture::ReadPixels() const {
+    if (!_framebuffer) throw RenderError("RenderTexture: nothing to read without a GL context");
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
 
 #include <epoxy/gl.h>
@@ -21,6 +22,7 @@ void ApplyFilter(TextureFilter filter) {
 Texture::Texture(int width, int height, TextureFilter filter) : _width(width), _height(height) {
     if (width <= 0 || height <= 0)
         throw RenderError("Texture: size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
+    if (!Gl::Device::HasContext()) return;
     glGenTextures(1, &_name);
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -32,7 +34,8 @@ Texture::Texture(const Image& image, TextureFilter filter) : Texture(image.Width
 }
 
 Texture::~Texture() {
-    if (_name) glDeleteTextures(1, &_name);
+    // Past the context's end (static textures at exit) there is nothing left to free.
+    if (_name && Gl::Device::HasContext()) glDeleteTextures(1, &_name);
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& path) {
@@ -58,6 +61,7 @@ void Texture::Upload(const Image& image) {
         throw RenderError("Texture '" + DebugName + "': upload of " + std::to_string(image.Width) + "x" +
                           std::to_string(image.Height) + " into " + std::to_string(_width) + "x" +
                           std::to_string(_height));
+    if (!_name) return;
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's first row is the bottom one; images keep the top row first, so flip while uploading

@@ -23,6 +23,10 @@ enum class DepthTest { Off, Less, LessEqual };
 
 class Device {
 public:
+    // Whether a GL context is current on this thread. Without one (a headless run that renders
+    // nothing) meshes, textures and render textures keep only their CPU-side facts.
+    static bool HasContext();
+
     // Forgets the cached state (after someone else touched GL, e.g. a UI library) so the next
     // Set* calls reach the driver.
     static void InvalidateState();

@@ -2,7 +2,8 @@
 // Triangles on the GPU: one vertex buffer (position, normal, colour, uv, and for skinned meshes
 // four joints and weights), a 32-bit index buffer and the local bounds. Made from the CPU data
 // the model loader produces (Anim::MeshPrimitive) or that MeshBuilder builds. Immutable once
-// uploaded; shared by every renderer that shows it. Needs a current GL context.
+// uploaded; shared by every renderer that shows it. Without a GL context (a headless run that
+// renders nothing) only the CPU-side facts (bounds, counts) are kept.
 
 #include "engine/anim/ModelAsset.h"
 

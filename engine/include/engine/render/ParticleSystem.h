@@ -72,8 +72,10 @@ public:
     static const std::vector<ParticleSystem*>& AllEnabled();
     void Submit(class Renderer& renderer) const;
 
-    // Additive, unlit: what a default particle system draws with.
+    // Additive, unlit, with DefaultTexture: what a default particle system draws with.
     static const std::shared_ptr<Material>& DefaultMaterial();
+    // A soft round dot, for materials of particles and billboards of one's own.
+    static const std::shared_ptr<Texture>& DefaultTexture();
 
 protected:
     void OnEnable() override;

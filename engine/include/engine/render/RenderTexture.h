@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen target a camera renders into instead of the screen: a colour texture (shown by
-// a material or a UI raw image) plus a depth buffer of 0, 16 or 24 bits. Needs a current GL
-// context; throws RenderError when the framebuffer cannot be completed.
+// a material or a UI raw image) plus a depth buffer of 0, 16 or 24 bits. Throws RenderError when the
+// framebuffer cannot be completed. Without a GL context it only keeps its sizes.
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A 2D RGBA8 texture on the GPU: made from an Image or a PNG file, or as the colour target of a
 // render texture. Shared by whoever shows it (materials, UI raw images); freed with the last
-// holder. Needs a current GL context.
+// holder. Without a GL context only the size is kept (nothing draws then).
 
 #include "engine/render/Image.h"
 
