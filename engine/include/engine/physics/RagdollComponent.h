@@ -1,0 +1,84 @@
+#pragma once
+// The ragdoll of an animated unit, on the unit's root object (beside its AnimatorComponent).
+// It finds the bones named in its description under the object, gives each a Rigidbody and a
+// collider (kinematic, collider off: the unit is animated), and shares the definition and shapes
+// with every unit of the same skeleton. Bodies and joints are made once, at Awake, and reused
+// for every death: dying allocates nothing.
+//
+//   auto& ragdoll = unit.AddComponent<RagdollComponent>(RagdollComponent::LoadDescription(path));
+//   ragdoll.SetSimulated(true);                  // on death: bodies take the pose and fall
+//   for (Rigidbody* body : ragdoll.GetPushBodies()) body->AddForce(push);
+//
+// Switching the part Rigidbodies to simulated (SetIsKinematic(false)) and their colliders on, as
+// a unit view does one by one, has the same effect as SetSimulated(true); the switch happens
+// once, on the next use of a part or the next physics step. While simulated, the bones follow
+// the bodies after every physics step. Enabling the component again (a unit back from its pool)
+// leaves it animated with a limp, kinematic ragdoll.
+
+#include "engine/physics/Ragdoll.h"
+#include "engine/scene/Behaviour.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+class RagdollComponent final : public Behaviour {
+public:
+    explicit RagdollComponent(std::shared_ptr<const Physics::RagdollDescription> description);
+    RagdollComponent(const RagdollComponent& other);
+    ~RagdollComponent() override;
+
+    // Loads (once per file) a description from assets/Ragdolls/*.json.
+    static std::shared_ptr<const Physics::RagdollDescription> LoadDescription(const std::filesystem::path& file);
+
+    void SetSimulated(bool simulated);
+    bool IsSimulated();
+    bool IsAtRest();
+
+    const std::vector<Rigidbody*>& GetRigidbodies() const { return _bodies; }
+    const std::vector<Collider*>& GetColliders() const { return _colliders; }
+    // The parts marked to receive the death push (all parts when none is marked).
+    const std::vector<Rigidbody*>& GetPushBodies() const { return _push; }
+    Physics::Ragdoll* GetRagdoll() const { return _ragdoll.get(); }
+
+    // Applies a switch requested through the parts (see above); called by the parts themselves
+    // and by the physics step.
+    void Flush();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend struct PhysicsSync;
+
+    void Build();
+    void PartChanged() { _dirty = true; }
+    void ReadBonesIntoPose();
+    void ResetWrite() { _wroteAtRest = false; }
+    void WriteBones();
+
+    std::shared_ptr<const Physics::RagdollDescription> _description;
+    std::shared_ptr<const Physics::RagdollDefinition> _definition;
+    std::unique_ptr<Physics::Ragdoll> _ragdoll;
+    std::vector<Transform*> _bones;       // by skeleton bone (nullptr where no object matched)
+    std::vector<Rigidbody*> _bodies;      // by part
+    std::vector<Collider*> _colliders;    // by part
+    std::vector<Rigidbody*> _push;
+    std::vector<glm::mat4> _pose;         // scratch, by skeleton bone
+    bool _dirty = false;
+    bool _registered = false;
+    bool _wroteAtRest = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,260 @@
+#include "engine/physics/RagdollComponent.h"
+
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include "PhysicsRegistry.h"
+
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+
+void Collect(Transform& node, std::vector<Transform*>& out) {
+    out.push_back(&node);
+    for (Transform* child : node.GetChildren())
+        Collect(*child, out);
+}
+
+// Definitions are shared by every unit of a skeleton: keyed by the description and the model
+// (or, for trees without an animator, by the names and rest placement of their bones).
+std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(const Physics::RagdollDescription& description,
+                                                                   const Physics::RagdollSkeleton& skeleton,
+                                                                   const void* model) {
+    static std::map<std::pair<const void*, const void*>, std::shared_ptr<const Physics::RagdollDefinition>> byModel;
+    if (model) {
+        auto& slot = byModel[{&description, model}];
+        if (!slot)
+            slot = std::make_shared<Physics::RagdollDefinition>(description, skeleton);
+        return slot;
+    }
+    return std::make_shared<Physics::RagdollDefinition>(description, skeleton);
+}
+
+glm::quat RotationOf(const glm::mat4& m) {
+    return glm::normalize(glm::quat_cast(
+        glm::mat3(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])))));
+}
+
+}  // namespace
+
+RagdollComponent::RagdollComponent(std::shared_ptr<const Physics::RagdollDescription> description)
+    : _description(std::move(description)) {
+    if (!_description)
+        throw std::invalid_argument("RagdollComponent: no ragdoll description given");
+}
+
+RagdollComponent::RagdollComponent(const RagdollComponent& other) : Behaviour(other), _description(other._description) {}
+
+RagdollComponent::~RagdollComponent() = default;
+
+std::shared_ptr<const Physics::RagdollDescription> RagdollComponent::LoadDescription(const std::filesystem::path& file) {
+    static std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>> cache;
+    auto& slot = cache[file.lexically_normal().string()];
+    if (!slot)
+        slot = std::make_shared<Physics::RagdollDescription>(Physics::RagdollDescription::Load(file));
+    return slot;
+}
+
+void RagdollComponent::Awake() { Build(); }
+
+void RagdollComponent::Build() {
+    std::vector<Transform*> nodes;
+    Collect(GetTransform(), nodes);
+
+    Physics::RagdollSkeleton skeleton;
+    const void* model = nullptr;
+    if (AnimatorComponent* animator = GetComponent<AnimatorComponent>()) {
+        const Anim::AnimatorController& controller = animator->GetAnimator().Controller();
+        const Anim::Skeleton& bones = controller.GetSkeleton();
+        model = &controller.Model();
+        skeleton.RestModel.resize(bones.NodeCount());
+        bones.ComputeModelMatrices(bones.RestPose(), skeleton.RestModel);
+        for (std::size_t i = 0; i < bones.NodeCount(); ++i) {
+            skeleton.Names.push_back(controller.Model().Nodes[i].Name);
+            skeleton.Parents.push_back(bones.Parent(i));
+        }
+    } else {
+        const glm::mat4 toRoot = GetTransform().GetWorldToLocalMatrix();
+        for (Transform* node : nodes) {
+            skeleton.Names.push_back(node->GetGameObject().GetName());
+            int parent = -1;
+            for (std::size_t i = 0; i < skeleton.Names.size() - 1; ++i) {
+                if (nodes[i] == node->GetParent())
+                    parent = static_cast<int>(i);
+            }
+            skeleton.Parents.push_back(parent);
+            skeleton.RestModel.push_back(toRoot * node->GetLocalToWorldMatrix());
+        }
+    }
+    _definition = SharedDefinition(*_description, skeleton, model);
+
+    // Bones by skeleton index, matched by name (the first object of that name in the tree).
+    _bones.assign(skeleton.Names.size(), nullptr);
+    for (std::size_t b = 0; b < skeleton.Names.size(); ++b) {
+        for (Transform* node : nodes) {
+            if (node != &GetTransform() && node->GetGameObject().GetName() == skeleton.Names[b]) {
+                _bones[b] = node;
+                break;
+            }
+        }
+    }
+    const auto& parts = _definition->Parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!_bones[static_cast<std::size_t>(parts[i].Bone)])
+            throw std::runtime_error(_description->Source + ": bone \"" + _definition->BoneName(static_cast<int>(i)) +
+                                     "\" has no object under " + GetGameObject().GetName());
+    }
+    _pose.assign(skeleton.Names.size(), glm::mat4(1.0f));
+    _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
+
+    // A Rigidbody and a collider per part, on the bone: kinematic, collider off.
+    _bodies.clear();
+    _colliders.clear();
+    _push.clear();
+    bool anyPush = false;
+    for (const auto& part : parts)
+        anyPush = anyPush || part.Push;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Physics::RagdollPart& part = parts[i];
+        GameObject& bone = _bones[static_cast<std::size_t>(part.Bone)]->GetGameObject();
+        Rigidbody* body = nullptr;
+        for (Rigidbody* existing : bone.GetComponents<Rigidbody>()) {
+            if (existing->_ragdollPart && !existing->_ragdoll)
+                body = existing;
+        }
+        if (!body)
+            body = &bone.AddComponent<Rigidbody>();
+        body->_ragdollPart = true;
+        body->_ragdoll = this;
+        body->_part = static_cast<int>(i);
+        body->_body = &_ragdoll->PartBody(i);
+        body->_kinematic = true;
+        body->_mass = part.Mass;
+        _bodies.push_back(body);
+        if (part.Push || !anyPush)
+            _push.push_back(body);
+
+        Collider* collider = nullptr;
+        for (Collider* existing : bone.GetComponents<Collider>()) {
+            if (existing->_ragdollPart && !existing->_ragdoll)
+                collider = existing;
+        }
+        if (!collider) {
+            const Physics::Shape& shape = *part.Collider;
+            switch (shape.Kind()) {
+            case Physics::ShapeKind::Box: collider = &bone.AddComponent<BoxCollider>(shape.HalfExtents() * 2.0f); break;
+            case Physics::ShapeKind::Sphere: collider = &bone.AddComponent<SphereCollider>(shape.Radius()); break;
+            default: collider = &bone.AddComponent<CapsuleCollider>(shape.Radius(), shape.Height(), 1); break;
+            }
+        }
+        collider->_ragdollPart = true;
+        collider->_ragdoll = this;
+        collider->_part = static_cast<int>(i);
+        collider->_center = part.OffsetPosition;
+        collider->SetEnabled(false);
+        _colliders.push_back(collider);
+    }
+    _dirty = false;
+}
+
+void RagdollComponent::OnEnable() {
+    if (!_registered) {
+        PhysicsRegistry::Add(PhysicsRegistry::Get().Ragdolls, this);
+        _registered = true;
+    }
+    // Back from a pool or switched on: animated, with a limp ragdoll.
+    SetSimulated(false);
+}
+
+void RagdollComponent::OnDisable() {
+    if (_ragdoll)
+        _ragdoll->Animate();
+    if (_registered) {
+        PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this);
+        _registered = false;
+    }
+}
+
+void RagdollComponent::OnDestroy() {
+    OnDisable();
+    for (Rigidbody* body : _bodies) {
+        body->_ragdoll = nullptr;
+        body->_body = nullptr;
+    }
+    for (Collider* collider : _colliders)
+        collider->_ragdoll = nullptr;
+    _ragdoll.reset();
+}
+
+void RagdollComponent::SetSimulated(bool simulated) {
+    if (!_ragdoll)
+        return;
+    for (Rigidbody* body : _bodies)
+        body->_kinematic = !simulated;
+    for (Collider* collider : _colliders)
+        collider->SetEnabled(simulated);
+    _dirty = true;
+    Flush();
+}
+
+bool RagdollComponent::IsSimulated() {
+    Flush();
+    return _ragdoll && _ragdoll->IsSimulated();
+}
+
+bool RagdollComponent::IsAtRest() {
+    Flush();
+    return !_ragdoll || _ragdoll->IsAtRest();
+}
+
+void RagdollComponent::Flush() {
+    if (!_dirty || !_ragdoll)
+        return;
+    _dirty = false;
+    bool simulated = false;
+    for (Rigidbody* body : _bodies)
+        simulated = simulated || !body->_kinematic;
+    if (simulated && !_ragdoll->IsSimulated()) {
+        ReadBonesIntoPose();
+        _ragdoll->Simulate(_pose);
+    } else if (!simulated && _ragdoll->IsSimulated()) {
+        _ragdoll->Animate();
+    }
+    if (_ragdoll->IsSimulated()) {
+        for (std::size_t i = 0; i < _colliders.size(); ++i)
+            _ragdoll->PartBody(i).SetCollisionEnabled(_colliders[i]->IsEnabled());
+    }
+}
+
+void RagdollComponent::ReadBonesIntoPose() {
+    for (const Physics::RagdollPart& part : _definition->Parts()) {
+        const auto b = static_cast<std::size_t>(part.Bone);
+        _pose[b] = _bones[b]->GetLocalToWorldMatrix();
+    }
+}
+
+void RagdollComponent::WriteBones() {
+    if (!_ragdoll || !_ragdoll->IsSimulated())
+        return;
+    _ragdoll->ReadPose(_pose);
+    // Parts are listed parents first, so each bone's parent is already in place.
+    for (const Physics::RagdollPart& part : _definition->Parts()) {
+        const auto b = static_cast<std::size_t>(part.Bone);
+        Transform& bone = *_bones[b];
+        const glm::mat4 local = bone.GetParent() ? bone.GetParent()->GetWorldToLocalMatrix() * _pose[b] : _pose[b];
+        bone.SetLocalPosition(glm::vec3(local[3]));
+        bone.SetLocalRotation(RotationOf(local));
+    }
+}
+
+}  // namespace Engine
