@@ -14,7 +14,8 @@
 //   (shotgun, rifles, minigun); state X of layer L plays clip "<L>_X":
 //     OneHanded_Idle, OneHanded_Walk (loops), OneHanded_Attack (one-shot 0.3 s, back to Idle)
 //     TwoHanded_Idle, TwoHanded_Walk (loops), TwoHanded_Attack (one-shot 0.35 s, back to Idle)
-//   No death clip: a dead unit is a ragdoll.
+//   No death clip: a dead unit is a ragdoll. The walks cover about 1.9 m/s (one-handed) and
+//   1.7 m/s (two-handed) without foot sliding.
 //
 // Zombies (same skeleton and node layout, no WeaponSocket):
 //   ZombieWalker (1.0 scale), ZombieRunner (lean, red), ZombieHeavy (1.28 scale, broad),
@@ -23,6 +24,9 @@
 //          <Name> > HealthBarAnchor.
 //   Clips, one layer: Idle, Walk (loops, stride paced to the kind), Attack (one-shot, blow at
 //   about 55 % of it: Walker 1.0 s, Runner 0.7 s, Heavy 1.3 s, Small 0.6 s; back to Walk).
+//   Ground speed that matches each walk: Walker about 1.1 m/s, Runner 3.7, Heavy 0.8, Small 2.2.
+//   The game mirrors Model with a scale of (-1, 1, 1): a renderer must flip the front face of a
+//   node whose world matrix has a negative determinant.
 //
 // Skeleton bones (node names, also the skin's joint order):
 //   Hips > Spine > Chest > Neck > Head; Chest > UpperArm_L > LowerArm_L > Hand_L;
