@@ -112,7 +112,8 @@ public:
     static void DeviceReleaseAll();
 
     // Freezes this frame's snapshot from the device events since the last frame (or from the
-    // installed source). Called by the frame loop at the start of the Input phase.
+    // installed source). Called by the frame loop in the Input phase, after the backend pumped
+    // the platform's events.
     static void BeginFrame();
 
     // The dead zone applied to one stick axis.
