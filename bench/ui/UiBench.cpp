@@ -1,7 +1,9 @@
 // A screen of 300 widgets (100 slot frames, 100 icons, 100 text labels with rich text) drawn
 // offscreen. Figures: draw calls per frame (at most 10 asked), the time of a frame that draws
 // the screen unchanged, and of one that first changes the container's size so that every
-// rectangle and every text is laid out anew (asked: at most twice the unchanged frame).
+// rectangle and every text is laid out anew (asked: at most twice the unchanged frame). Whole
+// frames wait for the GPU (glFinish); the Batch figures are the CPU side alone, where layout
+// costs show most.
 
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -67,13 +69,22 @@ struct Bench {
         Frame(true);
     }
 
+    void Change(bool relayout) {
+        if (!relayout) return;
+        // One canvas unit wider or narrower: every rectangle changes size, every text re-flows.
+        wide = !wide;
+        container->Stretch(20, 20, wide ? 21.0f : 20.0f, 20);
+    }
+
+    // Layout and batching only: the CPU side of a frame.
+    size_t Batch(bool relayout) {
+        Change(relayout);
+        return UISystem::Get().BuildBatch().Vertices().size();
+    }
+
     int Frame(bool relayout) {
         UISystem& ui = UISystem::Get();
-        if (relayout) {
-            // One canvas unit wider or narrower: every rectangle changes size.
-            wide = !wide;
-            container->Stretch(20, 20, wide ? 21.0f : 20.0f, 20);
-        }
+        Change(relayout);
         glViewport(0, 0, kScreen.x, kScreen.y);
         glClear(GL_COLOR_BUFFER_BIT);
         int draws = ui.Render(kScreen);
@@ -108,6 +119,18 @@ void BM_RelayoutAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RelayoutAndDraw)->Unit(benchmark::kMicrosecond);
 
+void BM_BatchUnchanged(benchmark::State& state) {
+    Bench& b = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(b.Batch(false));
+}
+BENCHMARK(BM_BatchUnchanged)->Unit(benchmark::kMicrosecond);
+
+void BM_BatchRelayout(benchmark::State& state) {
+    Bench& b = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(b.Batch(true));
+}
+BENCHMARK(BM_BatchRelayout)->Unit(benchmark::kMicrosecond);
+
 // The ratio, measured the same way in alternation so both see the same machine state.
 void PrintRatio() {
     Bench& b = Shared();
@@ -124,10 +147,22 @@ void PrintRatio() {
         drawOnly += std::chrono::duration<double, std::micro>(t1 - t0).count();
         relayout += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
+    double batchOnly = 0, batchRelayout = 0;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        b.Batch(false);
+        auto t1 = Clock::now();
+        b.Batch(true);
+        auto t2 = Clock::now();
+        batchOnly += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        batchRelayout += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
     const int widgets = UISystem::Get().LastFrameStats().graphics;
     std::printf("bench_ui: %d widgets (100 text labels), %d draw calls per frame (limit 10)\n", widgets, draws);
     std::printf("bench_ui: draw unchanged %.1f us, re-layout + draw %.1f us, ratio %.2f (limit 2.00)\n",
                 drawOnly / rounds, relayout / rounds, relayout / drawOnly);
+    std::printf("bench_ui: CPU side only (layout + batch): unchanged %.1f us, re-layout %.1f us, ratio %.2f\n",
+                batchOnly / rounds, batchRelayout / rounds, batchRelayout / batchOnly);
 }
 
 }  // namespace

@@ -93,29 +93,32 @@ void Counters(RectTransform& root) {
 }
 
 void Buttons(RectTransform& root, Screen& screen) {
-    RectTransform& panel = Panel(root, "Buttons", {0, 1}, {0, 1}, {40, -150}, {520, 560}, "Buttons");
+    RectTransform& panel = Panel(root, "Buttons", {0, 1}, {0, 1}, {40, -140}, {460, 530}, "Buttons");
     const char* sprites[] = {"ButtonOrange", "ButtonTeal", "ButtonSlate"};
     const char* labels[] = {"Play", "Shop", "Settings"};
     for (int i = 0; i < 3; ++i) {
         Button& b = Objects::CreateButton(labels[i], panel, labels[i], sprites[i], 36);
-        b.GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -92.0f - i * 112.0f}, {440, 96});
+        b.GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -86.0f - i * 100.0f}, {400, 86});
         std::string name = labels[i];
         b.onClick.AddListener([&screen, name] {
             if (screen.status) screen.status->SetText("Clicked <color=#ffb65e>" + name + "</color>");
         });
     }
     Button& locked = Objects::CreateButton("Locked", panel, "Locked", "ButtonGrey", 36);
-    locked.GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -428}, {440, 96});
+    locked.GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -386}, {400, 86});
     locked.SetInteractable(false);
     screen.status = &Label(panel, "Click a button", {40, -534}, {440, 40}, 24, TextAnchor::MiddleCenter, kMuted);
-    screen.status->GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {0, 14}, {440, 36});
+    screen.status->GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {400, 36});
 }
 
 void Texts(RectTransform& root) {
-    RectTransform& panel = Panel(root, "Texts", {0.5f, 1}, {0.5f, 1}, {-120, -150}, {680, 560}, "Rich text");
-    Label(panel, "Damage <color=#ffb65e>15</color> <color=#5fd6c4>+3</color>  Range <color=green>MAX</color>",
+    RectTransform& panel = Panel(root, "Texts", {0, 1}, {0, 1}, {0, 0}, {0, 0}, "Rich text");
+    panel.SetAnchors({0, 1}, {1, 1});
+    panel.SetPivot({0.5f, 1});
+    panel.SetOffsets({530, -670}, {-690, -140});
+    Label(panel, "Damage <color=#ffb65e>15</color> <color=#5fd6c4>+3</color>  Upgrade <color=#9be07f>MAX</color>",
           {30, -86}, {620, 40}, 28);
-    Label(panel, "<color=red>Nested <color=#f6e7c8>colour</color> spans</color> and <b>unknown</b> tags", {30, -136},
+    Label(panel, "<color=#f3877b>Nested <color=#f6e7c8>colour</color> spans</color>, <b>unknown</b> tag", {30, -136},
           {620, 40}, 26);
     Label(panel, "当前场景名称为：<color=#5fd6c4>关卡一</color>  间隔: 0.02", {30, -186}, {620, 40}, 28);
     Label(panel, "<sprite=\"CartridgeIcon\" index=0> 12   <sprite=\"CartridgeIcon\" index=1> 4   "
@@ -126,26 +129,28 @@ void Texts(RectTransform& root) {
                           "characters: 僵尸从出生点出现，走向角色并在接近时攻击。",
                           {30, -296}, {620, 130}, 24, TextAnchor::UpperLeft, kMuted);
     wrapped.SetLineSpacing(1.05f);
+    wrapped.GetRectTransform().SetAnchors({0, 1}, {1, 1});  // Grows with the panel on wide screens.
+    wrapped.GetRectTransform().SetOffsets({30, -426}, {-30, -296});
     Image& box = Objects::CreateImage("BestFitBox", panel, "SlotFrame");
-    box.GetRectTransform().Place({0, 1}, {0, 1}, {30, -440}, {300, 96});
+    box.GetRectTransform().Place({0, 1}, {0, 1}, {30, -420}, {300, 90});
     Text& fit = Objects::CreateText("BestFit", box.GetRectTransform(), "Best fit shrinks a long caption", 40,
                                     TextAnchor::MiddleCenter, kCream);
     fit.GetRectTransform().Stretch(14, 10, 14, 10);
     fit.SetBestFit(true, 12, 40);
     Image& box2 = Objects::CreateImage("Short", panel, "SlotHighlight");
-    box2.GetRectTransform().Place({0, 1}, {0, 1}, {350, -440}, {300, 96});
+    box2.GetRectTransform().Place({0, 1}, {0, 1}, {350, -420}, {300, 90});
     Text& shortText = Objects::CreateText("Fit", box2.GetRectTransform(), "Short", 40, TextAnchor::MiddleCenter, kCream);
     shortText.GetRectTransform().Stretch(14, 10, 14, 10);
     shortText.SetBestFit(true, 12, 40);
 }
 
 void Bars(RectTransform& root, Screen& screen) {
-    RectTransform& panel = Panel(root, "Bars", {0, 0}, {0, 0}, {40, 40}, {520, 400}, "Bars and fills");
+    RectTransform& panel = Panel(root, "Bars", {0, 0}, {0, 0}, {40, 40}, {460, 340}, "Bars and fills");
     const char* fills[] = {"BarFillOrange", "BarFillTeal", "BarFillRed"};
     const float amounts[] = {0.72f, 0.4f, 0.15f};
     for (int i = 0; i < 3; ++i) {
         Image& bg = Objects::CreateImage("Bar", panel, "BarBackground");
-        bg.GetRectTransform().Place({0, 1}, {0, 1}, {30, -96.0f - i * 64.0f}, {300, 44});
+        bg.GetRectTransform().Place({0, 1}, {0, 1}, {30, -92.0f - i * 60.0f}, {250, 44});
         Image& fill = Objects::CreateImage("Fill", bg.GetRectTransform(), fills[i]);
         fill.GetRectTransform().Stretch(3, 3, 3, 3);
         fill.SetType(ImageType::Filled);
@@ -153,7 +158,7 @@ void Bars(RectTransform& root, Screen& screen) {
         if (i == 0) screen.healthBar = &fill;
     }
     Image& dialBack = Objects::CreateImage("DialBack", panel, "Disc", {0.25f, 0.3f, 0.36f, 1});
-    dialBack.GetRectTransform().Place({1, 1}, {1, 1}, {-30, -90}, {140, 140});
+    dialBack.GetRectTransform().Place({1, 1}, {1, 1}, {-30, -88}, {130, 130});
     Image& dial = Objects::CreateImage("Dial", dialBack.GetRectTransform(), "Disc");
     dial.GetRectTransform().Stretch();
     dial.SetType(ImageType::Filled);
@@ -162,15 +167,18 @@ void Bars(RectTransform& root, Screen& screen) {
     screen.reloadDial = &dial;
     Text& reload = Objects::CreateText("Reload", dialBack.GetRectTransform(), "1.2", 34, TextAnchor::MiddleCenter, kCream);
     reload.GetRectTransform().Stretch();
-    Label(panel, "Rounds <sprite=\"CartridgeIcon\" index=0> 18/30", {30, -300}, {460, 44}, 30);
+    Label(panel, "Rounds <sprite=\"CartridgeIcon\" index=0> 18/30", {30, -274}, {400, 44}, 30);
 }
 
 void Loadout(RectTransform& root) {
-    RectTransform& panel = Panel(root, "Loadout", {0.5f, 0}, {0.5f, 0}, {-120, 40}, {680, 400}, "Loadout cells");
+    RectTransform& panel = Panel(root, "Loadout", {0, 0}, {0, 0}, {0, 0}, {0, 0}, "Loadout cells");
+    panel.SetAnchors({0, 0}, {1, 0});
+    panel.SetPivot({0.5f, 0});
+    panel.SetOffsets({530, 40}, {-690, 380});
     const char* icons[] = {"Cartridge", "CartridgeShell", "IconCash", ""};
     for (int i = 0; i < 4; ++i) {
         Image& cell = Objects::CreateImage("Cell", panel, i == 1 ? "SlotHighlight" : "SlotFrame");
-        cell.GetRectTransform().Place({0, 1}, {0, 1}, {30.0f + i * 158.0f, -96}, {140, 140});
+        cell.GetRectTransform().Place({0, 1}, {0, 1}, {30.0f + i * 162.0f, -88}, {140, 140});
         if (*icons[i]) {
             Image& icon = Objects::CreateImage("Icon", cell.GetRectTransform(), icons[i]);
             icon.GetRectTransform().Stretch(28, 24, 28, 24);
@@ -178,17 +186,17 @@ void Loadout(RectTransform& root) {
         }
     }
     Image& base = Objects::CreateImage("JoystickBase", panel, "JoystickBase");
-    base.GetRectTransform().Place({0, 0}, {0, 0}, {40, 24}, {130, 130});
+    base.GetRectTransform().Place({0, 0}, {0, 0}, {30, 20}, {90, 90});
     Image& knob = Objects::CreateImage("JoystickKnob", base.GetRectTransform(), "JoystickKnob");
-    knob.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {22, 14}, {64, 64});
-    Label(panel, "Joystick sprites, slot frames and a highlighted cell", {200, -270}, {460, 90}, 24,
+    knob.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {14, 10}, {46, 46});
+    Label(panel, "Joystick, slot frames and a highlighted cell", {140, -252}, {500, 70}, 24,
           TextAnchor::UpperLeft, kMuted);
 }
 
 void Preview(RectTransform& root, Screen& screen) {
-    RectTransform& panel = Panel(root, "Preview", {1, 0}, {1, 0}, {-40, 40}, {620, 400}, "Raw image");
+    RectTransform& panel = Panel(root, "Preview", {1, 0}, {1, 0}, {-40, 40}, {620, 340}, "Raw image");
     RectTransform& frame = Objects::CreateRect("Frame", panel);
-    frame.Stretch(30, 30, 30, 90);
+    frame.Stretch(30, 34, 30, 84);
     RawImage& raw = Objects::CreateRawImage("Camera", frame);
     screen.previewTexture = MakePreviewTexture(320, 180);
     raw.SetTexture(screen.previewTexture, {320, 180});
@@ -198,7 +206,7 @@ void Preview(RectTransform& root, Screen& screen) {
 }
 
 void Lists(RectTransform& root, Screen& screen) {
-    RectTransform& panel = Panel(root, "Lists", {1, 1}, {1, 1}, {-40, -150}, {620, 560}, "Drop-down and list");
+    RectTransform& panel = Panel(root, "Lists", {1, 1}, {1, 1}, {-40, -140}, {620, 530}, "Drop-down and list");
     Dropdown& language = Objects::CreateDropdown("Language", panel, {"English", "简体中文", "Deutsch", "Español"});
     language.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {30, -84}, {300, 72});
     language.onValueChanged.AddListener([&screen](int value) {
@@ -207,7 +215,7 @@ void Lists(RectTransform& root, Screen& screen) {
     screen.language = &language;
 
     Image& window = Objects::CreateImage("ListFrame", panel, "PanelDark");
-    window.GetRectTransform().Place({1, 1}, {1, 1}, {-30, -84}, {250, 446});
+    window.GetRectTransform().Place({1, 1}, {1, 1}, {-30, -84}, {250, 416});
     ScrollList& list = Objects::CreateScrollList("Weapons", window.GetRectTransform(), 10);
     list.GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
     const char* names[] = {"Pistol", "Shotgun", "Rifle", "Minigun", "Sniper", "Flamer", "Crossbow", "Rocket"};

@@ -23,8 +23,13 @@ const Sprite& SpriteLibrary::Add(const std::string& name, int width, int height,
     _atlas.WriteRgba(sprite->region, rgba, width * 4);
     sprite->border = border;
     sprite->pixelsPerUnit = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+    // A sprite replaced by name (a theme reloaded) keeps its address: images point at it.
     auto& slot = _sprites[name];
-    slot = std::move(sprite);
+    if (slot) {
+        *slot = std::move(*sprite);
+    } else {
+        slot = std::move(sprite);
+    }
     return *slot;
 }
 

@@ -82,6 +82,18 @@ float Text::GetPreferredWidth() {
     return TextLayout::Layout(ui.Fonts(), &ui.Sprites(), _text, s, false).size.x / _scale;
 }
 
+const ShapedText& Text::Shaped(UISystem& ui, const TextSettings& s) {
+    if (_shaped.pixelSize != s.pixelSize || _shapedText != _text || _shapedColor != s.color || _shapedRich != s.richText ||
+        _shapedGeneration != ui.Generation()) {
+        _shaped = TextLayout::Shape(ui.Fonts(), &ui.Sprites(), _text, s);
+        _shapedText = _text;
+        _shapedColor = s.color;
+        _shapedRich = s.richText;
+        _shapedGeneration = ui.Generation();
+    }
+    return _shaped;
+}
+
 void Text::Draw(UIBatch& batch, UISystem& ui, const glm::mat4& toScreen) {
     const float scale = PixelScale(toScreen);
     if (std::abs(scale - _scale) > 1e-4f) {
@@ -113,7 +125,7 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
         s.pixelSize = TextLayout::BestFitSize(fonts, &ui.Sprites(), _text, s, lo, hi);
     }
     _renderedSize = int(std::lround(s.pixelSize / _scale));
-    TextLayoutResult layout = TextLayout::Layout(fonts, &ui.Sprites(), _text, s, true);
+    TextLayoutResult layout = TextLayout::Layout(fonts, Shaped(ui, s), s, true);
     const glm::vec4 tint = GetTransitionTint();
     const float inv = 1.0f / _scale;
     const float top = r.y + r.height;

@@ -11,12 +11,7 @@
 namespace Engine::UI::TextLayout {
 namespace {
 
-struct Item {
-    char32_t cp = 0;            // 0 for a sprite.
-    const Sprite* sprite = nullptr;
-    float advance = 0.0f;
-    glm::vec4 color{1.0f};
-};
+using Item = ShapedGlyph;
 
 struct Line {
     size_t begin, end;  // Items [begin, end).
@@ -43,6 +38,7 @@ void WarnMissingSheet(const std::string& sheet, int index) {
 std::vector<Item> BuildItems(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
                              const TextSettings& s) {
     std::vector<Item> items;
+    items.reserve(text.size());
     std::vector<RichTextRun> runs;
     if (s.richText) {
         runs = RichText::Parse(text, s.color);
@@ -57,14 +53,14 @@ std::vector<Item> BuildItems(FontLibrary& fonts, const SpriteLibrary* sprites, s
                 continue;
             }
             float h = SpriteHeight(s.pixelSize);
-            items.push_back({0, sprite, std::round(h * sprite->Aspect() + s.pixelSize * 0.08f), run.color});
+            items.push_back({0, sprite, nullptr, std::round(h * sprite->Aspect() + s.pixelSize * 0.08f), run.color});
             continue;
         }
         for (size_t i = 0; i < run.text.size();) {
             char32_t cp = Utf8::Next(run.text, i);
             if (cp == U'\r') continue;
-            float advance = cp == U'\n' ? 0.0f : fonts.Glyph(cp, s.pixelSize, false).advance;
-            items.push_back({cp, nullptr, advance, run.color});
+            const GlyphInfo* glyph = cp == U'\n' ? nullptr : &fonts.Glyph(cp, s.pixelSize, false);
+            items.push_back({cp, nullptr, glyph, glyph ? glyph->advance : 0.0f, run.color});
         }
     }
     return items;
@@ -116,10 +112,18 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const TextSettings&
 
 }  // namespace
 
+ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text, const TextSettings& s) {
+    return ShapedText{BuildItems(fonts, sprites, text, s), s.pixelSize};
+}
+
 TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
                         const TextSettings& s, bool render) {
+    return Layout(fonts, Shape(fonts, sprites, text, s), s, render);
+}
+
+TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const TextSettings& s, bool render) {
     TextLayoutResult result;
-    std::vector<Item> items = BuildItems(fonts, sprites, text, s);
+    const std::vector<Item>& items = shaped.items;
     bool fitsWidth = true;
     std::vector<Line> lines = BreakLines(items, s, fitsWidth);
 
@@ -132,6 +136,7 @@ TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::s
     result.lineCount = static_cast<int>(lines.size());
     result.fits = fitsWidth && height <= s.box.y + 0.5f;
     if (!render) return result;
+    result.quads.reserve(items.size());
 
     const int column = static_cast<int>(s.alignment) % 3;
     const int row = static_cast<int>(s.alignment) / 3;
@@ -151,7 +156,7 @@ TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::s
                                         item.sprite->region.uv, item.sprite->region.layer,
                                         glm::vec4(1.0f, 1.0f, 1.0f, item.color.a)});
             } else if (!IsSpace(item.cp)) {
-                const GlyphInfo& g = fonts.Glyph(item.cp, s.pixelSize, true);
+                const GlyphInfo& g = item.glyph->hasBitmap ? *item.glyph : fonts.Glyph(item.cp, s.pixelSize, true);
                 if (g.width > 0 && g.height > 0) {
                     float gx = std::round(x) + float(g.bearingX);
                     float gy = baseline + float(g.bearingY - g.height);

@@ -96,12 +96,22 @@ void UIBatch::Emit(const UIVertex& a, const UIVertex& b, const UIVertex& c, unsi
 }
 
 void UIBatch::AddTriangles(const UIVertex* v, size_t count, const glm::mat4& m, unsigned texture) {
+    // UI meshes are flat: only the 2D part of the matrix matters.
+    const glm::vec2 ax{m[0][0], m[0][1]}, ay{m[1][0], m[1][1]}, origin{m[3][0], m[3][1]};
+    if (_clips.empty()) {
+        const size_t first = _vertices.size();
+        _vertices.resize(first + count / 3 * 3);
+        UIVertex* out = _vertices.data() + first;
+        for (size_t i = 0; i < count / 3 * 3; ++i) {
+            out[i] = v[i];
+            out[i].position = origin + ax * v[i].position.x + ay * v[i].position.y;
+        }
+        Command(texture, int(count / 3 * 3));
+        return;
+    }
     for (size_t i = 0; i + 2 < count; i += 3) {
         UIVertex t[3] = {v[i], v[i + 1], v[i + 2]};
-        for (UIVertex& x : t) {
-            glm::vec4 p = m * glm::vec4(x.position, 0.0f, 1.0f);
-            x.position = {p.x, p.y};
-        }
+        for (UIVertex& x : t) x.position = origin + ax * x.position.x + ay * x.position.y;
         Emit(t[0], t[1], t[2], texture);
     }
 }

@@ -83,7 +83,7 @@ Dropdown& CreateDropdown(const std::string& name, RectTransform& parent, const s
     caption.SetWrap(false);
     if (UISystem::Get().Sprites().Find("Arrow")) {
         Image& arrow = CreateImage("Arrow", image.GetRectTransform(), "Arrow");
-        arrow.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-22, 3}, {20, 14});
+        arrow.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-24, 3}, {28, 20});
         arrow.SetRaycastTarget(false);
     }
     dropdown.SetCaptionText(&caption);

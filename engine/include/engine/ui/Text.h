@@ -44,6 +44,7 @@ protected:
     void Draw(UIBatch& batch, UISystem& ui, const glm::mat4& toScreen) override;
 
 private:
+    const ShapedText& Shaped(UISystem& ui, const TextSettings& settings);
     float PixelScale(const glm::mat4& toScreen) const;
 
     std::string _text;
@@ -56,6 +57,12 @@ private:
     int _minSize = 10, _maxSize = 40;
     int _renderedSize = 0;
     float _scale = 1.0f;           // Screen pixels per canvas unit at the last draw.
+    // The text shaped at the last size drawn; kept while only the rectangle changes.
+    ShapedText _shaped;
+    std::string _shapedText;
+    glm::vec4 _shapedColor{-1.0f};
+    bool _shapedRich = true;
+    unsigned _shapedGeneration = ~0u;  // Sprites may be replaced by a theme reload.
     glm::vec2 _pixelOffset{0.0f};  // Snaps the text to whole screen pixels.
 };
 

@@ -44,7 +44,27 @@ struct TextLayoutResult {
     bool fits = true;        // Every line fits the box's width and all lines fit its height.
 };
 
+// Text resolved once into glyphs and inline sprites with their advances; laying it out again in
+// a box of another size (a layout change) reuses it without parsing or font lookups.
+struct ShapedGlyph {
+    char32_t cp = 0;                   // 0 for a sprite.
+    const struct Sprite* sprite = nullptr;
+    const GlyphInfo* glyph = nullptr;  // Entries of the font cache never move.
+    float advance = 0.0f;
+    glm::vec4 color{1.0f};
+};
+
+struct ShapedText {
+    std::vector<ShapedGlyph> items;
+    int pixelSize = 0;
+};
+
 namespace TextLayout {
+
+// Parses (when settings.richText) and measures the text at settings.pixelSize.
+ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text, const TextSettings& settings);
+// Lays shaped text out with the settings' box, alignment, wrapping and spacing.
+TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const TextSettings& settings, bool render);
 
 // sprites may be null (sprite tags then draw nothing). With render false no quads are made.
 TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
