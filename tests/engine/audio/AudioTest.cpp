@@ -134,3 +134,28 @@ TEST(AudioClip, BadFilesNameTheFile) {
     std::filesystem::remove(text);
     Shutdown();
 }
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+TEST(AudioSource, PlaysItsClipAndOneShotsAndStopsWhenDisabled) {
+    Engine::World::Get().Reset();
+    Init(Backend::Silent);
+    auto reload = AudioClip::Load(Sounds() / "reload.wav");
+    auto shot = AudioClip::Load(Sounds() / "rifle.wav");
+    Engine::GameObject& gun = Engine::GameObject::Create("Gun");
+    auto& source = gun.AddComponent<Engine::AudioSource>(reload);
+    source.SetLoop(true);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.PlayOneShot(shot);
+    source.PlayOneShot(shot, 0.5f);
+    EXPECT_EQ(PlayCount(), 3u);
+    Update(5.0f);
+    EXPECT_TRUE(source.IsPlaying()) << "looping";
+    gun.SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    Shutdown();
+    Engine::World::Get().Reset();
+}
