@@ -102,6 +102,7 @@ void World::DestroyComponentNow(Component& component)
     if (found == owner._components.end()) return;
     std::unique_ptr<Component> owned = std::move(*found);
     owner._components.erase(found);
+    std::erase(owner._activityListeners, &component);
     owned->Kill();
 }
 

@@ -44,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
     component->_cloner = cloner;
     Component& attached = *component;
     _components.push_back(std::move(component));
+    if (attached._hearsActivity) _activityListeners.push_back(&attached);
     attached.OnAttached();
 }
 
@@ -56,25 +57,31 @@ void GameObject::SetActive(bool active)
 
 void GameObject::ApplyActivityChange()
 {
-    std::vector<GameObject*> flipped;
+    // The flipped objects are collected on a stack shared with nested calls (a hook may flip
+    // more): a nested call appends past this call's range and trims back to its own start.
+    std::vector<Handle<GameObject>>& flipped = World::Get()._activityScratch;
+    const std::size_t begin = flipped.size();
     RefreshActiveInHierarchy(flipped);
-    if (flipped.empty()) return;
+    const std::size_t end = flipped.size();
     // Every cached flag is right before the first hook runs, so a hook sees the whole new
-    // state. Hooks may change the hierarchy or destroy objects at once: hold handles.
-    std::vector<Handle<GameObject>> objects(flipped.begin(), flipped.end());
-    for (const Handle<GameObject>& handle : objects) {
-        for (std::size_t i = 0; handle && i < handle->_components.size(); ++i)
-            handle->_components[i]->OnHierarchyActiveChanged();
+    // state. Hooks may change the hierarchy or destroy objects at once: hence handles.
+    for (std::size_t i = begin; i < end; ++i) {
+        GameObject* object = flipped[i].Get();
+        for (std::size_t c = 0; object && c < object->_activityListeners.size(); ++c) {
+            object->_activityListeners[c]->OnHierarchyActiveChanged();
+            object = flipped[i].Get();
+        }
     }
+    flipped.resize(begin);
 }
 
-void GameObject::RefreshActiveInHierarchy(std::vector<GameObject*>& flipped)
+void GameObject::RefreshActiveInHierarchy(std::vector<Handle<GameObject>>& flipped)
 {
     const Transform* parent = _transform->GetParent();
     const bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the children's inputs did not change either
     _activeInHierarchy = active;
-    flipped.push_back(this);
+    flipped.emplace_back(this);
     for (Transform* child : _transform->GetChildren()) child->GetGameObject().RefreshActiveInHierarchy(flipped);
 }
 

@@ -25,12 +25,6 @@ template <class Fn> void Guarded(Fn&& fn)
 
 }  // namespace
 
-World& World::Get()
-{
-    static World world;
-    return world;
-}
-
 World::World() = default;
 
 World::~World()
@@ -78,11 +72,21 @@ void World::Compact(HookList& list, std::size_t Behaviour::*slot)
 template <class Call> void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call)
 {
     ++list.iterating;
-    // Behaviours that join during the pass wait for the next one.
+    // Behaviours that join during the pass wait for the next one. One try around the whole
+    // loop keeps the common path bare; a failure is logged and the pass goes on after it.
     const std::size_t count = list.items.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = list.items[i];
-        if (behaviour) Guarded([&] { call(*behaviour); });
+    std::size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i)
+                if (Behaviour* behaviour = list.items[i]) call(*behaviour);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+            ++i;
+        } catch (...) {
+            Log::Error("Unknown exception in a behaviour");
+            ++i;
+        }
     }
     if (--list.iterating == 0 && list.holes > 0) Compact(list, slot);
 }
@@ -194,16 +198,18 @@ RoutineId World::AddRoutine(Behaviour& owner, Routine routine)
 
 void World::StopRoutines(Behaviour& owner)
 {
+    bool any = false;
     for (RoutineEntry& entry : _routines)
-        if (entry.owner == &owner) entry.stopped = true;
-    SweepRoutines();
+        if (entry.owner == &owner && !entry.stopped) entry.stopped = any = true;
+    if (any) SweepRoutines();
 }
 
 void World::StopRoutine(Behaviour& owner, RoutineId id)
 {
+    bool any = false;
     for (RoutineEntry& entry : _routines)
-        if (entry.id == id && entry.owner == &owner) entry.stopped = true;
-    SweepRoutines();
+        if (entry.id == id && entry.owner == &owner && !entry.stopped) entry.stopped = any = true;
+    if (any) SweepRoutines();
 }
 
 void World::SweepRoutines()

@@ -21,7 +21,7 @@ namespace Engine {
 
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour() { _hearsActivity = true; }
     // A copy takes the enabled flag; its lifecycle starts anew.
     Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
     ~Behaviour() override;

@@ -23,7 +23,7 @@ class Component : public Object {
 public:
     Component() = default;
     // A copy belongs to no object until the clone attaches it.
-    Component(const Component& other) : Object(other) {}
+    Component(const Component& other) : Object(other), _hearsActivity(other._hearsActivity) {}
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
@@ -41,7 +41,9 @@ public:
 
 protected:
     // Lifecycle entry points the world drives; Behaviour turns them into its hooks. Plain
-    // components only hear of their destruction.
+    // components only hear of their destruction; one that overrides OnHierarchyActiveChanged
+    // sets _hearsActivity in its constructor. Services that need OnEnable/OnDisable derive
+    // from Behaviour instead.
     virtual void OnAttached() {}
     virtual void OnHierarchyActiveChanged() {}
     virtual void OnComponentDestroy() {}
@@ -54,6 +56,11 @@ private:
 
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;
+
+protected:
+    // Set by components that override OnHierarchyActiveChanged, so activity changes skip
+    // the others without a call.
+    bool _hearsActivity = false;
 };
 
 }  // namespace Engine

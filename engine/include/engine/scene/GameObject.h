@@ -141,11 +141,12 @@ private:
     // Recomputes active-in-hierarchy below and including this object and runs the hooks of
     // the objects whose flag flipped.
     void ApplyActivityChange();
-    void RefreshActiveInHierarchy(std::vector<GameObject*>& flipped);
+    void RefreshActiveInHierarchy(std::vector<Handle<GameObject>>& flipped);
 
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    std::vector<Component*> _activityListeners;  // components that hear activity changes, in order
     std::size_t _sceneIndex = 0;  // position in the scene's object list
     int _layer = 0;
     bool _activeSelf = true;

@@ -26,7 +26,11 @@ class TreeCloner;
 
 class World {
 public:
-    static World& Get();
+    static World& Get()
+    {
+        static World world;
+        return world;
+    }
 
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -138,6 +142,7 @@ private:
     int _buildDepth = 0;
     std::vector<Handle<Component>> _pendingAwake;
     std::vector<Handle<Object>> _destroyQueue;
+    std::vector<Handle<GameObject>> _activityScratch;  // see GameObject::ApplyActivityChange
 };
 
 // While one is alive, Awake/OnEnable of newly added components wait; when the outermost scope
