@@ -47,7 +47,7 @@ template <>
 struct Codec<Game::Config::ImageRef> {
     static Value Write(const Game::Config::ImageRef& ref) { return ref.Name; }
     static void Read(const Value& value, Game::Config::ImageRef& out, Reader& reader) {
-        if (!value.is_string()) reader.FailType("an image path under the asset root (a string)", value);
+        if (!value.is_string()) reader.FailType("an image name (a string)", value);
         out.Name = value.get<std::string>();
     }
 };

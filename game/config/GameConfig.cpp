@@ -31,15 +31,20 @@ void CheckPrefab(std::string_view source, const std::string& pointer, const Pref
 
 void CheckImage(std::string_view source, const std::string& pointer, const ImageRef& ref) {
     if (ref.IsEmpty())
-        Fail(source, pointer, "missing; expected the path of a PNG image under the asset root");
+        Fail(source, pointer,
+             "missing; expected a model icon name or the path of a PNG image under the asset root");
     bool exists = false;
     try {
-        exists = Engine::Resources::Exists(ref.Name);
+        exists = Engine::Resources::Exists(ref.AssetPath());
     } catch (const std::invalid_argument&) {
         Fail(source, pointer,
-             "image path \"" + ref.Name + "\" must be relative to the asset root, without \"..\"");
+             "image \"" + ref.Name + "\" must be relative to the asset root, without \"..\"");
     }
-    if (!exists) Fail(source, pointer, "no image \"" + ref.Name + "\" under the asset root");
+    if (exists) return;
+    if (ref.IsFile()) Fail(source, pointer, "no image \"" + ref.Name + "\" under the asset root");
+    Fail(source, pointer,
+         "no image \"" + ref.Name + "\": expected a model icon (no " + ref.AssetPath() +
+             " under the asset root) or a .png path");
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ struct LevelYield {
     int Spawns = 0;
     double Kills = 0;
     double Cash = 0;
+    double Health = 0;  // of everything killed
 };
 
 LevelYield Yield(const LevelConfig& level, const LevelMix& mix,
@@ -67,19 +68,23 @@ LevelYield Yield(const LevelConfig& level, const LevelMix& mix,
     // last seconds.
     yield.Spawns =
         level.EnemiesOnStart + 1 + static_cast<int>(std::floor((level.Duration - kLastSeconds) / interval));
-    double kills = 0, cash = 0;
+    double kills = 0, cash = 0, health = 0;
     for (const std::string& kind : mix.Regular) {
         const EnemyConfig& enemy = enemies.at(kind);
         kills += 1;
         cash += enemy.Reward;
+        health += enemy.Health;
         if (enemy.SpawnSubEnemy && enemy.SubEnemyCount > 0) {
+            const EnemyConfig& sub = enemies.at(mix.Sub);
             kills += enemy.SubEnemyCount;
-            cash += enemy.SubEnemyCount * enemies.at(mix.Sub).Reward;
+            cash += enemy.SubEnemyCount * sub.Reward;
+            health += enemy.SubEnemyCount * sub.Health;
         }
     }
     const double kinds = static_cast<double>(mix.Regular.size());
     yield.Kills = yield.Spawns * kills / kinds;
     yield.Cash = yield.Spawns * cash / kinds;
+    yield.Health = yield.Spawns * health / kinds;
     return yield;
 }
 
@@ -194,11 +199,13 @@ std::string Render(const GameConfig& config, const std::map<std::string, EnemyCo
 
     out << "## Levels\n\n";
     out << "Playing well: every enemy that appears before the last " << Fixed(kLastSeconds, 0)
-        << " s is killed, with spawns at the mean interval and regular kinds drawn evenly.\n\n";
+        << " s is killed, with spawns at the mean interval and regular kinds drawn evenly. Damage needed per s is "
+           "the health of all of them over that time: compare it with the sustained DPS times the hit chance of "
+           "the loadout a player can afford by then.\n\n";
     out << "| Level | Kills needed | Duration s | On start | Spawn every s | Regular enemies | Kills | Cash "
            "| "
-           "Open after one run of each level before | Total kills after | Total cash after |\n";
-    out << "|---|---|---|---|---|---|---|---|---|---|---|\n";
+           "Damage needed per s | Open after one run of each level before | Total kills after | Total cash after |\n";
+    out << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     int totalKills = 0;
     int totalCash = config.DefaultCash;
     for (std::size_t i = 0; i < config.Levels.size(); ++i) {
@@ -216,7 +223,7 @@ std::string Render(const GameConfig& config, const std::map<std::string, EnemyCo
         out << "| " << level.Label << " | " << level.EnemiesKilledNeeded << " | " << Short(level.Duration)
             << " | " << level.EnemiesOnStart << " | " << Short(level.EnemySpawnRateMin) << " to "
             << Short(level.EnemySpawnRateMax) << " | " << yield.Spawns << " | " << kills << " | " << cash
-            << " | " << open << " | " << totalKills << " | " << totalCash << " |\n";
+            << " | " << Fixed(yield.Health / (level.Duration - kLastSeconds), 0) << " | " << open << " | " << totalKills << " | " << totalCash << " |\n";
     }
     out << "\nStarting cash: " << config.DefaultCash << ".\n";
     return out.str();

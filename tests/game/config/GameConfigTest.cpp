@@ -27,7 +27,7 @@ const char* kPlayer =
 
 std::string Weapon(int type) {
     return R"({"Type":)" + std::to_string(type) +
-           R"(,"AvailableByDefault":true,"Prefab":"Gun","Label":"Gun","Icon":"icons/gun.png","PricePurchase":10,)"
+           R"(,"AvailableByDefault":true,"Prefab":"Gun","Label":"Gun","Icon":"Gun","PricePurchase":10,)"
            R"("FireRate":0.5,"Rounds":6,"MaxRange":8,"Levels":[{"PriceUpgrade":0,"Damage":20,"ReloadTime":1,"Accuracy":2}]})";
 }
 
@@ -44,7 +44,7 @@ protected:
         Engine::Prefabs::Define("Hero", PrefabCatalog::kCharacter, nlohmann::json::object());
         Engine::Prefabs::Define("Gun", PrefabCatalog::kWeapon, nlohmann::json::object());
         assets.Write("icons/hero.png", "png");
-        assets.Write("icons/gun.png", "png");
+        assets.Write("models/Gun.glb", "glb");  // a model icon
         assets.Write("icons/level.png", "png");
     }
     void TearDown() override { Engine::Prefabs::Clear(); }
@@ -168,8 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "missing; expected the name of a character prefab"},
         BrokenCase{"PrefabNotAString", Replace(Config(), R"("Prefab":"Hero")", R"("Prefab":3)"),
                    "/Players/0/Prefab", "expected a prefab name (a string), got"},
-        BrokenCase{"UnknownImage", Replace(Config(), "icons/gun.png", "icons/gnu.png"), "/Weapons/0/Icon",
-                   "no image \"icons/gnu.png\" under the asset root"},
+        BrokenCase{"UnknownModelIcon", Replace(Config(), R"("Icon":"Gun")", R"("Icon":"Gnu")"),
+                   "/Weapons/0/Icon",
+                   "no image \"Gnu\": expected a model icon (no models/Gnu.glb under the asset root) or a "
+                   ".png path"},
+        BrokenCase{"UnknownImageFile", Replace(Config(), "icons/hero.png", "icons/hera.png"),
+                   "/Players/0/Icon", "no image \"icons/hera.png\" under the asset root"},
+        BrokenCase{"IconNotAString", Replace(Config(), R"("Icon":"Gun")", R"("Icon":[])"), "/Weapons/0/Icon",
+                   "expected an image name (a string), got"},
         BrokenCase{"ImageOutsideRoot", Replace(Config(), "icons/hero.png", "../hero.png"), "/Players/0/Icon",
                    "must be relative to the asset root"},
         BrokenCase{
