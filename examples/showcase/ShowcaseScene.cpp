@@ -3,14 +3,22 @@
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/anim/ModelNodeTree.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Icons.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObjects.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -71,6 +79,7 @@ Scene::Scene(const Options& options) : _options(options) {
     BuildLevel(options.Seed);
     BuildSurvivors();
     if (options.Effects) BuildEffects();
+    if (options.Hud) BuildHud();
     _crowd.Spawn(options.Agents, options.Seed);
 }
 
@@ -85,8 +94,11 @@ void Scene::BuildLevel(std::uint32_t seed) {
             else if ((x * 7 + z * 13 + int(seed)) % 5 == 0) tile = "TileDirt";
             Place(tile, {float(x) * 4.0f + 2.0f, 0.0f, float(z) * 4.0f + 2.0f}, 0.0f, &ground.GetTransform());
         }
-    if (!_options.Props) return;
-    GameObject& props = GameObject::Create("Props");
+    if (!_options.Props) {
+        StaticBatching::Combine(ground);
+        return;
+    }
+    GameObject& props = ground;
     Transform* p = &props.GetTransform();
     // A yard fence behind, walls on the sides, cars and clutter where the crowd walks.
     for (int i = -5; i <= 5; ++i) Place(i % 3 ? "FenceWood" : "FenceMetal", {float(i) * 2.0f, 0, 21.0f}, 0, p);
@@ -103,6 +115,8 @@ void Scene::BuildLevel(std::uint32_t seed) {
     for (std::size_t i = 0; i < std::size(trees); ++i) Place(i % 2 ? "TreePine" : "TreeRound", trees[i], float(i) * 50, p);
     Place("StreetLight", {-3.5f, 0, 12.0f}, 90, p);
     Place("StreetLight", {3.5f, 0, -8.0f}, -90, p);
+    // Nothing here moves: the whole yard is a couple of draws.
+    StaticBatching::Combine(props);
 }
 
 void Scene::BuildSurvivors() {
@@ -143,7 +157,10 @@ void Scene::BuildSurvivors() {
         shooter.Layer = picks[i].Layer;
         shooter.NextShot = 0.15f * float(i);
         if (Transform* socket = FindDeep(root.GetTransform(), "WeaponSocket")) {
-            GameObject& weapon = Model(picks[i].Weapon)->Instantiate(socket);
+            auto gun = Model(picks[i].Weapon);
+            // A gun's shadow is lost in its holder's: not worth a shadow draw per kind of gun.
+            for (const RenderModel::Part& part : gun->Parts()) part.MaterialPtr->CastShadows = false;
+            GameObject& weapon = gun->Instantiate(socket);
             shooter.Muzzle = FindDeep(weapon.GetTransform(), "Muzzle");
         }
         if (!shooter.Muzzle) shooter.Muzzle = shooter.Root;
@@ -198,6 +215,7 @@ void Scene::BuildEffects() {
     }
     // Tracer bullets with trails, reused round-robin.
     auto tracer = Model("BulletTracer");
+    for (const RenderModel::Part& part : tracer->Parts()) part.MaterialPtr->CastShadows = false;
     for (int i = 0; i < 12; ++i) {
         GameObject& bullet = tracer->Instantiate();
         auto& trail = bullet.AddComponent<TrailRenderer>();
@@ -231,6 +249,34 @@ void Scene::BuildEffects() {
         splash.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});   // spraying upwards
         _blood.push_back(&system);
     }
+}
+
+void Scene::BuildHud() {
+    // The weapon switcher's look: a strip of slots with icons rendered from the gun models.
+    using namespace Engine::UI;
+    Canvas& canvas = UIObjects::CreateCanvas("HUD", {1280, 720});
+    RectTransform& root = *canvas.GetGameObject().GetComponent<RectTransform>();
+    const char* guns[] = {"WeaponAssaultRifle", "WeaponPistol", "WeaponShotgun", "WeaponMinigun"};
+    for (int i = 0; i < 4; ++i) {
+        UI::Image& slot = UIObjects::CreateImage("Slot", root, {}, {0.12f, 0.10f, 0.09f, 0.72f});
+        RectTransform& r = *slot.GetGameObject().GetComponent<RectTransform>();
+        r.SetAnchors({0, 0}, {0, 0});
+        r.SetPivot({0, 0});
+        r.SetSizeDelta({120, 72});
+        r.SetAnchoredPosition({20.0f + 132.0f * float(i), 20.0f});
+        RawImage& icon = UIObjects::CreateRawImage("Icon", r);
+        RectTransform& ir = *icon.GetGameObject().GetComponent<RectTransform>();
+        ir.SetAnchors({0, 0}, {1, 1});
+        ir.SetSizeDelta({-8, -8});
+        icon.SetTexture(Icons::Get(guns[i], 128));
+    }
+    Text& title = UIObjects::CreateText("Title", root, "<color=#ffcc55>Brindlefort</color> renderer showcase", 30,
+                                        TextAnchor::UpperLeft);
+    RectTransform& tr = *title.GetGameObject().GetComponent<RectTransform>();
+    tr.SetAnchors({0, 1}, {0, 1});
+    tr.SetPivot({0, 1});
+    tr.SetSizeDelta({700, 50});
+    tr.SetAnchoredPosition({20, -16});
 }
 
 void Scene::Fire(Shooter& s) {

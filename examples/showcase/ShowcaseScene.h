@@ -26,6 +26,7 @@ struct Options {
     std::uint32_t Seed = 1;
     bool Props = true;
     bool Effects = true;
+    bool Hud = true;   // a corner HUD with weapon icons (drawn by the UI overlay)
 };
 
 class Scene {
@@ -57,6 +58,7 @@ private:
     void BuildLevel(std::uint32_t seed);
     void BuildSurvivors();
     void BuildEffects();
+    void BuildHud();
     void Fire(Shooter& shooter);
 
     Options _options;

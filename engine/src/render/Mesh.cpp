@@ -39,7 +39,7 @@ void CheckLength(const std::string& name, const char* field, std::size_t length,
 
 float Bounds::Radius() const { return glm::length(Extents()); }
 
-Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _id(g_nextMeshId++) {
+Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _data(data), _id(g_nextMeshId++) {
     const std::size_t n = data.Positions.size();
     if (n == 0 || data.Indices.empty()) throw RenderError("Mesh '" + _name + "': no triangles");
     if (data.Indices.size() % 3 != 0)

@@ -17,8 +17,10 @@ namespace Engine {
 
 namespace {
 
-std::map<std::string, std::weak_ptr<const RenderModel>>& Cache() {
-    static std::map<std::string, std::weak_ptr<const RenderModel>> cache;
+// Held strongly: renderers keep only meshes and materials, and a model placed again later must
+// reuse them, or every placement would become a batch of its own.
+std::map<std::string, std::shared_ptr<const RenderModel>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const RenderModel>> cache;
     return cache;
 }
 
@@ -70,7 +72,7 @@ RenderModel::RenderModel(std::shared_ptr<const Anim::ModelAsset> model) : _model
 
 std::shared_ptr<const RenderModel> RenderModel::Get(std::shared_ptr<const Anim::ModelAsset> model) {
     auto& slot = Cache()[model->Path];
-    if (auto cached = slot.lock(); cached && cached->_model == model) return cached;
+    if (slot && slot->_model == model) return slot;
     auto made = std::make_shared<const RenderModel>(std::move(model));
     slot = made;
     return made;

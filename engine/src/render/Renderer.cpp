@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -169,11 +170,16 @@ void Renderer::Render(glm::ivec2 screenSize) {
     const std::int64_t frame = _frames++;
     Impl& impl = *_impl;
 
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    Clock::time_point mark = Clock::now();
     std::vector<CameraView> cameras;
     Detail::CollectScene(*this, cameras);
     cameras.insert(cameras.end(), impl.extraViews.begin(), impl.extraViews.end());
     impl.extraViews.clear();
 
+    _timings.Collect = since(mark);
+    mark = Clock::now();
     // Once per frame, whatever the number of cameras: palettes and effect vertices.
     impl.paletteTexture.Upload(impl.queue.PaletteRows);
     {
@@ -200,6 +206,8 @@ void Renderer::Render(glm::ivec2 screenSize) {
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted.data());
     }
 
+    _timings.Upload = since(mark);
+    mark = Clock::now();
     std::stable_sort(cameras.begin(), cameras.end(), [](const CameraView& a, const CameraView& b) {
         if (bool(a.Target) != bool(b.Target)) return bool(a.Target);
         return a.Depth < b.Depth;
@@ -214,6 +222,8 @@ void Renderer::Render(glm::ivec2 screenSize) {
         glClearColor(c.r, c.g, c.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    _timings.Cameras = since(mark);
+    mark = Clock::now();
     OverlayContext overlay{screenSize, _api};
     for (const Hook& hook : std::vector<Hook>(_overlays)) {
         Gl::Device::SetDepth(Gl::DepthTest::Off, false);
@@ -228,6 +238,8 @@ void Renderer::Render(glm::ivec2 screenSize) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, screenSize.x, screenSize.y);
     }
+
+    _timings.Overlay = since(mark);
 
     if (!_screenshotFile.empty() && frame >= _screenshotFrame) {
         std::filesystem::path file = std::move(_screenshotFile);

@@ -47,10 +47,17 @@ void main() {
     vec3 normal = a_Normal;
 #ifdef SKINNED
     int palette = int(extra.z);
-    mat4 skin = mat4(0.0);
-    for (int k = 0; k < 4; ++k) {
-        int j = (palette + int(a_Joints[k])) * 3;
-        skin += a_Weights[k] * Affine(Texel(u_Palette, j), Texel(u_Palette, j + 1), Texel(u_Palette, j + 2));
+    mat4 skin;
+    if (a_Weights.x > 0.998) {
+        // Rigidly bound vertices (all of our low-poly units): one joint, a third of the fetches.
+        int j = (palette + int(a_Joints.x)) * 3;
+        skin = Affine(Texel(u_Palette, j), Texel(u_Palette, j + 1), Texel(u_Palette, j + 2));
+    } else {
+        skin = mat4(0.0);
+        for (int k = 0; k < 4; ++k) {
+            int j = (palette + int(a_Joints[k])) * 3;
+            skin += a_Weights[k] * Affine(Texel(u_Palette, j), Texel(u_Palette, j + 1), Texel(u_Palette, j + 2));
+        }
     }
     position = skin * position;
     normal = mat3(skin) * normal;

@@ -46,6 +46,8 @@ public:
     std::uint32_t VertexCount() const { return _vertexCount; }
     // Highest joint index used + 1 (0 for a rigid mesh): the palette must be at least this long.
     int JointsUsed() const { return _jointsUsed; }
+    // The CPU copy of the triangles (static batching merges meshes from it).
+    const MeshData& Data() const { return _data; }
     // A number unique among live meshes, for sorting draws.
     std::uint32_t Id() const { return _id; }
 
@@ -53,6 +55,7 @@ public:
 
 private:
     std::string _name;
+    MeshData _data;
     Bounds _bounds;
     bool _skinned = false;
     std::uint32_t _indexCount = 0;

@@ -27,6 +27,7 @@ public:
     glm::vec4 GetTint() const { return _tint; }
     // Placement of the mesh relative to the object (e.g. a model node's rest matrix).
     void SetLocalMatrix(const glm::mat4& matrix) { _local = matrix; }
+    const glm::mat4& GetLocalMatrix() const { return _local; }
 
     static const std::vector<MeshRenderer*>& AllEnabled();
     // Queues this renderer's draw (the renderer calls it at collection).

@@ -37,6 +37,7 @@ public:
     // Anim::GltfError or RenderError naming the file.
     static std::shared_ptr<const RenderModel> Get(const std::string& path);
     static std::shared_ptr<const RenderModel> Get(std::shared_ptr<const Anim::ModelAsset> model);
+    // Drops the cached models (renderers keep what they use); before the GL context goes.
     static void ClearCache();
 
     const Anim::ModelAsset& Model() const { return *_model; }

@@ -69,6 +69,15 @@ struct CameraView {
     glm::vec4 PixelViewport(glm::ivec2 targetSize) const;
 };
 
+// Where the CPU time of the last Render() went, in milliseconds (wall clock of this thread; with
+// a software rasteriser "Cameras" includes its vertex work).
+struct FrameTimings {
+    double Collect = 0.0;   // components queued their draws (palettes copied)
+    double Upload = 0.0;    // palette texture and effect vertices sent to GL
+    double Cameras = 0.0;   // culling, instance upload and the passes of every camera
+    double Overlay = 0.0;   // the overlay (UI) passes
+};
+
 struct OverlayContext {
     glm::ivec2 ScreenSize{0};
     GLApi Api = GLApi::Core33;
@@ -132,6 +141,7 @@ public:
     // --- Figures ---
     std::int64_t FramesRendered() const { return _frames; }
     const Gl::DrawStats& LastFrameStats() const;
+    const FrameTimings& LastFrameTimings() const { return _timings; }
     GLApi Api() const { return _api; }
     glm::ivec2 ScreenSize() const { return _screenSize; }
 
@@ -141,6 +151,7 @@ private:
     GLApi _api;
     glm::ivec2 _screenSize{0};
     std::int64_t _frames = 0;
+    FrameTimings _timings;
     std::filesystem::path _screenshotFile;
     std::int64_t _screenshotFrame = 0;
     std::string _screenshotError;
