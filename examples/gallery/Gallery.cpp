@@ -17,6 +17,17 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 
+#if GALLERY_HAS_RENDER
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RawImage.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#endif
+
 #include <epoxy/gl.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -97,23 +108,64 @@ int main(int argc, char** argv) {
         loop.AddSystem(Engine::Phase::LateUpdate, "gallery", [&] {
             Gallery::Animate(screen, frame, Engine::Time::UnscaledTime());
         }, Engine::FrameLoop::kOrderLast);
+        auto shoot = [&](glm::ivec2 size) {
+            if (Engine::ScreenshotHook::IsSet()) {
+                Engine::ScreenshotHook::Take(options.screenshotFile);
+            } else {
+                WriteScreenshot(options.screenshotFile, size);
+            }
+            Engine::Log::Info("gallery: screenshot " + options.screenshotFile.string() + " (" +
+                              std::to_string(ui.LastFrameStats().drawCalls) + " UI draw calls)");
+        };
+#if GALLERY_HAS_RENDER
+        // The renderer clears with a camera of its own and draws the UI as its overlay pass.
+        Engine::Renderer renderer(window->GetGLApi());
+        renderer.Install(loop);
+        Engine::CameraView background;
+        background.ClearColor = {0.09f, 0.12f, 0.15f, 1.0f};
+        background.CullingMask = 0;  // Only clears: the 3D preview lives on layer 1.
+        // The raw image shows a camera's render texture: a few low-poly crates on a ground plate.
+        auto target = std::make_shared<Engine::RenderTexture>(640, 360, 24);
+        Engine::CameraView previewCamera;
+        previewCamera.Target = target;
+        previewCamera.Position = {0.0f, 2.2f, -5.5f};
+        previewCamera.Rotation = glm::mat4_cast(glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+        previewCamera.ClearColor = {0.98f, 0.62f, 0.32f, 1.0f};
+        previewCamera.CullingMask = 1u << 1;
+        Engine::MeshData crates;
+        Engine::MeshBuilder::AddPlane(crates, {9, 9}, {0.15f, 0.45f, 0.42f, 1});
+        Engine::MeshBuilder::AddBox(crates, {1.2f, 1.2f, 1.2f}, {0.95f, 0.54f, 0.18f, 1},
+                                    glm::translate(glm::mat4(1.0f), {-1.2f, 0.6f, 0.5f}));
+        Engine::MeshBuilder::AddBox(crates, {0.8f, 1.6f, 0.8f}, {0.96f, 0.9f, 0.78f, 1},
+                                    glm::translate(glm::mat4(1.0f), {0.9f, 0.8f, 0.0f}));
+        Engine::MeshBuilder::AddSphere(crates, 0.5f, 8, 10, {0.16f, 0.65f, 0.59f, 1},
+                                       glm::translate(glm::mat4(1.0f), {0.0f, 0.5f, -1.2f}));
+        auto crateMesh = Engine::Mesh::Create(crates, "gallery crates");
+        auto crateMaterial = Engine::Material::Create("gallery crates");
+        if (screen.preview) screen.preview->SetTexture(target->ColorTexture());
+        loop.AddSystem(Engine::Phase::LateUpdate, "gallery.camera", [&] {
+            renderer.AddCameraView(previewCamera);
+            renderer.AddCameraView(background);
+            const float angle = 25.0f + 20.0f * Engine::Time::UnscaledTime();
+            renderer.DrawMesh(*crateMesh, *crateMaterial,
+                              glm::rotate(glm::mat4(1.0f), glm::radians(angle), glm::vec3(0, 1, 0)), glm::vec4(1.0f), 1);
+        }, Engine::FrameLoop::kOrderLast);
+        renderer.AddOverlayPass("ui", [&](const Engine::OverlayContext& o) { ui.Render(o.ScreenSize); });
+        loop.AddSystem(Engine::Phase::Render, "gallery.shot", [&] {
+            if (frame == shotFrame) shoot(window->DrawableSize());
+            ++frame;
+        }, Engine::FrameLoop::kOrderLast);
+#else
         loop.AddSystem(Engine::Phase::Render, "gallery.draw", [&] {
             const glm::ivec2 size = window->DrawableSize();
             glViewport(0, 0, size.x, size.y);
             glClearColor(0.09f, 0.12f, 0.15f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             ui.Render(size);
-            if (frame == shotFrame) {
-                if (Engine::ScreenshotHook::IsSet()) {
-                    Engine::ScreenshotHook::Take(options.screenshotFile);
-                } else {
-                    WriteScreenshot(options.screenshotFile, size);
-                }
-                Engine::Log::Info("gallery: screenshot " + options.screenshotFile.string() + " (" +
-                                  std::to_string(ui.LastFrameStats().drawCalls) + " draw calls)");
-            }
+            if (frame == shotFrame) shoot(size);
             ++frame;
         });
+#endif
         loop.Run();
         ui.ReleaseGl();
     } catch (const std::exception& e) {

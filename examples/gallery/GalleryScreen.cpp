@@ -200,6 +200,7 @@ void Preview(RectTransform& root, Screen& screen) {
     RawImage& raw = Objects::CreateRawImage("Camera", frame);
     screen.previewTexture = MakePreviewTexture(320, 180);
     raw.SetTexture(screen.previewTexture, {320, 180});
+    screen.preview = &raw;
     auto& fitter = raw.GetGameObject().AddComponent<AspectRatioFitter>();
     fitter.SetAspectMode(AspectRatioFitter::AspectMode::FitInParent);
     fitter.SetAspectRatio(16.0f / 9.0f);

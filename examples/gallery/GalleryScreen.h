@@ -6,6 +6,7 @@
 namespace Engine::UI {
 class Dropdown;
 class Image;
+class RawImage;
 class ScrollList;
 class Text;
 }  // namespace Engine::UI
@@ -18,6 +19,7 @@ struct Screen {
     Engine::UI::Image* healthBar = nullptr;
     Engine::UI::Image* reloadDial = nullptr;
     Engine::UI::Text* status = nullptr;
+    Engine::UI::RawImage* preview = nullptr;  // Shows the 3D preview when a renderer draws one.
     unsigned previewTexture = 0;
 };
 
