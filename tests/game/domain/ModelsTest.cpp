@@ -8,6 +8,8 @@
 #include "game/domain/PlayerModel.h"
 #include "game/domain/WeaponModel.h"
 
+#include "game/core/Context.h"
+
 #include "engine/runtime/Time.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +159,15 @@ TEST(LevelSlotModelTest, LockStateFromKills) {
         EXPECT_EQ(slot.IsAvailable, c.available) << c.kills;
         EXPECT_EQ(slot.Config.EnemiesKilledNeeded, 10);
     }
+}
+
+// The configuration and the progress model are handed around through the root context.
+TEST_F(DomainFixture, ConfigurationAndProgressInstallInAContext) {
+    Injection::Context context;
+    GameModel progress(*store);
+    context.Install(&config, &progress);
+    EXPECT_EQ(context.Get<Game::Config::GameConfig>(), &config);
+    EXPECT_EQ(context.Get<GameModel>(), &progress);
 }
 
 }  // namespace
