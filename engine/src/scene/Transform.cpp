@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Rotation.h"
 #include "engine/scene/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,43 +14,8 @@ namespace Engine {
 
 namespace {
 
-// Degrees in [0, 360), with values a rounding step below 360 read as 0.
-float WrapDegrees(float degrees)
-{
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
-    if (wrapped >= 360.0f - 1e-4f) wrapped = 0.0f;
-    return wrapped;
-}
-
-glm::quat FromEuler(const glm::vec3& degrees)
-{
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat x = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat y = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat z = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return glm::normalize(y * x * z);  // roll first, then pitch, then yaw
-}
-
-// Inverse of FromEuler: M = Ry * Rx * Rz, so M[1][2] = -sin(x).
-glm::vec3 ToEuler(const glm::quat& rotation)
-{
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    auto at = [&m](int row, int column) { return m[column][row]; };  // glm is column-major
-    const float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::abs(sinX) < 0.9999f) {
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
-    } else {
-        // Looking straight up or down: yaw and roll turn about the same axis; keep roll 0.
-        y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0.0f;
-    }
-    const glm::vec3 degrees = glm::degrees(glm::vec3(x, y, z));
-    return {WrapDegrees(degrees.x), WrapDegrees(degrees.y), WrapDegrees(degrees.z)};
-}
+glm::quat FromEuler(const glm::vec3& degrees) { return Rotation::Euler(degrees); }
+glm::vec3 ToEuler(const glm::quat& rotation) { return Rotation::EulerAngles(rotation); }
 
 }  // namespace
 
@@ -255,7 +221,7 @@ void Transform::LookAt(const glm::vec3& point, const glm::vec3& up)
         // Looking along the up hint: any roll is as good; keep the one nearest the current.
         upHint = std::abs(glm::dot(direction, Up())) < 0.9999f ? Up() : Forward();
     }
-    SetRotation(glm::quatLookAtLH(direction, upHint));
+    SetRotation(Rotation::LookRotation(direction, upHint));
 }
 
 void Transform::LookAt(const Transform& target, const glm::vec3& up) { LookAt(target.GetPosition(), up); }

@@ -222,7 +222,8 @@ TEST_F(LifecycleTest, ComponentLookupsByExactAndBaseType)
     EXPECT_EQ(root.GetComponents<Behaviour>().size(), 2u);
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
-    EXPECT_EQ(child.GetComponentInChildren<Recorder>(), &inactiveChild);  // itself is searched anyway
+    EXPECT_EQ(child.GetComponentInChildren<Recorder>(), nullptr);  // inactive, itself included
+    EXPECT_EQ(child.GetComponentInChildren<Recorder>(true), &inactiveChild);
     EXPECT_EQ(child.GetComponentInParent<Quiet>(), &quiet);
     EXPECT_EQ(inactiveChild.GetComponentInParent<Thrower>(), nullptr);
     EXPECT_EQ(&inactiveChild.GetTransform(), &child.GetTransform());

@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "engine/scene/Rotation.h"
+
 #include <glm/gtc/quaternion.hpp>
 
 using namespace Engine;
@@ -196,4 +198,27 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesAtOnce)
     EXPECT_TRUE(view.ActiveInHierarchy());
     EXPECT_EQ(journal, (std::vector<std::string>{"v.Awake", "v.OnEnable", "v.OnDisable", "v.OnEnable"}));
     World::Get().Reset();  // its hooks write to the journal, which goes with this scope
+}
+
+TEST(RotationTest, LookRotationAngleAndRotateTowards)
+{
+    const glm::vec3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-1, 0.5f, -2}, {0, 1, 0}, {0, -1, 0}};
+    for (const glm::vec3& direction : directions) {
+        const glm::quat look = Rotation::LookRotation(direction);
+        ExpectNear(look * glm::vec3(0, 0, 1), glm::normalize(direction));
+    }
+    ExpectSameRotation(Rotation::LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0));
+
+    const glm::quat from = Rotation::Euler(0, 0, 0);
+    const glm::quat to = Rotation::Euler(0, 90, 0);
+    EXPECT_NEAR(Rotation::Angle(from, to), 90.0f, 1e-3f);
+    EXPECT_NEAR(Rotation::Angle(to, -to), 0.0f, 1e-6f);  // the same turn
+    const glm::quat step = Rotation::RotateTowards(from, to, 30.0f);
+    EXPECT_NEAR(Rotation::Angle(from, step), 30.0f, 1e-2f);
+    EXPECT_NEAR(Rotation::EulerAngles(step).y, 30.0f, 1e-2f);
+    ExpectSameRotation(Rotation::RotateTowards(from, to, 200.0f), to);  // no overshoot
+
+    const std::pair<glm::vec2, float> deltas[] = {
+        {{10, 30}, 20}, {{350, 10}, 20}, {{10, 350}, -20}, {{0, 180}, 180}, {{180, 0}, 180}, {{-720, 90}, 90}};
+    for (const auto& [angles, expected] : deltas) EXPECT_NEAR(Rotation::DeltaAngle(angles.x, angles.y), expected, 1e-4f);
 }

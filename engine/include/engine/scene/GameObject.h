@@ -78,16 +78,14 @@ public:
         AppendComponents(found);
         return found;
     }
-    // Depth first from this object (included), children in order. Inactive objects are
-    // skipped unless includeInactive; this object itself is searched either way.
+    // Depth first from this object (included), children in order. Components of objects
+    // inactive in the hierarchy are skipped unless includeInactive.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* found = GetComponent<T>()) return found;
-        for (Transform* child : _transform->GetChildren()) {
-            GameObject& object = child->GetGameObject();
-            if (!includeInactive && !object.ActiveInHierarchy()) continue;
-            if (T* found = object.GetComponentInChildren<T>(includeInactive)) return found;
-        }
+        for (Transform* child : _transform->GetChildren())
+            if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
@@ -130,11 +128,10 @@ private:
     }
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
     {
+        if (!includeInactive && !_activeInHierarchy) return;
         AppendComponents(found);
-        for (Transform* child : _transform->GetChildren()) {
-            GameObject& object = child->GetGameObject();
-            if (includeInactive || object.ActiveInHierarchy()) object.CollectInChildren(found, includeInactive);
-        }
+        for (Transform* child : _transform->GetChildren())
+            child->GetGameObject().CollectInChildren(found, includeInactive);
     }
 
     void Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
