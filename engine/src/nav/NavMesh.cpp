@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +70,8 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
     cfg.minRegionArea = static_cast<int>(s.MinRegionArea * s.MinRegionArea);
     cfg.mergeRegionArea = static_cast<int>(s.MergeRegionArea * s.MergeRegionArea);
     cfg.maxVertsPerPoly = kMaxVertsPerPoly;
-    cfg.detailSampleDist = s.DetailSampleDistance < 0.9f * cfg.cs ? 0.0f : s.DetailSampleDistance;
+    // Recast runs out of memory on a zero sample distance with large polygons: never below a cell.
+    cfg.detailSampleDist = std::max(s.DetailSampleDistance, cfg.cs);
     cfg.detailSampleMaxError = s.DetailSampleMaxError;
     const glm::vec3 lo = geometry.BoundsMin();
     const glm::vec3 hi = geometry.BoundsMax();

@@ -74,3 +74,10 @@ TEST(NavMesh, CacheIsKeyedByGeometryAndSettings) {
     EXPECT_TRUE(log.Contains("Navigation cache ignored"));
     std::filesystem::remove_all(folder);
 }
+
+// Recast exhausts memory on a zero detail sample distance; the bake clamps it to a cell.
+TEST(NavMesh, ZeroDetailSampleDistanceStillBakes) {
+    NavMeshSettings settings;
+    settings.DetailSampleDistance = 0.0f;
+    EXPECT_GT(NavMesh::Bake(Testing::LevelGeometry(), settings).PolygonCount(), 4);
+}

@@ -17,7 +17,7 @@ struct NavMeshSettings {
     float MergeRegionArea = 20.0f;// cells (square root); regions smaller than this are merged
     float MaxEdgeLength = 12.0f;  // metres; 0 for no limit
     float MaxSimplificationError = 1.3f;  // cells; how far contours may stray from the voxels
-    float DetailSampleDistance = 1.2f;    // metres; 0 for no height detail
+    float DetailSampleDistance = 1.2f;    // metres; taken as at least CellSize
     float DetailSampleMaxError = 0.1f;    // metres
 
     // A hash of every field, part of the bake cache key.

@@ -1,0 +1,245 @@
+// bench_physics: the ragdolls' figures, measured in one run on one core.
+//
+//   1. The physics step with 50 ragdolls falling (their first second), per step and per
+//      falling ragdoll; goal at most 45 us per falling ragdoll per step.
+//   2. The same step once all 50 have come to rest; goal at most 5 % of the falling figure.
+//   3. Turning an animated unit into a ragdoll: the library call (bodies take the pose, become
+//      simulated, joints on, the push) and the same through the scene components, as a unit
+//      view does it part by part; goal at most 50 us. Also counted: heap allocations during the
+//      switch (the goal is none; Bullet's own pools included).
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/physics/RagdollComponent.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+#include "../../tests/engine/physics/TestHumanoid.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sched.h>
+#include <vector>
+
+// Every heap allocation of the process is counted (ours, the standard library's and Bullet's).
+extern "C" void* __libc_malloc(std::size_t size);
+static std::atomic<long> gAllocations{0};
+extern "C" void* malloc(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+using namespace Engine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr int kRagdolls = 50;
+
+std::filesystem::path DescriptionFile() {
+    const char* root = std::getenv("BRINDLEFORT_ASSETS");
+    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" / "Humanoid.json";
+}
+
+double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * p))];
+}
+
+glm::mat4 Spot(int i) {
+    // A 10 × 5 grid, 2.5 m apart, each turned a little: units killed all over the level.
+    const glm::vec3 at(static_cast<float>(i % 10) * 2.5f - 11.0f, 0.0f, static_cast<float>(i / 10) * 2.5f - 5.0f);
+    return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(static_cast<float>(i * 37)), glm::vec3(0, 1, 0));
+}
+
+glm::vec3 Push(const glm::mat4& root) {
+    const glm::vec3 forward = glm::normalize(glm::vec3(root[2]));
+    return forward * -1000.0f + glm::vec3(0.0f, 1200.0f, 0.0f);
+}
+
+void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
+                    const std::shared_ptr<const Physics::RagdollDefinition>& definition) {
+    Physics::PhysicsWorld world;
+    world.CreateBody({.Type = Physics::BodyType::Static, .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
+                      .Position = {0.0f, -1.0f, 0.0f}});
+    std::vector<std::unique_ptr<Physics::Ragdoll>> ragdolls;
+    for (int i = 0; i < kRagdolls; ++i)
+        ragdolls.push_back(std::make_unique<Physics::Ragdoll>(world, definition));
+    for (int i = 0; i < 10; ++i)
+        world.Step(kStep);  // every body parked: this must cost next to nothing
+
+    std::vector<double> falling, resting, deaths;
+    long allocationsInDeaths = 0;
+    for (int i = 0; i < kRagdolls; ++i) {
+        const auto pose = Physics::Testing::PoseAt(skeleton, Spot(i));
+        const long before = gAllocations.load();
+        const auto start = Clock::now();
+        ragdolls[static_cast<std::size_t>(i)]->Simulate(pose);
+        ragdolls[static_cast<std::size_t>(i)]->AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
+        deaths.push_back(Micros(start, Clock::now()));
+        allocationsInDeaths += gAllocations.load() - before;
+    }
+    // The first second: everything falls.
+    for (int step = 0; step < 50; ++step) {
+        const auto start = Clock::now();
+        world.Step(kStep);
+        falling.push_back(Micros(start, Clock::now()));
+    }
+    // On to rest (3 s after the fall at most, by force if need be), then measure.
+    int restedAfter = 0;
+    for (; restedAfter < 200; ++restedAfter) {
+        bool all = true;
+        for (const auto& r : ragdolls)
+            all = all && r->IsAtRest();
+        if (all)
+            break;
+        world.Step(kStep);
+    }
+    for (int step = 0; step < 100; ++step) {
+        const auto start = Clock::now();
+        world.Step(kStep);
+        resting.push_back(Micros(start, Clock::now()));
+    }
+    const double fallingMean = Mean(falling);
+    std::printf("physics step, %d ragdolls (11 bodies, 10 joints each), library level:\n", kRagdolls);
+    std::printf("  falling:  %8.1f us per step (p99 %.1f)  = %5.1f us per falling ragdoll per step  (goal <= 45)\n",
+                fallingMean, Percentile(falling, 0.99), fallingMean / kRagdolls);
+    std::printf("  at rest:  %8.1f us per step             = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s after the fall\n",
+                Mean(resting), 100.0 * Mean(resting) / fallingMean, 1.0 + restedAfter * kStep);
+    std::printf("  death (Simulate + push): mean %.1f us, max %.1f us, %.1f heap allocations per death\n",
+                Mean(deaths), *std::max_element(deaths.begin(), deaths.end()),
+                static_cast<double>(allocationsInDeaths) / kRagdolls);
+    // A second round of deaths on the same (pooled) ragdolls: the steady state of a long level.
+    deaths.clear();
+    allocationsInDeaths = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < kRagdolls; ++i) {
+            auto& r = *ragdolls[static_cast<std::size_t>(i)];
+            r.Animate();
+            const auto pose = Physics::Testing::PoseAt(skeleton, Spot((i + round * 7) % kRagdolls));
+            const long before = gAllocations.load();
+            const auto start = Clock::now();
+            r.Simulate(pose);
+            r.AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
+            deaths.push_back(Micros(start, Clock::now()));
+            allocationsInDeaths += gAllocations.load() - before;
+        }
+        world.Step(kStep);
+    }
+    std::printf("  death again on pooled ragdolls: mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
+                Mean(deaths), Percentile(deaths, 0.99), static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
+}
+
+GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& spot) {
+    GameObject& root = GameObject::Create("Zombie");
+    root.GetTransform().SetPosition(glm::vec3(spot[3]));
+    root.GetTransform().SetRotation(glm::quat_cast(glm::mat3(spot)));
+    std::vector<Transform*> bones;
+    for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
+        const int parent = skeleton.Parents[i];
+        Transform* parentNode = parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
+        GameObject& bone = GameObject::Create(skeleton.Names[i], parentNode);
+        const glm::vec3 local = glm::vec3(skeleton.RestModel[i][3]) -
+                                (parent < 0 ? glm::vec3(0.0f) : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
+        bone.GetTransform().SetLocalPosition(local);
+        bones.push_back(&bone.GetTransform());
+    }
+    return root;
+}
+
+void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
+    World::Get().Reset();
+    PhysicsSystem::Reset();
+    GameObject& ground = GameObject::Create("Ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>(glm::vec3(120.0f, 1.0f, 120.0f));
+    const auto description = RagdollComponent::LoadDescription(DescriptionFile());
+    std::vector<RagdollComponent*> units;
+    for (int i = 0; i < kRagdolls; ++i)
+        units.push_back(&MakeUnit(skeleton, Spot(i)).AddComponent<RagdollComponent>(description));
+    PhysicsSystem::Step(kStep);
+
+    std::vector<double> deaths, falling, resting;
+    long allocations = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kRagdolls; ++i) {
+            RagdollComponent& unit = *units[static_cast<std::size_t>(i)];
+            const long before = gAllocations.load();
+            const auto start = Clock::now();
+            // As a unit view dies: every body simulated, every collider on, then the push.
+            for (Rigidbody* body : unit.GetRigidbodies())
+                body->SetIsKinematic(false);
+            for (Collider* collider : unit.GetColliders())
+                collider->SetEnabled(true);
+            const glm::vec3 push = Push(Spot(i));
+            for (Rigidbody* body : unit.GetPushBodies())
+                body->AddForce(push);
+            deaths.push_back(Micros(start, Clock::now()));
+            allocations += gAllocations.load() - before;
+        }
+        for (int step = 0; step < 50; ++step) {
+            const auto start = Clock::now();
+            PhysicsSystem::Step(kStep);
+            if (round == 2)
+                falling.push_back(Micros(start, Clock::now()));
+        }
+        if (round < 2) {
+            // Back to the pool and out again: animated, limp.
+            for (RagdollComponent* unit : units) {
+                unit->GetGameObject().SetActive(false);
+                unit->GetGameObject().SetActive(true);
+            }
+        }
+    }
+    for (int step = 0; step < 150; ++step)
+        PhysicsSystem::Step(kStep);
+    for (int step = 0; step < 100; ++step) {
+        const auto start = Clock::now();
+        PhysicsSystem::Step(kStep);
+        resting.push_back(Micros(start, Clock::now()));
+    }
+    std::printf("\nthrough the scene components (bones written after each step):\n");
+    std::printf("  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us, %.2f heap allocations "
+                "per death  (goal <= 50 us)\n",
+                Mean(deaths), Percentile(deaths, 0.99), static_cast<double>(allocations) / static_cast<double>(deaths.size()));
+    std::printf("  step falling %.1f us (%.1f us per ragdoll), at rest %.1f us (%.1f %%)\n", Mean(falling),
+                Mean(falling) / kRagdolls, Mean(resting), 100.0 * Mean(resting) / Mean(falling));
+    World::Get().Reset();
+    PhysicsSystem::Reset();
+}
+
+}  // namespace
+
+int main(int, char**) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    const bool pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    std::printf("bench_physics (%s)\n", pinned ? "pinned to one core" : "not pinned");
+    const auto skeleton = Physics::Testing::MakeHumanoidSkeleton();
+    const auto definition = std::make_shared<Physics::RagdollDefinition>(
+        Physics::RagdollDescription::Load(DescriptionFile()), skeleton);
+    LibraryFigures(skeleton, definition);
+    SceneFigures(skeleton);
+    return 0;
+}
