@@ -40,6 +40,7 @@ GameObject& InstantiateNamed(const std::string& prefab, Transform* parent, const
     BuildScope scope;
     try {
         GameObject& root = build(definition, parent);
+        if (root.GetTransform().GetParent() != parent) root.GetTransform().SetParent(parent, false);
         if (position) root.GetTransform().SetPosition(*position);
         if (rotation) root.GetTransform().SetRotation(*rotation);
         return root;

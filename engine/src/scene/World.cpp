@@ -156,8 +156,15 @@ void World::RunRoutines()
     // Routines started from here on (by posted work or by other routines) had their first
     // step when they started; their next one is next frame.
     const std::size_t count = _routines.size();
-    MainThread::RunPending();
+    // Posted work (a scene load or unload) may stop routines; their entries stay until the
+    // sweep after the pass, so the indices below hold.
     ++_routineDepth;
+    try {
+        MainThread::RunPending();
+    } catch (...) {
+        --_routineDepth;
+        throw;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         if (_routines[i].stopped) continue;
         const Routine::Handle handle = _routines[i].handle;
@@ -266,11 +273,14 @@ Scene& World::ActiveScene()
 {
     if (_building) return *_building;
     if (!_activeScene) {
-        if (_scenes.empty()) {
-            _scenes.push_back(std::make_unique<Scene>("Untitled", -1));
-            _scenes.back()->_loaded = true;
-        }
-        _activeScene = _scenes.front().get();
+        for (auto& scene : _scenes)
+            if (scene->_loaded) {
+                _activeScene = scene.get();
+                return *_activeScene;
+            }
+        _scenes.push_back(std::make_unique<Scene>("Untitled", -1));
+        _scenes.back()->_loaded = true;
+        _activeScene = _scenes.back().get();
     }
     return *_activeScene;
 }
@@ -281,14 +291,22 @@ void World::UnloadNow(Scene& scene)
     if (found == _scenes.end()) return;
     _sceneUnloaded.Raise(scene);
     scene._loaded = false;
+    // What the hooks below create must not land in the scene being emptied.
+    if (_activeScene == &scene) _activeScene = nullptr;
+    if (_building == &scene) _building = nullptr;
     // Roots in order; a hook may add roots while this runs, so loop until none is left.
     while (!scene._roots.empty()) DestroyNow(scene._roots.front()->GetGameObject());
     while (!scene._objects.empty()) DestroyNow(*scene._objects.back());
     found = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> owned = std::move(*found);
     _scenes.erase(found);
-    if (_activeScene == &scene) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
-    if (_building == &scene) _building = nullptr;
+    if (_activeScene == &scene) _activeScene = nullptr;
+    if (!_activeScene)
+        for (auto& loaded : _scenes)
+            if (loaded->_loaded) {
+                _activeScene = loaded.get();
+                break;
+            }
 }
 
 void World::Reset()

@@ -176,3 +176,51 @@ TEST_F(SceneFixture, ObjectsMovedUnderAnotherScenesNodeChangeScene)
     EXPECT_TRUE(SceneManager::UnloadScene("Level2"));
     EXPECT_TRUE(moved.Exists());
 }
+
+namespace {
+
+// Waits forever; a scene whose objects run it is unloaded under it.
+class Waiter : public Behaviour {
+public:
+    Routine Forever()
+    {
+        for (;;) co_await NextFrame();
+    }
+
+protected:
+    void Start() override
+    {
+        StartRoutine(Forever());
+        StartRoutine(Forever());
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneFixture, ASingleLoadDropsTheRoutinesOfWhatItUnloads)
+{
+    SceneManager::RegisterScene(3, "Busy", [](Scene&) {
+        for (int i = 0; i < 3; ++i) GameObject::Create("Busy").AddComponent<Waiter>();
+    });
+    SceneManager::LoadScene(3);
+    Frame();
+    Frame();  // Start ran: six routines wait
+    EXPECT_EQ(World::Get().GetRoutineCount(), 6u);
+    SceneManager::LoadScene(2, LoadSceneMode::Single);
+    World::Get().RunRoutines();  // the load completes inside the same phase that steps them
+    EXPECT_EQ(World::Get().GetRoutineCount(), 0u);
+    EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Level2"}));
+
+    // A listener may start work of its own on the new scene.
+    int steps = 0;
+    SceneManager::SceneLoaded().Add([&steps](Scene& scene, LoadSceneMode) {
+        auto& waiter = scene.GetRootGameObjects()[0]->AddComponent<Waiter>();
+        (void)waiter;
+        ++steps;
+    });
+    SceneManager::LoadScene(3, LoadSceneMode::Additive);
+    Frame();
+    Frame();
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(World::Get().GetRoutineCount(), 8u);
+}

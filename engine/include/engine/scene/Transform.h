@@ -34,7 +34,8 @@ public:
     // Moves this node under `parent` (nullptr: to the root of its scene), as its last child.
     // worldPositionStays = true keeps the world position, rotation and (as far as a scale
     // can be kept under a rotated, scaled parent) scale; false keeps the local values.
-    // Moving under a node of another scene moves the whole subtree into that scene.
+    // Moving under a node of another scene moves the whole subtree into that scene. The same
+    // parent again changes nothing (the sibling index stays; see SetAsLastSibling).
     // Throws std::invalid_argument when `parent` is this node or one of its descendants.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t GetChildCount() const { return _children.size(); }

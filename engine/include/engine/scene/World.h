@@ -52,15 +52,19 @@ public:
     void Reset();
 
     // Calls fn(T&) for every T on the objects of every loaded scene (active in the hierarchy
-    // only unless includeInactive), scenes in load order, objects in creation order.
+    // only unless includeInactive), scenes in load order, objects in their scene's order.
     template <class T, class Fn> void ForEach(Fn&& fn, bool includeInactive = false)
     {
-        for (auto& scene : _scenes)
-            for (auto& object : scene->_objects) {
-                if (!includeInactive && !object->ActiveInHierarchy()) continue;
-                for (auto& component : object->_components)
-                    if (T* match = dynamic_cast<T*>(component.get())) fn(*match);
+        // Indices, not iterators: fn may create objects.
+        for (std::size_t s = 0; s < _scenes.size(); ++s) {
+            Scene& scene = *_scenes[s];
+            for (std::size_t o = 0; o < scene._objects.size(); ++o) {
+                GameObject& object = *scene._objects[o];
+                if (!includeInactive && !object.ActiveInHierarchy()) continue;
+                for (std::size_t c = 0; c < object._components.size(); ++c)
+                    if (T* match = dynamic_cast<T*>(object._components[c].get())) fn(*match);
             }
+        }
     }
 
     std::size_t GetUpdateListSize() const { return _update.items.size() - _update.holes; }
