@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
 
 #include <chrono>
 #include <cstdio>
@@ -82,5 +83,7 @@ int main(int argc, char** argv) {
     };
     int code = Engine::Launch(int(rest.size()), rest.data(), settings);
     scene.reset();
+    // The scene's objects go now, while the services' registries they leave still exist.
+    Engine::World::Get().Reset();
     return code;
 }

@@ -65,11 +65,13 @@ struct DataTexture {
     void Upload(const std::vector<glm::vec4>& texels) {
         if (!name) {
             glGenTextures(1, &name);
+            glActiveTexture(GL_TEXTURE0 + 15);
             glBindTexture(GL_TEXTURE_2D, name);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         int needed = std::max(1, int((texels.size() + Shaders::kTextureWidth - 1) / Shaders::kTextureWidth));
+        glActiveTexture(GL_TEXTURE0 + 15);   // the scratch unit (see Texture.cpp)
         glBindTexture(GL_TEXTURE_2D, name);
         if (needed > rows) {
             rows = std::max(needed, rows * 2);
@@ -157,6 +159,7 @@ struct Renderer::Impl {
         size = std::clamp(size, 256, 4096);
         if (size == shadowSize) return;
         if (!shadowDepth) glGenTextures(1, &shadowDepth);
+        glActiveTexture(GL_TEXTURE0 + 15);
         glBindTexture(GL_TEXTURE_2D, shadowDepth);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -17,6 +17,10 @@ void ApplyFilter(TextureFilter filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// Textures are made and filled on a unit of their own, so that one made in the middle of a pass
+// (the first white texture, a UI glyph page) never replaces what a shader samples.
+constexpr int kScratchUnit = 15;
+
 }  // namespace
 
 Texture::Texture(int width, int height, TextureFilter filter) : _width(width), _height(height) {
@@ -24,6 +28,7 @@ Texture::Texture(int width, int height, TextureFilter filter) : _width(width), _
         throw RenderError("Texture: size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
     if (!Gl::Device::HasContext()) return;
     glGenTextures(1, &_name);
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     ApplyFilter(filter);
@@ -62,6 +67,7 @@ void Texture::Upload(const Image& image) {
                           std::to_string(image.Height) + " into " + std::to_string(_width) + "x" +
                           std::to_string(_height));
     if (!_name) return;
+    glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // GL's first row is the bottom one; images keep the top row first, so flip while uploading
