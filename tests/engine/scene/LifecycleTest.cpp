@@ -228,3 +228,50 @@ TEST_F(LifecycleTest, ComponentLookupsByExactAndBaseType)
     EXPECT_EQ(inactiveChild.GetComponentInParent<Thrower>(), nullptr);
     EXPECT_EQ(&inactiveChild.GetTransform(), &child.GetTransform());
 }
+
+namespace {
+
+// In its Update: hides one object, destroys another at once and shows a third.
+class Meddler : public Behaviour {
+public:
+    GameObject* hide = nullptr;
+    GameObject* kill = nullptr;
+    GameObject* show = nullptr;
+
+protected:
+    void Update() override
+    {
+        if (hide) hide->SetActive(false);
+        if (kill) DestroyImmediate(*kill);
+        if (show) show->SetActive(true);
+        hide = kill = show = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ChangesDuringTheUpdatePassTakeEffectSafely)
+{
+    GameObject& meddlerObject = GameObject::Create("Meddler");
+    auto& meddler = meddlerObject.AddComponent<Meddler>();
+    GameObject& hidden = GameObject::Create("Hidden");
+    hidden.AddComponent<Recorder>(journal, "hidden");
+    GameObject& killed = GameObject::Create("Killed");
+    killed.AddComponent<Recorder>(journal, "killed");
+    GameObject& shown = GameObject::Create("Shown");
+    shown.AddComponent<Recorder>(journal, "shown");
+    World::Get().RunUpdate();  // everyone started and updated once
+    shown.SetActive(false);
+    journal.clear();
+
+    meddler.hide = &hidden;
+    meddler.kill = &killed;
+    meddler.show = &shown;
+    World::Get().RunUpdate();
+    // Hidden and killed get no Update after the change; shown joins from the next pass.
+    EXPECT_EQ(journal, (Journal{"hidden.OnDisable", "killed.OnDisable", "killed.OnDestroy", "shown.OnEnable"}));
+    journal.clear();
+    World::Get().RunUpdate();
+    EXPECT_EQ(journal, (Journal{"shown.Update"}));
+    EXPECT_EQ(World::Get().GetUpdateListSize(), 2u);  // meddler and shown
+}
