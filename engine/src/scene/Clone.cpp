@@ -29,7 +29,7 @@ public:
     static GameObject& CloneTree(const GameObject& original, Transform* parent, CloneMap& map,
                                  std::vector<Component*>& copies);
     static GameObject& Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
-                                   const glm::quat* rotation);
+                                   const glm::quat* rotation, CloneMap& map);
 };
 
 // Copies `original` and its subtree under `parent`; fills `map` and `copies` (every copied
@@ -63,10 +63,9 @@ GameObject& TreeCloner::CloneTree(const GameObject& original, Transform* parent,
 }
 
 GameObject& TreeCloner::Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
-                                    const glm::quat* rotation)
+                                    const glm::quat* rotation, CloneMap& map)
 {
     BuildScope scope;
-    CloneMap map;
     std::vector<Component*> copies;
     Handle<GameObject> root;
     try {
@@ -92,13 +91,20 @@ GameObject& TreeCloner::Instantiate(const GameObject& original, Transform* paren
 
 GameObject& Instantiate(const GameObject& original, Transform* parent)
 {
-    return TreeCloner::Instantiate(original, parent, nullptr, nullptr);
+    CloneMap map;
+    return TreeCloner::Instantiate(original, parent, nullptr, nullptr, map);
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent)
 {
-    return TreeCloner::Instantiate(original, parent, &position, &rotation);
+    CloneMap map;
+    return TreeCloner::Instantiate(original, parent, &position, &rotation, map);
+}
+
+GameObject& InstantiateMapped(const Component& original, Transform* parent, CloneMap& map)
+{
+    return TreeCloner::Instantiate(original.GetGameObject(), parent, nullptr, nullptr, map);
 }
 
 }  // namespace Engine

@@ -22,6 +22,23 @@ GameObject& GameObject::Create(std::string name, Transform* parent)
     return created;
 }
 
+GameObject* GameObject::Find(std::string_view path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    std::vector<Scene*> scenes{&SceneManager::GetActiveScene()};
+    for (std::size_t i = 0; i < SceneManager::GetSceneCount(); ++i)
+        if (&SceneManager::GetSceneAt(i) != scenes.front()) scenes.push_back(&SceneManager::GetSceneAt(i));
+    for (Scene* scene : scenes)
+        for (Transform* root : scene->_roots) {
+            if (root->GetGameObject().GetName() != rootName) continue;
+            if (rest.empty()) return &root->GetGameObject();
+            if (Transform* found = root->Find(rest)) return &found->GetGameObject();
+        }
+    return nullptr;
+}
+
 GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene)
 {
     auto transform = std::make_unique<Transform>();

@@ -124,3 +124,30 @@ TEST_F(CloneTest, ANonCopyableComponentFailsCleanly)
     }
     EXPECT_EQ(SceneManager::GetActiveScene().GetObjectCount(), before);  // no half copy left
 }
+
+TEST_F(CloneTest, InstantiatingAComponentTemplateReturnsTheCopysComponent)
+{
+    GameObject& slot = GameObject::Create("SlotTemplate");
+    GameObject::Create("Icon", &slot.GetTransform());
+    auto& rig = GameObject::Create("Frame", &slot.GetTransform()).AddComponent<Rig>();
+    rig.value = 7;
+    Transform& container = GameObject::Create("Container").GetTransform();
+    Rig& copy = Instantiate(rig, &container);
+    EXPECT_NE(&copy, &rig);
+    EXPECT_EQ(copy.value, 7);
+    // The whole object carrying the template component is copied, not its root.
+    EXPECT_EQ(copy.GetTransform().GetParent(), &container);
+    EXPECT_EQ(copy.GetGameObject().GetName(), "Frame");
+}
+
+TEST_F(CloneTest, FindLooksUpRootObjectsAndPathsAcrossLoadedScenes)
+{
+    GameObject& view = GameObject::Create("GameView");
+    GameObject& hud = GameObject::Create("Hud", &view.GetTransform());
+    GameObject& joystick = GameObject::Create("Joystick", &hud.GetTransform());
+    hud.SetActive(false);
+    EXPECT_EQ(GameObject::Find("GameView"), &view);
+    EXPECT_EQ(GameObject::Find("GameView/Hud/Joystick"), &joystick);
+    EXPECT_EQ(GameObject::Find("Hud"), nullptr);  // not a root
+    EXPECT_EQ(GameObject::Find("GameView/Nothing"), nullptr);
+}

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -34,6 +35,9 @@ public:
     // A new, active object under `parent` (in the parent's scene), or at the root of the
     // active scene when `parent` is nullptr.
     static GameObject& Create(std::string name, Transform* parent = nullptr);
+    // A root object of a loaded scene by name (the active scene first, then load order), or a
+    // path below one ("GameView/Hud/Joystick"); inactive objects are found too. nullptr if none.
+    static GameObject* Find(std::string_view path);
 
     GameObject(const GameObject&) = delete;
     ~GameObject() override;

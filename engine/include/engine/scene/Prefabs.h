@@ -15,12 +15,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/CloneMap.h"
+
+#include <concepts>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Transform;
 
@@ -67,5 +71,16 @@ GameObject& Instantiate(const std::string& prefab, const glm::vec3& position, co
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
+// Clones the object that carries `original` and returns the copy's counterpart of it, for
+// templates held as the component callers want (a slot view, a bullet view).
+GameObject& InstantiateMapped(const Component& original, Transform* parent, CloneMap& map);
+template <class T>
+    requires std::derived_from<T, Component>
+T& Instantiate(const T& original, Transform* parent = nullptr)
+{
+    CloneMap map;
+    InstantiateMapped(original, parent, map);
+    return *map.Find(&original);
+}
 
 }  // namespace Engine
