@@ -48,7 +48,8 @@ using namespace Engine;
 constexpr int kBehaviours = 2000;
 
 // Four kinds, as a real frame has many: both loops make true virtual calls (a single kind
-// would let the compiler inline the plain loop's call speculatively).
+// would let the compiler inline the plain loop's call speculatively). Each kind is created in
+// one run, so the indirect calls predict well and the figure shows the world's own overhead.
 class Ticker : public Behaviour {
 public:
     float value = 0.0f;
@@ -76,7 +77,7 @@ struct Population {
         World::Get().Reset();
         for (int i = 0; i < kBehaviours; ++i) {
             GameObject& object = GameObject::Create("Unit");
-            switch (i % 4) {
+            switch (i * 4 / kBehaviours) {  // created kind by kind, as a level's spawns are
             case 0: tickers.push_back(&object.AddComponent<Ticker>()); break;
             case 1: tickers.push_back(&object.AddComponent<TickerB>()); break;
             case 2: tickers.push_back(&object.AddComponent<TickerC>()); break;

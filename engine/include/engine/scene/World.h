@@ -1,7 +1,7 @@
 #pragma once
 // The world: the loaded scenes and the per-frame phases of their behaviours. The frame loop
 // calls, each frame: RunFixedUpdate (zero or more times), RunUpdate, RunRoutines, RunLateUpdate
-// and, after rendering, FlushDestroyed. Tests drive these by hand.
+// and, after rendering, FlushDestroyed. Tests drive these by hand. Main thread only.
 //
 // Enumerating components across the world: ForEach<T>(fn) walks every loaded object; it is
 // meant for tools, tests and rare queries. Services with per-frame work (renderers, colliders,
