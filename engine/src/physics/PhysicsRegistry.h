@@ -2,6 +2,7 @@
 // The lists of live physics components the physics step walks. Private to engine_physics.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -13,8 +14,13 @@ class Rigidbody;
 struct PhysicsRegistry {
     std::vector<Rigidbody*> Rigidbodies;
     std::vector<Collider*> Statics;
-    std::vector<RagdollComponent*> Ragdolls;
+    std::vector<RagdollComponent*> Ragdolls;       // enabled ones
+    std::vector<RagdollComponent*> BuiltRagdolls;  // every one holding bodies
 
+    std::uint64_t HookedWorld = 0;  // the main world whose steps sync the components
+
+    // The registry, with its sync hooked into the current main world's steps: whoever steps
+    // PhysicsWorld::Main() steps the scene with it.
     static PhysicsRegistry& Get();
 
     template <class T> static void Add(std::vector<T*>& list, T* item) { list.push_back(item); }

@@ -12,6 +12,30 @@
 namespace Engine {
 
 struct PhysicsSync {
+    static void Drop(RagdollComponent& ragdoll) {
+        for (Rigidbody* body : ragdoll._bodies) {
+            body->_ragdoll = nullptr;
+            body->_body = nullptr;
+        }
+        for (Collider* collider : ragdoll._colliders)
+            collider->_ragdoll = nullptr;
+        ragdoll._bodies.clear();
+        ragdoll._colliders.clear();
+        ragdoll._push.clear();
+        ragdoll._ragdoll.reset();
+    }
+
+    static void DropAll(PhysicsRegistry& r) {
+        for (RagdollComponent* ragdoll : r.BuiltRagdolls)
+            Drop(*ragdoll);
+        for (Rigidbody* body : r.Rigidbodies) {
+            if (!body->_ragdoll)
+                body->_body = nullptr;
+        }
+        for (Collider* collider : r.Statics)
+            collider->_static = nullptr;
+    }
+
     static void Before() {
         PhysicsRegistry& r = PhysicsRegistry::Get();
         for (RagdollComponent* ragdoll : r.Ragdolls)
@@ -44,6 +68,11 @@ struct PhysicsSync {
     }
 };
 
+void HookPhysicsSync(Physics::PhysicsWorld& world) {
+    world.AddStepListener([](float) { PhysicsSync::Before(); }, Physics::PhysicsWorld::StepStage::Before);
+    world.AddStepListener([](float) { PhysicsSync::After(); }, Physics::PhysicsWorld::StepStage::After);
+}
+
 namespace PhysicsSystem {
 
 int Install(FrameLoop& loop) {
@@ -51,16 +80,19 @@ int Install(FrameLoop& loop) {
 }
 
 void Step(float dt) {
-    PhysicsSync::Before();
+    PhysicsRegistry::Get();  // hooks the sync into the main world if nothing has yet
     Physics::PhysicsWorld::Main().Step(dt);
-    PhysicsSync::After();
 }
 
 void Reset() {
     PhysicsRegistry& r = PhysicsRegistry::Get();
+    // Components that outlive the world let go of their bodies first (the world frees them).
+    PhysicsSync::DropAll(r);
+    r.BuiltRagdolls.clear();
     r.Rigidbodies.clear();
     r.Statics.clear();
     r.Ragdolls.clear();
+    r.HookedWorld = 0;
     Physics::PhysicsWorld::ResetMain();
 }
 

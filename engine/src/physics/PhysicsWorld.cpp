@@ -33,6 +33,8 @@ std::unique_ptr<PhysicsWorld>& MainSlot() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    static std::uint64_t nextId = 1;
+    _id = nextId++;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -96,14 +98,20 @@ void PhysicsWorld::DestroyJoint(Joint& joint) {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f))
         return;
+    for (std::size_t i = 0; i < _listeners.size(); ++i) {
+        if (_listeners[i].Stage == StepStage::Before)
+            _listeners[i].Fn(dt);
+    }
     _world->stepSimulation(dt, 0, dt);
     _time += dt;
-    for (std::size_t i = 0; i < _listeners.size(); ++i)
-        _listeners[i].Fn(dt);
+    for (std::size_t i = 0; i < _listeners.size(); ++i) {
+        if (_listeners[i].Stage == StepStage::After)
+            _listeners[i].Fn(dt);
+    }
 }
 
-int PhysicsWorld::AddStepListener(std::function<void(float)> listener) {
-    _listeners.push_back({_nextListener, std::move(listener)});
+int PhysicsWorld::AddStepListener(std::function<void(float)> listener, StepStage stage) {
+    _listeners.push_back({_nextListener, stage, std::move(listener)});
     return _nextListener++;
 }
 

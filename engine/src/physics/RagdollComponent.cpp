@@ -55,7 +55,9 @@ RagdollComponent::RagdollComponent(std::shared_ptr<const Physics::RagdollDescrip
 
 RagdollComponent::RagdollComponent(const RagdollComponent& other) : Behaviour(other), _description(other._description) {}
 
-RagdollComponent::~RagdollComponent() = default;
+RagdollComponent::~RagdollComponent() {
+    OnDestroy();
+}
 
 std::shared_ptr<const Physics::RagdollDescription> RagdollComponent::LoadDescription(const std::filesystem::path& file) {
     static std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>> cache;
@@ -116,6 +118,7 @@ void RagdollComponent::Build() {
     }
     _pose.assign(skeleton.Names.size(), glm::mat4(1.0f));
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
+    PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this);
 
     // A Rigidbody and a collider per part, on the bone: kinematic, collider off.
     _bodies.clear();
@@ -193,7 +196,13 @@ void RagdollComponent::OnDestroy() {
     }
     for (Collider* collider : _colliders)
         collider->_ragdoll = nullptr;
-    _ragdoll.reset();
+    _bodies.clear();
+    _colliders.clear();
+    _push.clear();
+    if (_ragdoll) {
+        PhysicsRegistry::Remove(PhysicsRegistry::Get().BuiltRagdolls, this);
+        _ragdoll.reset();
+    }
 }
 
 void RagdollComponent::SetSimulated(bool simulated) {

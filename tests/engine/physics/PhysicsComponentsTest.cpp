@@ -156,3 +156,28 @@ TEST_F(SceneFixture, RagdollNamesAMissingBone) {
         EXPECT_NE(std::string(e.what()).find("Humanoid.json"), std::string::npos) << e.what();
     }
 }
+
+// The app may step the main world itself; the scene is kept in step all the same.
+TEST_F(SceneFixture, SteppingTheMainWorldDirectlySyncsTheScene) {
+    GameObject& crate = GameObject::Create("Crate");
+    crate.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    crate.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    crate.AddComponent<Rigidbody>();
+    for (int step = 0; step < 100; ++step)
+        Physics::PhysicsWorld::Main().Step(0.02f);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.03f);
+}
+
+// Restarts may empty physics before the scene: the components then let go of their bodies.
+TEST_F(SceneFixture, PhysicsResetBeforeTheSceneLeavesComponentsHarmless) {
+    GameObject& unit = MakeUnit({0.0f, 0.0f, 0.0f});
+    auto& ragdoll = unit.AddComponent<RagdollComponent>(RagdollComponent::LoadDescription(RagdollFile()));
+    Die(ragdoll, glm::vec3(0.0f, 100.0f, 0.0f));
+    GameObject& crate = GameObject::Create("Crate");
+    crate.AddComponent<BoxCollider>(glm::vec3(1.0f));
+    crate.AddComponent<Rigidbody>().AddForce({0.0f, 10.0f, 0.0f});
+    Run(0.1f);
+    PhysicsSystem::Reset();
+    World::Get().Reset();
+    EXPECT_EQ(Physics::PhysicsWorld::Main().BodyCount(), 0u);
+}

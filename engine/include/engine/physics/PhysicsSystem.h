@@ -5,7 +5,8 @@
 //
 //   Engine::PhysicsSystem::Install(loop);   // FixedSteps, after the behaviours' FixedUpdate
 //
-// Everything runs in PhysicsWorld::Main().
+// Everything runs in PhysicsWorld::Main(); the synchronisation is hooked into that world's
+// steps, so stepping PhysicsWorld::Main() directly does the same as Step.
 
 namespace Engine {
 

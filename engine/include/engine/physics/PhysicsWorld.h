@@ -18,6 +18,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Joint.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,8 +59,10 @@ public:
     // Advances the simulation by exactly one step of dt seconds (no sub-stepping: the frame loop
     // already calls it once per fixed step).
     void Step(float dt);
-    // Called after every step, in order of registration (ragdolls read their bodies back here).
-    int AddStepListener(std::function<void(float dt)> listener);
+    // Called before or after every step, in order of registration (the scene components put
+    // kinematic bodies where their objects are before, and read simulated ones back after).
+    enum class StepStage { Before, After };
+    int AddStepListener(std::function<void(float dt)> listener, StepStage stage = StepStage::After);
     void RemoveStepListener(int id);
 
     void SetGravity(const glm::vec3& gravity);
@@ -80,6 +83,8 @@ public:
     // Simulated bodies that are currently awake.
     std::size_t AwakeBodyCount() const;
     float SimulatedTime() const { return _time; }
+    // Unique per world made in this process (a new main world after ResetMain has a new one).
+    std::uint64_t Id() const { return _id; }
 
     btDiscreteDynamicsWorld& Native() { return *_world; }
 
@@ -94,11 +99,13 @@ private:
     std::vector<std::unique_ptr<Joint>> _joints;
     struct Listener {
         int Id;
+        StepStage Stage;
         std::function<void(float)> Fn;
     };
     std::vector<Listener> _listeners;
     int _nextListener = 1;
     float _time = 0.0f;
+    std::uint64_t _id;
 };
 
 }  // namespace Engine::Physics
