@@ -137,7 +137,7 @@ void CheckCharacter(Schema& schema, const Value& d) {
         schema.Number(*agent, "/NavAgent", "Radius", true, 0.01);
         schema.Number(*agent, "/NavAgent", "Height", true, 0.01);
     }
-    if (const Value* sounds = schema.Object(d, "", "Sounds", true)) schema.String(*sounds, "/Sounds", "Hit");
+    if (const Value* sounds = schema.Object(d, "", "Sounds", true)) schema.File(*sounds, "/Sounds", "Hit", "sound file");
 }
 
 void CheckWeapon(Schema& schema, const Value& d) {
@@ -147,8 +147,8 @@ void CheckWeapon(Schema& schema, const Value& d) {
         schema.Number(*flash, "/MuzzleFlash", "Size", true, 0);
     }
     if (const Value* sounds = schema.Object(d, "", "Sounds", true)) {
-        schema.String(*sounds, "/Sounds", "Fire");
-        schema.String(*sounds, "/Sounds", "Reload");
+        schema.File(*sounds, "/Sounds", "Fire", "sound file");
+        schema.File(*sounds, "/Sounds", "Reload", "sound file");
     }
 }
 

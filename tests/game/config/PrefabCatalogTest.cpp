@@ -39,6 +39,7 @@ protected:
         for (const char* model :
              {"models/Gun.glb", "models/Zombie.glb", "models/Hero.glb", "models/Round.glb"})
             assets.Write(model, "glb");
+        for (const char* sound : {"sounds/f.wav", "sounds/r.wav", "sounds/h.wav"}) assets.Write(sound, "wav");
         assets.Write("Ragdolls/Body.json", "{}");
         assets.Write("Enemies/Imp.json", R"({"Health":40})");
     }
