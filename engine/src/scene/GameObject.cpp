@@ -7,10 +7,12 @@ namespace Engine {
 
 GameObject& GameObject::Create(std::string name, Transform* parent)
 {
-    Scene& scene = parent ? parent->GetGameObject().GetScene() : World::Get().ActiveScene();
+    World& world = World::Get();
+    Scene& scene = parent ? parent->GetGameObject().GetScene() : world.ActiveScene();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene));
     GameObject& created = *object;
     scene.Adopt(std::move(object));
+    if (world._buildDepth > 0) world._createdInBuild.emplace_back(&created);
     if (parent) {
         // Fresh: no components yet, so there are no hooks to run for its activity.
         created._transform->_parent = parent;

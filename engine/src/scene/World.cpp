@@ -240,9 +240,14 @@ BuildScope::~BuildScope() noexcept(false)
 {
     World& world = World::Get();
     if (--world._buildDepth > 0) return;
+    std::vector<Handle<GameObject>> created;
+    created.swap(world._createdInBuild);
     if (std::uncaught_exceptions() > _exceptions) {
-        // The build failed half-way: what it made stays asleep rather than waking half-built.
+        // The build failed half-way: nothing half-built wakes or stays behind. Its behaviours
+        // never woke, so destroying them runs no hook.
         world._pendingAwake.clear();
+        for (const Handle<GameObject>& object : created)
+            if (object) world.DestroyNow(*object);
         return;
     }
     world.EndBuild();
@@ -315,6 +320,7 @@ void World::Reset()
     _destroyQueue.clear();
     _pendingStarts.clear();
     _pendingAwake.clear();
+    _createdInBuild.clear();
     for (RoutineEntry& entry : _routines) entry.stopped = true;
     SweepRoutines();
     Compact(_update, &Behaviour::_updateSlot);

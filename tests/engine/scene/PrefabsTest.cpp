@@ -70,6 +70,7 @@ TEST_F(PrefabsTest, ErrorsNameThePrefabKindFileAndField)
         {"Orphan", "Prefab 'Orphan': no factory is registered for its kind 'vehicle'"},
         {"NoSpeed", "Prefab 'NoSpeed' (assets/Prefabs/NoSpeed.json): /Speed: missing"},
     };
+    const std::size_t objectsBefore = SceneManager::GetActiveScene().GetObjectCount();
     for (const Case& c : cases) {
         try {
             Instantiate(c.prefab);
@@ -78,6 +79,8 @@ TEST_F(PrefabsTest, ErrorsNameThePrefabKindFileAndField)
             EXPECT_EQ(std::string(error.what()), c.expected);
         }
     }
+    // The factory that failed half-way built a root and a child: both are gone again.
+    EXPECT_EQ(SceneManager::GetActiveScene().GetObjectCount(), objectsBefore);
 }
 
 TEST_F(PrefabsTest, LoadDirectoryReadsDescriptionsByFileName)

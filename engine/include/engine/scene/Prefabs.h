@@ -10,7 +10,7 @@
 //
 // A prefab file holds one JSON object with a string member "Kind"; its name is the file name
 // without ".json". Factories run inside a BuildScope: Awake/OnEnable follow the whole tree.
-// When a factory throws, what it built so far stays in the scene, asleep (no hook runs).
+// When a factory throws, what it built so far is destroyed again (no hook runs).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -145,13 +145,15 @@ private:
 
     int _buildDepth = 0;
     std::vector<Handle<Component>> _pendingAwake;
+    std::vector<Handle<GameObject>> _createdInBuild;  // destroyed again when the build fails
     std::vector<Handle<Object>> _destroyQueue;
     std::vector<Handle<GameObject>> _activityScratch;  // see GameObject::ApplyActivityChange
 };
 
 // While one is alive, Awake/OnEnable of newly added components wait; when the outermost scope
 // ends they run in the order the components were added. Scene builders, prefab factories and
-// clones run inside one, so components are configured before they wake.
+// clones run inside one, so components are configured before they wake. When the outermost
+// scope ends by an exception, the objects created inside it are destroyed without hooks.
 class BuildScope {
 public:
     BuildScope();
