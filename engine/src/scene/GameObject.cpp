@@ -45,6 +45,7 @@ GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name))
 {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
+    transform->SetName(GetName());
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
@@ -61,6 +62,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
 {
     component->_gameObject = this;
     component->_cloner = cloner;
+    if (component->GetName().empty()) component->SetName(GetName());  // named after its object
     Component& attached = *component;
     _components.push_back(std::move(component));
     if (attached._hearsActivity) _activityListeners.push_back(&attached);

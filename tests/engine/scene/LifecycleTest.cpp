@@ -227,6 +227,7 @@ TEST_F(LifecycleTest, ComponentLookupsByExactAndBaseType)
     EXPECT_EQ(child.GetComponentInParent<Quiet>(), &quiet);
     EXPECT_EQ(inactiveChild.GetComponentInParent<Thrower>(), nullptr);
     EXPECT_EQ(&inactiveChild.GetTransform(), &child.GetTransform());
+    EXPECT_EQ(inactiveChild.GetName(), "Child");  // components are named after their object
 }
 
 namespace {
