@@ -59,8 +59,8 @@ struct Bench {
             icon.GetRectTransform().SetSizeDelta({-12, -12});
             icon.SetPreserveAspect(true);
             Text& label = Objects::CreateText("Label", slot.GetRectTransform(),
-                                              "Kills <color=#ffb65e>" + std::to_string(i * 7) + "</color>", 24,
-                                              TextAnchor::MiddleLeft);
+                                              "Kills <color=#ffb65e>" + std::to_string(i * 7) + "</color>",
+                                              24, TextAnchor::MiddleLeft);
             label.GetRectTransform().SetAnchors({0.35f, 0}, {1, 1});
             label.GetRectTransform().SetSizeDelta({-6, -4});
         }
@@ -158,11 +158,13 @@ void PrintRatio() {
         batchRelayout += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
     const int widgets = UISystem::Get().LastFrameStats().graphics;
-    std::printf("bench_ui: %d widgets (100 text labels), %d draw calls per frame (limit 10)\n", widgets, draws);
+    std::printf("bench_ui: %d widgets (100 text labels), %d draw calls per frame (limit 10)\n", widgets,
+                draws);
     std::printf("bench_ui: draw unchanged %.1f us, re-layout + draw %.1f us, ratio %.2f (limit 2.00)\n",
                 drawOnly / rounds, relayout / rounds, relayout / drawOnly);
-    std::printf("bench_ui: CPU side only (layout + batch): unchanged %.1f us, re-layout %.1f us, ratio %.2f\n",
-                batchOnly / rounds, batchRelayout / rounds, batchRelayout / batchOnly);
+    std::printf(
+        "bench_ui: CPU side only (layout + batch): unchanged %.1f us, re-layout %.1f us, ratio %.2f\n",
+        batchOnly / rounds, batchRelayout / rounds, batchRelayout / batchOnly);
 }
 
 }  // namespace

@@ -92,8 +92,10 @@ int main(int argc, char** argv) {
         window->MakeCurrent();
 
         auto& ui = Engine::UI::UISystem::Get();
-        if (!options.assetsDir.empty()) ui.LoadTheme(options.assetsDir / "ui" / "theme.json");
-        else ui.LoadTheme();
+        if (!options.assetsDir.empty())
+            ui.LoadTheme(options.assetsDir / "ui" / "theme.json");
+        else
+            ui.LoadTheme();
         ui.Install(loop);
 
         auto& world = Engine::World::Get();
@@ -103,11 +105,13 @@ int main(int argc, char** argv) {
         loop.AddSystem(Engine::Phase::Destroy, "world.destroy", [&] { world.FlushDestroyed(); });
 
         Gallery::Screen screen = Gallery::Build();
-        const std::int64_t shotFrame = options.screenshotFile.empty() ? -1 : options.EffectiveScreenshotFrame();
+        const std::int64_t shotFrame =
+            options.screenshotFile.empty() ? -1 : options.EffectiveScreenshotFrame();
         int frame = 0;
-        loop.AddSystem(Engine::Phase::LateUpdate, "gallery", [&] {
-            Gallery::Animate(screen, frame, Engine::Time::UnscaledTime());
-        }, Engine::FrameLoop::kOrderLast);
+        loop.AddSystem(
+            Engine::Phase::LateUpdate, "gallery",
+            [&] { Gallery::Animate(screen, frame, Engine::Time::UnscaledTime()); },
+            Engine::FrameLoop::kOrderLast);
         auto shoot = [&](glm::ivec2 size) {
             if (Engine::ScreenshotHook::IsSet()) {
                 Engine::ScreenshotHook::Take(options.screenshotFile);
@@ -143,18 +147,25 @@ int main(int argc, char** argv) {
         auto crateMesh = Engine::Mesh::Create(crates, "gallery crates");
         auto crateMaterial = Engine::Material::Create("gallery crates");
         if (screen.preview) screen.preview->SetTexture(target->ColorTexture());
-        loop.AddSystem(Engine::Phase::LateUpdate, "gallery.camera", [&] {
-            renderer.AddCameraView(previewCamera);
-            renderer.AddCameraView(background);
-            const float angle = 25.0f + 20.0f * Engine::Time::UnscaledTime();
-            renderer.DrawMesh(*crateMesh, *crateMaterial,
-                              glm::rotate(glm::mat4(1.0f), glm::radians(angle), glm::vec3(0, 1, 0)), glm::vec4(1.0f), 1);
-        }, Engine::FrameLoop::kOrderLast);
+        loop.AddSystem(
+            Engine::Phase::LateUpdate, "gallery.camera",
+            [&] {
+                renderer.AddCameraView(previewCamera);
+                renderer.AddCameraView(background);
+                const float angle = 25.0f + 20.0f * Engine::Time::UnscaledTime();
+                renderer.DrawMesh(*crateMesh, *crateMaterial,
+                                  glm::rotate(glm::mat4(1.0f), glm::radians(angle), glm::vec3(0, 1, 0)),
+                                  glm::vec4(1.0f), 1);
+            },
+            Engine::FrameLoop::kOrderLast);
         renderer.AddOverlayPass("ui", [&](const Engine::OverlayContext& o) { ui.Render(o.ScreenSize); });
-        loop.AddSystem(Engine::Phase::Render, "gallery.shot", [&] {
-            if (frame == shotFrame) shoot(window->DrawableSize());
-            ++frame;
-        }, Engine::FrameLoop::kOrderLast);
+        loop.AddSystem(
+            Engine::Phase::Render, "gallery.shot",
+            [&] {
+                if (frame == shotFrame) shoot(window->DrawableSize());
+                ++frame;
+            },
+            Engine::FrameLoop::kOrderLast);
 #else
         loop.AddSystem(Engine::Phase::Render, "gallery.draw", [&] {
             const glm::ivec2 size = window->DrawableSize();

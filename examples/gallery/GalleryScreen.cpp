@@ -32,17 +32,18 @@ namespace {
 const glm::vec4 kCream{0.97f, 0.92f, 0.8f, 1.0f};
 const glm::vec4 kMuted{0.72f, 0.78f, 0.82f, 1.0f};
 
-RectTransform& Panel(RectTransform& parent, const char* name, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
-                     glm::vec2 size, const char* title) {
+RectTransform& Panel(RectTransform& parent, const char* name, glm::vec2 anchor, glm::vec2 pivot,
+                     glm::vec2 position, glm::vec2 size, const char* title) {
     Image& panel = Objects::CreateImage(name, parent, "Panel");
     panel.GetRectTransform().Place(anchor, pivot, position, size);
-    Text& heading = Objects::CreateText("Title", panel.GetRectTransform(), title, 34, TextAnchor::UpperLeft, kCream);
+    Text& heading =
+        Objects::CreateText("Title", panel.GetRectTransform(), title, 34, TextAnchor::UpperLeft, kCream);
     heading.GetRectTransform().Stretch(30, 0, 30, 24);
     return panel.GetRectTransform();
 }
 
-Text& Label(RectTransform& parent, const std::string& text, glm::vec2 position, glm::vec2 size, int fontSize = 26,
-            TextAnchor alignment = TextAnchor::UpperLeft, glm::vec4 color = kCream) {
+Text& Label(RectTransform& parent, const std::string& text, glm::vec2 position, glm::vec2 size,
+            int fontSize = 26, TextAnchor alignment = TextAnchor::UpperLeft, glm::vec4 color = kCream) {
     Text& t = Objects::CreateText("Text", parent, text, fontSize, alignment, color);
     t.GetRectTransform().Place({0, 1}, {0, 1}, position, size);
     return t;
@@ -84,11 +85,13 @@ void Counters(RectTransform& root) {
     bar.GetRectTransform().Place({1, 1}, {1, 1}, {-40, -28}, {520, 96});
     Image& cash = Objects::CreateImage("CashIcon", bar.GetRectTransform(), "IconCash");
     cash.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {16, 0}, {72, 72});
-    Text& cashText = Objects::CreateText("Cash", bar.GetRectTransform(), "12 450", 36, TextAnchor::MiddleLeft, kCream);
+    Text& cashText =
+        Objects::CreateText("Cash", bar.GetRectTransform(), "12 450", 36, TextAnchor::MiddleLeft, kCream);
     cashText.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {98, 2}, {160, 60});
     Image& kills = Objects::CreateImage("KillsIcon", bar.GetRectTransform(), "IconKills");
     kills.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {272, 0}, {68, 68});
-    Text& killText = Objects::CreateText("Kills", bar.GetRectTransform(), "318", 36, TextAnchor::MiddleLeft, kCream);
+    Text& killText =
+        Objects::CreateText("Kills", bar.GetRectTransform(), "318", 36, TextAnchor::MiddleLeft, kCream);
     killText.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {352, 2}, {150, 60});
 }
 
@@ -107,7 +110,8 @@ void Buttons(RectTransform& root, Screen& screen) {
     Button& locked = Objects::CreateButton("Locked", panel, "Locked", "ButtonGrey", 36);
     locked.GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 1}, {0, -386}, {400, 86});
     locked.SetInteractable(false);
-    screen.status = &Label(panel, "Click a button", {40, -534}, {440, 40}, 24, TextAnchor::MiddleCenter, kMuted);
+    screen.status =
+        &Label(panel, "Click a button", {40, -534}, {440, 40}, 24, TextAnchor::MiddleCenter, kMuted);
     screen.status->GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {400, 36});
 }
 
@@ -116,13 +120,15 @@ void Texts(RectTransform& root) {
     panel.SetAnchors({0, 1}, {1, 1});
     panel.SetPivot({0.5f, 1});
     panel.SetOffsets({530, -670}, {-690, -140});
-    Label(panel, "Damage <color=#ffb65e>15</color> <color=#5fd6c4>+3</color>  Upgrade <color=#9be07f>MAX</color>",
+    Label(panel,
+          "Damage <color=#ffb65e>15</color> <color=#5fd6c4>+3</color>  Upgrade <color=#9be07f>MAX</color>",
           {30, -86}, {620, 40}, 28);
-    Label(panel, "<color=#f3877b>Nested <color=#f6e7c8>colour</color> spans</color>, <b>unknown</b> tag", {30, -136},
-          {620, 40}, 26);
+    Label(panel, "<color=#f3877b>Nested <color=#f6e7c8>colour</color> spans</color>, <b>unknown</b> tag",
+          {30, -136}, {620, 40}, 26);
     Label(panel, "当前场景名称为：<color=#5fd6c4>关卡一</color>  间隔: 0.02", {30, -186}, {620, 40}, 28);
-    Label(panel, "<sprite=\"CartridgeIcon\" index=0> 12   <sprite=\"CartridgeIcon\" index=1> 4   "
-                 "<sprite=\"CartridgeIcon\" index=2> 0",
+    Label(panel,
+          "<sprite=\"CartridgeIcon\" index=0> 12   <sprite=\"CartridgeIcon\" index=1> 4   "
+          "<sprite=\"CartridgeIcon\" index=2> 0",
           {30, -238}, {620, 44}, 32);
     Text& wrapped = Label(panel,
                           "Wrapped text flows to the next line at spaces, and Chinese text breaks between "
@@ -139,7 +145,8 @@ void Texts(RectTransform& root) {
     fit.SetBestFit(true, 12, 40);
     Image& box2 = Objects::CreateImage("Short", panel, "SlotHighlight");
     box2.GetRectTransform().Place({0, 1}, {0, 1}, {350, -420}, {300, 90});
-    Text& shortText = Objects::CreateText("Fit", box2.GetRectTransform(), "Short", 40, TextAnchor::MiddleCenter, kCream);
+    Text& shortText =
+        Objects::CreateText("Fit", box2.GetRectTransform(), "Short", 40, TextAnchor::MiddleCenter, kCream);
     shortText.GetRectTransform().Stretch(14, 10, 14, 10);
     shortText.SetBestFit(true, 12, 40);
 }
@@ -165,7 +172,8 @@ void Bars(RectTransform& root, Screen& screen) {
     dial.SetFillMethod(FillMethod::Radial360);
     dial.SetFillAmount(0.62f);
     screen.reloadDial = &dial;
-    Text& reload = Objects::CreateText("Reload", dialBack.GetRectTransform(), "1.2", 34, TextAnchor::MiddleCenter, kCream);
+    Text& reload = Objects::CreateText("Reload", dialBack.GetRectTransform(), "1.2", 34,
+                                       TextAnchor::MiddleCenter, kCream);
     reload.GetRectTransform().Stretch();
     Label(panel, "Rounds <sprite=\"CartridgeIcon\" index=0> 18/30", {30, -274}, {400, 44}, 30);
 }
@@ -207,8 +215,10 @@ void Preview(RectTransform& root, Screen& screen) {
 }
 
 void Lists(RectTransform& root, Screen& screen) {
-    RectTransform& panel = Panel(root, "Lists", {1, 1}, {1, 1}, {-40, -140}, {620, 530}, "Drop-down and list");
-    Dropdown& language = Objects::CreateDropdown("Language", panel, {"English", "简体中文", "Deutsch", "Español"});
+    RectTransform& panel =
+        Panel(root, "Lists", {1, 1}, {1, 1}, {-40, -140}, {620, 530}, "Drop-down and list");
+    Dropdown& language =
+        Objects::CreateDropdown("Language", panel, {"English", "简体中文", "Deutsch", "Español"});
     language.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {30, -84}, {300, 72});
     language.onValueChanged.AddListener([&screen](int value) {
         if (screen.status) screen.status->SetText("Language " + std::to_string(value));
@@ -221,7 +231,8 @@ void Lists(RectTransform& root, Screen& screen) {
     list.GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
     const char* names[] = {"Pistol", "Shotgun", "Rifle", "Minigun", "Sniper", "Flamer", "Crossbow", "Rocket"};
     for (int i = 0; i < 8; ++i) {
-        Button& slot = Objects::CreateButton(names[i], *list.GetContent(), names[i], i % 2 ? "ButtonSlate" : "ButtonTeal", 28);
+        Button& slot = Objects::CreateButton(names[i], *list.GetContent(), names[i],
+                                             i % 2 ? "ButtonSlate" : "ButtonTeal", 28);
         slot.GetGameObject().AddComponent<LayoutElement>().preferredHeight = 80;
     }
     list.GetContent()->GetComponent<VerticalLayoutGroup>()->childControlHeight = true;

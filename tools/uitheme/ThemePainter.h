@@ -2,10 +2,10 @@
 // A tiny signed-distance painter for the UI theme: shapes are distance functions in pixels,
 // painted with one-pixel antialiasing and composited "over" into an RGBA picture.
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace UiTheme {

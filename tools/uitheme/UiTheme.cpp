@@ -20,13 +20,17 @@ using glm::vec4;
 namespace {
 
 namespace Palette {
-const vec4 kSlateDark = Hex(0x1f2a35), kSlate = Hex(0x2e3d4c), kSlateLight = Hex(0x3f5366), kInk = Hex(0x121920);
+const vec4 kSlateDark = Hex(0x1f2a35), kSlate = Hex(0x2e3d4c), kSlateLight = Hex(0x3f5366),
+           kInk = Hex(0x121920);
 const vec4 kCream = Hex(0xf6e7c8), kCreamShade = Hex(0xdcc49a), kBrown = Hex(0x6e4a2a);
-const vec4 kOrange = Hex(0xf28a2e), kOrangeLight = Hex(0xffb65e), kOrangeDark = Hex(0xb85a17), kOrangeInk = Hex(0x6b300c);
-const vec4 kTeal = Hex(0x27a596), kTealLight = Hex(0x5fd6c4), kTealDark = Hex(0x1a7168), kTealInk = Hex(0x0f433e);
+const vec4 kOrange = Hex(0xf28a2e), kOrangeLight = Hex(0xffb65e), kOrangeDark = Hex(0xb85a17),
+           kOrangeInk = Hex(0x6b300c);
+const vec4 kTeal = Hex(0x27a596), kTealLight = Hex(0x5fd6c4), kTealDark = Hex(0x1a7168),
+           kTealInk = Hex(0x0f433e);
 const vec4 kGold = Hex(0xf5c542), kGoldLight = Hex(0xffe08a), kGoldInk = Hex(0x7f5510);
 const vec4 kGreen = Hex(0x6fbf5a), kGreenLight = Hex(0x9be07f), kGreenInk = Hex(0x2d5a22);
-const vec4 kRed = Hex(0xd8574a), kRedInk = Hex(0x6a211a), kCopper = Hex(0xd9824b), kCopperLight = Hex(0xf2b083);
+const vec4 kRed = Hex(0xd8574a), kRedInk = Hex(0x6a211a), kCopper = Hex(0xd9824b),
+           kCopperLight = Hex(0xf2b083);
 const vec4 kGrey = Hex(0x8b949c), kGreyInk = Hex(0x3b4248);
 }  // namespace Palette
 
@@ -37,8 +41,8 @@ struct Entry {
 };
 
 // A rounded block with outline, bevel and a soft top highlight: the look of every button and panel.
-Canvas Chunky(int w, int h, float radius, float outline, float bevel, vec4 ink, vec4 top, vec4 bottom, vec4 bevelColor,
-              float highlight = 0.22f) {
+Canvas Chunky(int w, int h, float radius, float outline, float bevel, vec4 ink, vec4 top, vec4 bottom,
+              vec4 bevelColor, float highlight = 0.22f) {
     Canvas c(w, h);
     vec2 center{w * 0.5f, h * 0.5f}, half{w * 0.5f - 1.0f, h * 0.5f - 1.0f};
     c.Paint([=](vec2 p) { return RoundBox(p, center, half, radius); }, ink);
@@ -50,7 +54,8 @@ Canvas Chunky(int w, int h, float radius, float outline, float bevel, vec4 ink, 
     c.Paint([=](vec2 p) { return RoundBox(p, faceCenter, faceHalf, r); },
             [=](vec2 uv) { return Mix(top, bottom, uv.y); });
     if (highlight > 0.0f) {
-        vec2 glossCenter = faceCenter - vec2(0.0f, faceHalf.y * 0.55f), glossHalf{faceHalf.x - r * 0.5f, faceHalf.y * 0.3f};
+        vec2 glossCenter = faceCenter - vec2(0.0f, faceHalf.y * 0.55f),
+             glossHalf{faceHalf.x - r * 0.5f, faceHalf.y * 0.3f};
         c.Paint([=](vec2 p) { return RoundBox(p, glossCenter, glossHalf, std::min(r, glossHalf.y)); },
                 vec4(1.0f, 1.0f, 1.0f, highlight));
     }
@@ -62,10 +67,16 @@ Canvas Frame(int w, int h, float radius, float thickness, vec4 ink, vec4 frame, 
     vec2 center{w * 0.5f, h * 0.5f}, half{w * 0.5f - 1.0f, h * 0.5f - 1.0f};
     c.Paint([=](vec2 p) { return RoundBox(p, center, half, radius); }, ink);
     c.Paint([=](vec2 p) { return RoundBox(p, center, half - vec2(3.0f), radius - 3.0f); }, frame);
-    c.Paint([=](vec2 p) { return RoundBox(p, center, half - vec2(thickness), std::max(radius - thickness, 2.0f)); },
-            Palette::kInk);
-    c.Paint([=](vec2 p) { return RoundBox(p, center, half - vec2(thickness + 2.0f), std::max(radius - thickness - 2, 2.0f)); },
-            inside);
+    c.Paint(
+        [=](vec2 p) {
+            return RoundBox(p, center, half - vec2(thickness), std::max(radius - thickness, 2.0f));
+        },
+        Palette::kInk);
+    c.Paint(
+        [=](vec2 p) {
+            return RoundBox(p, center, half - vec2(thickness + 2.0f), std::max(radius - thickness - 2, 2.0f));
+        },
+        inside);
     return c;
 }
 
@@ -75,7 +86,8 @@ Canvas Ring(int size, float width, vec4 ink, vec4 color) {
     float r = size * 0.5f - 1.0f;
     c.Paint([=](vec2 p) { return std::abs(Circle(p, m, r - width * 0.5f)) - width * 0.5f; }, ink);
     c.Paint([=](vec2 p) { return std::abs(Circle(p, m, r - width * 0.5f)) - width * 0.5f + 3.0f; }, color);
-    c.Paint([=](vec2 p) { return Circle(p, m, r - width); }, vec4(Palette::kSlateDark.r, Palette::kSlateDark.g, Palette::kSlateDark.b, 0.35f));
+    c.Paint([=](vec2 p) { return Circle(p, m, r - width); },
+            vec4(Palette::kSlateDark.r, Palette::kSlateDark.g, Palette::kSlateDark.b, 0.35f));
     return c;
 }
 
@@ -99,9 +111,12 @@ Canvas CashIcon() {
             return RoundBox(q, vec2(0), vec2(50, 28), 8);
         };
         c.Paint(shape, kGreenInk);
-        c.Paint([=](vec2 p) { return shape(p) + 4.0f; }, [=](vec2 uv) { return Mix(kGreenLight, kGreen, uv.y); });
-        c.Paint([=](vec2 p) { return std::abs(shape(p) + 10.0f) - 1.5f; }, vec4(kGreenInk.r, kGreenInk.g, kGreenInk.b, 0.5f));
-        c.Paint([=](vec2 p) { return Circle(p, center, 11.0f); }, vec4(kGreenInk.r, kGreenInk.g, kGreenInk.b, 0.55f));
+        c.Paint([=](vec2 p) { return shape(p) + 4.0f; },
+                [=](vec2 uv) { return Mix(kGreenLight, kGreen, uv.y); });
+        c.Paint([=](vec2 p) { return std::abs(shape(p) + 10.0f) - 1.5f; },
+                vec4(kGreenInk.r, kGreenInk.g, kGreenInk.b, 0.5f));
+        c.Paint([=](vec2 p) { return Circle(p, center, 11.0f); },
+                vec4(kGreenInk.r, kGreenInk.g, kGreenInk.b, 0.55f));
     };
     note({58, 50}, -0.18f);
     note({62, 64}, 0.05f);
@@ -109,7 +124,8 @@ Canvas CashIcon() {
     vec2 m{88, 90};
     c.Paint([=](vec2 p) { return Circle(p, m, 30); }, kGoldInk);
     c.Paint([=](vec2 p) { return Circle(p, m, 26); }, [=](vec2 uv) { return Mix(kGoldLight, kGold, uv.y); });
-    c.Paint([=](vec2 p) { return std::abs(Circle(p, m, 18)) - 2.0f; }, vec4(kGoldInk.r, kGoldInk.g, kGoldInk.b, 0.6f));
+    c.Paint([=](vec2 p) { return std::abs(Circle(p, m, 18)) - 2.0f; },
+            vec4(kGoldInk.r, kGoldInk.g, kGoldInk.b, 0.6f));
     c.Paint([=](vec2 p) { return RoundBox(p, m, vec2(3, 10), 2); }, kGoldInk);
     return c;
 }
@@ -125,12 +141,14 @@ Canvas SkullIcon() {
     auto holes = [](vec2 p) {
         float eyes = Union(Circle(p, {46, 60}, 12), Circle(p, {82, 60}, 12));
         float nose = Polygon(p, {{64, 72}, {57, 86}, {71, 86}});
-        float teeth = Union(RoundBox(p, {53, 104}, {2.5f, 8}, 1), Union(RoundBox(p, {64, 105}, {2.5f, 8}, 1),
-                                                                      RoundBox(p, {75, 104}, {2.5f, 8}, 1)));
+        float teeth =
+            Union(RoundBox(p, {53, 104}, {2.5f, 8}, 1),
+                  Union(RoundBox(p, {64, 105}, {2.5f, 8}, 1), RoundBox(p, {75, 104}, {2.5f, 8}, 1)));
         return Union(Union(eyes, nose), teeth);
     };
     c.Paint([&](vec2 p) { return skull(p) - 4.0f; }, kInk);
-    c.Paint([&](vec2 p) { return Subtract(skull(p), holes(p) - 4.0f); }, [](vec2 uv) { return Mix(kCream, kCreamShade, uv.y); });
+    c.Paint([&](vec2 p) { return Subtract(skull(p), holes(p) - 4.0f); },
+            [](vec2 uv) { return Mix(kCream, kCreamShade, uv.y); });
     c.Paint([&](vec2 p) { return Intersect(holes(p), skull(p)); }, kSlateDark);
     c.Paint([](vec2 p) { return Circle(p, {50, 30}, 10); }, vec4(1, 1, 1, 0.35f));
     return c;
@@ -148,15 +166,20 @@ Canvas Cartridge(vec4 caseTop, vec4 caseBottom, vec4 tipTop, vec4 tipBottom, vec
         return Union(Union(casing, rim), Union(tip, Intersect(point, Circle(p, {24, 36}, 32))));
     };
     c.Paint([=](vec2 p) { return body(p) - 3.0f; }, ink);
-    c.Paint([=](vec2 p) { return Union(RoundBox(p, {24, 76}, {14, 27}, 3), RoundBox(p, {24, 104}, {17, 5}, 2)); },
-            [=](vec2 uv) { return Mix(caseTop, caseBottom, uv.y); });
-    c.Paint([=](vec2 p) {
-                float tip = shell ? RoundBox(p, {24, 30}, {14, 19}, 5)
-                                  : Intersect(Union(Circle(p, {24, 34}, 14), Polygon(p, {{24, 6}, {11, 30}, {37, 30}})),
-                                              p.y - 47.0f);
-                return tip;
-            },
-            [=](vec2 uv) { return Mix(tipTop, tipBottom, uv.y); });
+    c.Paint(
+        [=](vec2 p) {
+            return Union(RoundBox(p, {24, 76}, {14, 27}, 3), RoundBox(p, {24, 104}, {17, 5}, 2));
+        },
+        [=](vec2 uv) { return Mix(caseTop, caseBottom, uv.y); });
+    c.Paint(
+        [=](vec2 p) {
+            float tip =
+                shell ? RoundBox(p, {24, 30}, {14, 19}, 5)
+                      : Intersect(Union(Circle(p, {24, 34}, 14), Polygon(p, {{24, 6}, {11, 30}, {37, 30}})),
+                                  p.y - 47.0f);
+            return tip;
+        },
+        [=](vec2 uv) { return Mix(tipTop, tipBottom, uv.y); });
     c.Paint([](vec2 p) { return RoundBox(p, {17, 70}, {3, 20}, 3); }, vec4(1, 1, 1, 0.3f));
     return c;
 }
@@ -183,21 +206,32 @@ int main(int argc, char** argv) {
     // Panels and buttons (nine-sliced; borders in texels: left, bottom, right, top).
     add("Panel", Chunky(128, 128, 28, 5, 10, kInk, kSlateLight, kSlate, kSlateDark, 0.08f), {40, 44, 40, 40});
     add("PanelDark", Chunky(96, 96, 22, 4, 0, kInk, kSlate, kSlateDark, kSlateDark, 0.0f), {30, 30, 30, 30});
-    add("PanelCream", Chunky(128, 128, 28, 5, 10, kBrown, kCream, kCreamShade, Hex(0xb89a6c), 0.25f), {40, 44, 40, 40});
-    add("ButtonOrange", Chunky(128, 112, 30, 5, 12, kOrangeInk, kOrangeLight, kOrange, kOrangeDark), {40, 46, 40, 40});
+    add("PanelCream", Chunky(128, 128, 28, 5, 10, kBrown, kCream, kCreamShade, Hex(0xb89a6c), 0.25f),
+        {40, 44, 40, 40});
+    add("ButtonOrange", Chunky(128, 112, 30, 5, 12, kOrangeInk, kOrangeLight, kOrange, kOrangeDark),
+        {40, 46, 40, 40});
     add("ButtonTeal", Chunky(128, 112, 30, 5, 12, kTealInk, kTealLight, kTeal, kTealDark), {40, 46, 40, 40});
-    add("ButtonSlate", Chunky(128, 112, 30, 5, 12, kInk, kSlateLight, kSlate, kSlateDark, 0.12f), {40, 46, 40, 40});
-    add("ButtonGrey", Chunky(128, 112, 30, 5, 12, kGreyInk, Hex(0xb4bcc2), kGrey, Hex(0x646c73), 0.1f), {40, 46, 40, 40});
-    add("SlotFrame", Frame(128, 128, 24, 10, kInk, kCream, vec4(kSlateDark.r, kSlateDark.g, kSlateDark.b, 0.85f)),
+    add("ButtonSlate", Chunky(128, 112, 30, 5, 12, kInk, kSlateLight, kSlate, kSlateDark, 0.12f),
+        {40, 46, 40, 40});
+    add("ButtonGrey", Chunky(128, 112, 30, 5, 12, kGreyInk, Hex(0xb4bcc2), kGrey, Hex(0x646c73), 0.1f),
+        {40, 46, 40, 40});
+    add("SlotFrame",
+        Frame(128, 128, 24, 10, kInk, kCream, vec4(kSlateDark.r, kSlateDark.g, kSlateDark.b, 0.85f)),
         {36, 36, 36, 36});
-    add("SlotHighlight", Frame(128, 128, 24, 10, kOrangeInk, kOrangeLight, vec4(kOrange.r, kOrange.g, kOrange.b, 0.25f)),
+    add("SlotHighlight",
+        Frame(128, 128, 24, 10, kOrangeInk, kOrangeLight, vec4(kOrange.r, kOrange.g, kOrange.b, 0.25f)),
         {36, 36, 36, 36});
     // Bars: a dark trough and fills that keep their rounded ends when sliced.
-    add("BarBackground", Chunky(96, 48, 22, 4, 0, kInk, kSlateDark, Hex(0x18212a), kSlateDark, 0.0f), {26, 22, 26, 22});
-    add("BarFillOrange", Chunky(96, 48, 20, 3, 6, kOrangeInk, kGoldLight, kOrange, kOrangeDark, 0.3f), {24, 22, 24, 22});
-    add("BarFillTeal", Chunky(96, 48, 20, 3, 6, kTealInk, kTealLight, kTeal, kTealDark, 0.3f), {24, 22, 24, 22});
-    add("BarFillRed", Chunky(96, 48, 20, 3, 6, kRedInk, Hex(0xf3877b), kRed, Hex(0x9a3129), 0.3f), {24, 22, 24, 22});
-    add("ScrollHandle", Chunky(28, 80, 12, 3, 0, kBrown, kCream, kCreamShade, kCreamShade, 0.0f), {13, 13, 13, 13});
+    add("BarBackground", Chunky(96, 48, 22, 4, 0, kInk, kSlateDark, Hex(0x18212a), kSlateDark, 0.0f),
+        {26, 22, 26, 22});
+    add("BarFillOrange", Chunky(96, 48, 20, 3, 6, kOrangeInk, kGoldLight, kOrange, kOrangeDark, 0.3f),
+        {24, 22, 24, 22});
+    add("BarFillTeal", Chunky(96, 48, 20, 3, 6, kTealInk, kTealLight, kTeal, kTealDark, 0.3f),
+        {24, 22, 24, 22});
+    add("BarFillRed", Chunky(96, 48, 20, 3, 6, kRedInk, Hex(0xf3877b), kRed, Hex(0x9a3129), 0.3f),
+        {24, 22, 24, 22});
+    add("ScrollHandle", Chunky(28, 80, 12, 3, 0, kBrown, kCream, kCreamShade, kCreamShade, 0.0f),
+        {13, 13, 13, 13});
     // Round things: the joystick, radial fills, the drop-down arrow.
     add("JoystickBase", Ring(192, 16, kInk, kCream));
     add("JoystickKnob", Disc(112, kOrangeInk, kOrangeLight, kOrange));

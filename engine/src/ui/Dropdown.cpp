@@ -143,9 +143,11 @@ void Dropdown::Show() {
     self->GetWorldCorners(corners);
     const glm::vec2 bottomLeft = root.ScreenToLocal(glm::vec2(corners[0]));
     const glm::vec2 topLeft = root.ScreenToLocal(glm::vec2(corners[1]));
-    const float width = self->GetRect().width * self->GetTransform().GetLossyScale().x / root.GetTransform().GetLossyScale().x;
+    const float width = self->GetRect().width * self->GetTransform().GetLossyScale().x /
+                        root.GetTransform().GetLossyScale().x;
     const float padding = 10.0f, spacing = 6.0f;
-    const float height = padding * 2 + float(_options.size()) * itemHeight + spacing * float(_options.size() - 1);
+    const float height =
+        padding * 2 + float(_options.size()) * itemHeight + spacing * float(_options.size() - 1);
     const bool below = bottomLeft.y - height >= root.GetRect().y;
 
     GameObject& list = UIChild("Dropdown List", rootTransform);
@@ -168,7 +170,8 @@ void Dropdown::Show() {
         GameObject& item = UIChild("Item", list.GetTransform());
         item.AddComponent<LayoutElement>().preferredHeight = itemHeight;
         Image& background = item.AddComponent<Image>();
-        background.SetColor(int(i) == _value ? glm::vec4(0.95f, 0.54f, 0.18f, 1) : glm::vec4(0.18f, 0.24f, 0.3f, 1));
+        background.SetColor(int(i) == _value ? glm::vec4(0.95f, 0.54f, 0.18f, 1)
+                                             : glm::vec4(0.18f, 0.24f, 0.3f, 1));
         SetSpriteIfKnown(background, int(i) == _value ? itemSelectedSprite : itemSprite);
         if (background.GetSprite()) background.SetColor(glm::vec4(1.0f));
         Button& button = item.AddComponent<Button>();

@@ -97,7 +97,8 @@ void EventSystem::ProcessInput() {
     Process(samples, Input::MouseScrollDelta(), mousePresent ? &mouse : nullptr);
 }
 
-void EventSystem::Process(const std::vector<PointerSample>& samples, glm::vec2 scroll, const glm::vec2* hover) {
+void EventSystem::Process(const std::vector<PointerSample>& samples, glm::vec2 scroll,
+                          const glm::vec2* hover) {
     UISystem::Get().Layout();
     // Pointers that did not come back this frame are gone.
     std::set<std::int64_t> present;
@@ -135,7 +136,8 @@ void EventSystem::Process(const std::vector<PointerSample>& samples, glm::vec2 s
             data.position = *hover;
             data.scrollDelta = scroll;
             data.hovered = hit;
-            Deliver<IScrollHandler>(FindHandler<IScrollHandler>(hit), [&](IScrollHandler& h) { h.OnScroll(data); });
+            Deliver<IScrollHandler>(FindHandler<IScrollHandler>(hit),
+                                    [&](IScrollHandler& h) { h.OnScroll(data); });
         }
     }
 }
@@ -186,7 +188,8 @@ void EventSystem::ProcessPointer(PointerState& state, const PointerSample& s) {
         if (pressed) {
             Deliver<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             if (data.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == pressed)
-                Deliver<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+                Deliver<IPointerClickHandler>(pressed,
+                                              [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         }
         if (data.dragging)
             Deliver<IDragHandler>(state.dragged.Get(), [&](IDragHandler& h) { h.OnEndDrag(data); });
@@ -198,6 +201,5 @@ void EventSystem::ProcessPointer(PointerState& state, const PointerSample& s) {
         state.lifted = true;  // Still consumed on this frame, so the game skips the lift too.
     }
 }
-
 
 }  // namespace Engine::UI

@@ -12,20 +12,23 @@ namespace Engine::UI {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
 // fontconfig always answers with some font; only a match whose family is the asked one counts.
 std::filesystem::path FindWithFontconfig(const std::string& family) {
-    if (!FcInit()) return {};
+    // A configuration of our own, released afterwards, rather than fontconfig's global one.
+    std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+    if (!config) return {};
     std::filesystem::path found;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return {};
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config.get(), pattern, &result);
     if (match) {
         FcChar8* file = nullptr;
         bool familyMatches = false;
@@ -40,7 +43,9 @@ std::filesystem::path FindWithFontconfig(const std::string& family) {
     return found;
 }
 
-uint64_t GlyphKey(char32_t cp, int size) { return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xffff); }
+uint64_t GlyphKey(char32_t cp, int size) {
+    return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xffff);
+}
 
 }  // namespace
 
@@ -83,8 +88,8 @@ FontLibrary::FontLibrary(TextureAtlas& atlas, const std::vector<FaceSpec>& specs
     for (const FaceSpec& spec : specs) {
         std::filesystem::path path = Locate(spec);
         if (path.empty())
-            missing += "\n  font '" + spec.family + "' (not known to fontconfig, not at " + spec.debianPath.string() +
-                       "; install the Debian package " + spec.package + ")";
+            missing += "\n  font '" + spec.family + "' (not known to fontconfig, not at " +
+                       spec.debianPath.string() + "; install the Debian package " + spec.package + ")";
         paths.push_back(path);
     }
     if (!missing.empty()) throw std::runtime_error("UI text: missing fonts:" + missing);
@@ -92,7 +97,8 @@ FontLibrary::FontLibrary(TextureAtlas& atlas, const std::vector<FaceSpec>& specs
     for (size_t i = 0; i < paths.size(); ++i) {
         FT_Face face = nullptr;
         if (FT_New_Face(_impl->library, paths[i].c_str(), 0, &face) != 0)
-            throw std::runtime_error("UI text: FreeType cannot read font '" + specs[i].family + "' at " + paths[i].string());
+            throw std::runtime_error("UI text: FreeType cannot read font '" + specs[i].family + "' at " +
+                                     paths[i].string());
         FT_Select_Charmap(face, FT_ENCODING_UNICODE);
         _impl->faces.push_back(face);
         _impl->faceSize.push_back(0);

@@ -7,8 +7,8 @@
 namespace Engine::UI::ImageMesh {
 namespace {
 
-void Quad(std::vector<UIVertex>& mesh, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, float layer,
-          uint32_t c) {
+void Quad(std::vector<UIVertex>& mesh, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
+          float layer, uint32_t c) {
     // uvLo belongs to the lower-left corner, uvHi to the upper-right.
     UIVertex bl{lo, uvLo, layer, c}, br{{hi.x, lo.y}, {uvHi.x, uvLo.y}, layer, c};
     UIVertex tr{hi, uvHi, layer, c}, tl{{lo.x, hi.y}, {uvLo.x, uvHi.y}, layer, c};
@@ -68,8 +68,8 @@ void Sliced(std::vector<UIVertex>& mesh, const Rect& r, const ImageMeshInput& in
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] - xs[col] <= 0.0f || ys[row + 1] - ys[row] <= 0.0f) continue;
-            Quad(mesh, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]},
-                 layer, in.color);
+            Quad(mesh, {xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {us[col], vs[row]},
+                 {us[col + 1], vs[row + 1]}, layer, in.color);
         }
 }
 

@@ -14,7 +14,8 @@ glm::vec2 Size(const Rect& parentRect, glm::vec2 anchorMin, glm::vec2 anchorMax,
 RectLayoutResult Compute(const Rect& parentRect, const RectLayoutInput& in) {
     RectLayoutResult out;
     glm::vec2 size = Size(parentRect, in.anchorMin, in.anchorMax, in.sizeDelta);
-    out.localPosition = AnchorReference(parentRect, in.anchorMin, in.anchorMax, in.pivot) + in.anchoredPosition;
+    out.localPosition =
+        AnchorReference(parentRect, in.anchorMin, in.anchorMax, in.pivot) + in.anchoredPosition;
     out.rect = Rect{-in.pivot.x * size.x, -in.pivot.y * size.y, size.x, size.y};
     return out;
 }

@@ -99,7 +99,8 @@ void RectTransform::ApplyLayout(const Rect& parentRect) {
     // parent keeping its place): keep that place by turning it into the anchored position. The
     // local position is relative to the parent it has now, so a new parent's rectangle applies.
     const void* parent = t.GetParent();
-    const bool moved = _adoptLocal || (_wroteLocal ? glm::vec2(local) != _lastLocal : glm::vec2(local) != glm::vec2(0.0f));
+    const bool moved =
+        _adoptLocal || (_wroteLocal ? glm::vec2(local) != _lastLocal : glm::vec2(local) != glm::vec2(0.0f));
     _adoptLocal = false;
     if (moved) {
         const Rect& frame = (_hasParentRect && parent == _lastParent) ? _parentRect : parentRect;

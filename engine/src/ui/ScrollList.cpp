@@ -14,7 +14,8 @@ namespace {
 
 // How far the content's top edge lies above the window's top edge, in the window's units.
 float Overshoot(RectTransform& window, RectTransform& content) {
-    const float contentTop = content.GetTransform().GetLocalPosition().y + content.GetRect().y + content.GetRect().height;
+    const float contentTop =
+        content.GetTransform().GetLocalPosition().y + content.GetRect().y + content.GetRect().height;
     return contentTop - (window.GetRect().y + window.GetRect().height);
 }
 

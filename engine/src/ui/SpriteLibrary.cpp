@@ -56,14 +56,16 @@ const Sprite& SpriteLibrary::Get(const std::string& name) const {
 
 void SpriteLibrary::LoadTheme(const std::filesystem::path& jsonPath) {
     std::ifstream in(jsonPath);
-    if (!in) throw std::runtime_error(jsonPath.string() + ": cannot open the UI theme (is the theme generated?)");
+    if (!in)
+        throw std::runtime_error(jsonPath.string() + ": cannot open the UI theme (is the theme generated?)");
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
         Fail(jsonPath, "/", std::string("not valid JSON: ") + e.what());
     }
-    if (!doc.contains("image") || !doc["image"].is_string()) Fail(jsonPath, "/image", "must name the atlas picture");
+    if (!doc.contains("image") || !doc["image"].is_string())
+        Fail(jsonPath, "/image", "must name the atlas picture");
     std::filesystem::path imagePath = jsonPath.parent_path() / doc["image"].get<std::string>();
     ImageIo::Image image;
     try {
@@ -75,7 +77,8 @@ void SpriteLibrary::LoadTheme(const std::filesystem::path& jsonPath) {
     const uint8_t* pixels = image.rgba.data();
     float ppu = doc.value("pixelsPerUnit", 1.0f);
 
-    if (!doc.contains("sprites") || !doc["sprites"].is_object()) Fail(jsonPath, "/sprites", "must be an object");
+    if (!doc.contains("sprites") || !doc["sprites"].is_object())
+        Fail(jsonPath, "/sprites", "must be an object");
     std::vector<uint8_t> buffer;
     for (auto& [name, desc] : doc["sprites"].items()) {
         const std::string field = "/sprites/" + name;
@@ -83,13 +86,14 @@ void SpriteLibrary::LoadTheme(const std::filesystem::path& jsonPath) {
             Fail(jsonPath, field + "/rect", "must be [x, y, width, height]");
         int x = desc["rect"][0], y = desc["rect"][1], rw = desc["rect"][2], rh = desc["rect"][3];
         if (x < 0 || y < 0 || rw <= 0 || rh <= 0 || x + rw > w || y + rh > h)
-            Fail(jsonPath, field + "/rect", "lies outside the " + std::to_string(w) + "x" + std::to_string(h) + " picture");
+            Fail(jsonPath, field + "/rect",
+                 "lies outside the " + std::to_string(w) + "x" + std::to_string(h) + " picture");
         glm::vec4 border{0.0f};
         if (desc.contains("border")) {
             if (!desc["border"].is_array() || desc["border"].size() != 4)
                 Fail(jsonPath, field + "/border", "must be [left, bottom, right, top]");
-            border = {desc["border"][0].get<float>(), desc["border"][1].get<float>(), desc["border"][2].get<float>(),
-                      desc["border"][3].get<float>()};
+            border = {desc["border"][0].get<float>(), desc["border"][1].get<float>(),
+                      desc["border"][2].get<float>(), desc["border"][3].get<float>()};
         }
         buffer.resize(static_cast<size_t>(rw) * rh * 4);
         for (int row = 0; row < rh; ++row)
@@ -103,7 +107,9 @@ void SpriteLibrary::LoadTheme(const std::filesystem::path& jsonPath) {
             std::vector<std::string> names;
             for (size_t i = 0; i < list.size(); ++i) {
                 std::string n = list[i].get<std::string>();
-                if (!Find(n)) Fail(jsonPath, "/sheets/" + sheet + "/" + std::to_string(i), "no sprite named '" + n + "'");
+                if (!Find(n))
+                    Fail(jsonPath, "/sheets/" + sheet + "/" + std::to_string(i),
+                         "no sprite named '" + n + "'");
                 names.push_back(n);
             }
             DefineSheet(sheet, std::move(names));

@@ -4,9 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <cmath>
 
 namespace Engine::UI {
 
@@ -83,8 +83,8 @@ float Text::GetPreferredWidth() {
 }
 
 const ShapedText& Text::Shaped(UISystem& ui, const TextSettings& s) {
-    if (_shaped.pixelSize != s.pixelSize || _shapedText != _text || _shapedColor != s.color || _shapedRich != s.richText ||
-        _shapedGeneration != ui.Generation()) {
+    if (_shaped.pixelSize != s.pixelSize || _shapedText != _text || _shapedColor != s.color ||
+        _shapedRich != s.richText || _shapedGeneration != ui.Generation()) {
         _shaped = TextLayout::Shape(ui.Fonts(), &ui.Sprites(), _text, s);
         _shapedText = _text;
         _shapedColor = s.color;
@@ -121,7 +121,8 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     s.color = GetColor();
     s.pixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
     if (_bestFit) {
-        int lo = std::max(1, int(std::lround(_minSize * _scale))), hi = std::max(lo, int(std::lround(_maxSize * _scale)));
+        int lo = std::max(1, int(std::lround(_minSize * _scale))),
+            hi = std::max(lo, int(std::lround(_maxSize * _scale)));
         s.pixelSize = TextLayout::BestFitSize(fonts, &ui.Sprites(), _text, s, lo, hi);
     }
     _renderedSize = int(std::lround(s.pixelSize / _scale));
@@ -132,7 +133,8 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     mesh.reserve(layout.quads.size() * 6);
     for (const TextQuad& q : layout.quads) {
         // Box coordinates count from the box's lower-left corner, whose height was rounded.
-        Rect local{r.x + q.rect.x * inv, top - (s.box.y - q.rect.y) * inv, q.rect.width * inv, q.rect.height * inv};
+        Rect local{r.x + q.rect.x * inv, top - (s.box.y - q.rect.y) * inv, q.rect.width * inv,
+                   q.rect.height * inv};
         AppendQuad(mesh, local, q.uv, float(q.layer), PackColor(q.color * tint));
     }
 }

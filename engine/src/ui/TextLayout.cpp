@@ -53,7 +53,8 @@ std::vector<Item> BuildItems(FontLibrary& fonts, const SpriteLibrary* sprites, s
                 continue;
             }
             float h = SpriteHeight(s.pixelSize);
-            items.push_back({0, sprite, nullptr, std::round(h * sprite->Aspect() + s.pixelSize * 0.08f), run.color});
+            items.push_back(
+                {0, sprite, nullptr, std::round(h * sprite->Aspect() + s.pixelSize * 0.08f), run.color});
             continue;
         }
         for (size_t i = 0; i < run.text.size();) {
@@ -112,7 +113,8 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const TextSettings&
 
 }  // namespace
 
-ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text, const TextSettings& s) {
+ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
+                 const TextSettings& s) {
     return ShapedText{BuildItems(fonts, sprites, text, s), s.pixelSize};
 }
 
@@ -156,7 +158,8 @@ TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const Text
                                         item.sprite->region.uv, item.sprite->region.layer,
                                         glm::vec4(1.0f, 1.0f, 1.0f, item.color.a)});
             } else if (!IsSpace(item.cp)) {
-                const GlyphInfo& g = item.glyph->hasBitmap ? *item.glyph : fonts.Glyph(item.cp, s.pixelSize, true);
+                const GlyphInfo& g =
+                    item.glyph->hasBitmap ? *item.glyph : fonts.Glyph(item.cp, s.pixelSize, true);
                 if (g.width > 0 && g.height > 0) {
                     float gx = std::round(x) + float(g.bearingX);
                     float gy = baseline + float(g.bearingY - g.height);

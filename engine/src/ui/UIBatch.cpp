@@ -12,7 +12,8 @@ UIVertex Lerp(const UIVertex& a, const UIVertex& b, float t) {
     v.position = a.position + (b.position - a.position) * t;
     v.uv = a.uv + (b.uv - a.uv) * t;
     v.layer = a.layer;
-    v.color = a.color == b.color ? a.color : PackColor(UnpackColor(a.color) * (1.0f - t) + UnpackColor(b.color) * t);
+    v.color = a.color == b.color ? a.color
+                                 : PackColor(UnpackColor(a.color) * (1.0f - t) + UnpackColor(b.color) * t);
     return v;
 }
 
@@ -32,12 +33,15 @@ size_t ClipEdge(const UIVertex* in, size_t n, UIVertex* out, int axis, float lim
 }  // namespace
 
 uint32_t PackColor(glm::vec4 c) {
-    auto byte = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float f) {
+        return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+    };
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
 glm::vec4 UnpackColor(uint32_t c) {
-    return {(c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f, ((c >> 24) & 0xff) / 255.0f};
+    return {(c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f,
+            ((c >> 24) & 0xff) / 255.0f};
 }
 
 void UIBatch::Clear() {
@@ -71,8 +75,10 @@ void UIBatch::Emit(const UIVertex& a, const UIVertex& b, const UIVertex& c, unsi
         const Rect& clip = _clips.back();
         glm::vec2 lo = glm::min(glm::min(a.position, b.position), c.position);
         glm::vec2 hi = glm::max(glm::max(a.position, b.position), c.position);
-        if (hi.x <= clip.x || hi.y <= clip.y || lo.x >= clip.x + clip.width || lo.y >= clip.y + clip.height) return;
-        bool inside = lo.x >= clip.x && lo.y >= clip.y && hi.x <= clip.x + clip.width && hi.y <= clip.y + clip.height;
+        if (hi.x <= clip.x || hi.y <= clip.y || lo.x >= clip.x + clip.width || lo.y >= clip.y + clip.height)
+            return;
+        bool inside =
+            lo.x >= clip.x && lo.y >= clip.y && hi.x <= clip.x + clip.width && hi.y <= clip.y + clip.height;
         if (!inside) {
             std::array<UIVertex, 9> p{a, b, c}, q;
             size_t n = 3;
@@ -119,7 +125,8 @@ void UIBatch::AddTriangles(const UIVertex* v, size_t count, const glm::mat4& m, 
 void UIBatch::AddQuad(const Rect& r, glm::vec4 uv, float layer, glm::vec4 color, unsigned texture) {
     uint32_t c = PackColor(color);
     UIVertex bl{{r.x, r.y}, {uv.x, uv.w}, layer, c}, br{{r.x + r.width, r.y}, {uv.z, uv.w}, layer, c};
-    UIVertex tr{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, layer, c}, tl{{r.x, r.y + r.height}, {uv.x, uv.y}, layer, c};
+    UIVertex tr{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, layer, c},
+        tl{{r.x, r.y + r.height}, {uv.x, uv.y}, layer, c};
     Emit(bl, br, tr, texture);
     Emit(bl, tr, tl, texture);
 }
@@ -133,7 +140,8 @@ void ClipTriangles(std::vector<UIVertex>& mesh, const Rect& clip) {
 
 void AppendQuad(std::vector<UIVertex>& mesh, const Rect& r, glm::vec4 uv, float layer, uint32_t c) {
     UIVertex bl{{r.x, r.y}, {uv.x, uv.w}, layer, c}, br{{r.x + r.width, r.y}, {uv.z, uv.w}, layer, c};
-    UIVertex tr{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, layer, c}, tl{{r.x, r.y + r.height}, {uv.x, uv.y}, layer, c};
+    UIVertex tr{{r.x + r.width, r.y + r.height}, {uv.z, uv.y}, layer, c},
+        tl{{r.x, r.y + r.height}, {uv.x, uv.y}, layer, c};
     mesh.insert(mesh.end(), {bl, br, tr, bl, tr, tl});
 }
 

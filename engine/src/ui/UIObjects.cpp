@@ -41,7 +41,8 @@ RectTransform& CreateRect(const std::string& name, RectTransform& parent) {
     return go.AddComponent<RectTransform>();
 }
 
-Image& CreateImage(const std::string& name, RectTransform& parent, const std::string& sprite, glm::vec4 color) {
+Image& CreateImage(const std::string& name, RectTransform& parent, const std::string& sprite,
+                   glm::vec4 color) {
     RectTransform& rt = CreateRect(name, parent);
     Image& image = rt.GetGameObject().AddComponent<Image>();
     UseSprite(image, sprite);
@@ -67,18 +68,20 @@ Button& CreateButton(const std::string& name, RectTransform& parent, const std::
                      const std::string& sprite, int fontSize) {
     Image& image = CreateImage(name, parent, sprite);
     Button& button = image.GetGameObject().AddComponent<Button>();
-    Text& text = CreateText("Label", image.GetRectTransform(), label, fontSize, TextAnchor::MiddleCenter, kCream);
+    Text& text =
+        CreateText("Label", image.GetRectTransform(), label, fontSize, TextAnchor::MiddleCenter, kCream);
     // The bevel sits below the face: centre the label on the face, not the whole sprite.
     text.GetRectTransform().Stretch(12, 10, 12, 4);
     text.SetWrap(false);
     return button;
 }
 
-Dropdown& CreateDropdown(const std::string& name, RectTransform& parent, const std::vector<std::string>& options,
-                         int fontSize) {
+Dropdown& CreateDropdown(const std::string& name, RectTransform& parent,
+                         const std::vector<std::string>& options, int fontSize) {
     Image& image = CreateImage(name, parent, "ButtonSlate");
     Dropdown& dropdown = image.GetGameObject().AddComponent<Dropdown>();
-    Text& caption = CreateText("Label", image.GetRectTransform(), "", fontSize, TextAnchor::MiddleLeft, kCream);
+    Text& caption =
+        CreateText("Label", image.GetRectTransform(), "", fontSize, TextAnchor::MiddleLeft, kCream);
     caption.GetRectTransform().Stretch(22, 8, 64, 4);
     caption.SetWrap(false);
     if (UISystem::Get().Sprites().Find("Arrow")) {

@@ -41,7 +41,8 @@ void main() {
 
 unsigned Compile(GLenum type, const char* body) {
     const bool desktop = epoxy_is_desktop_gl();
-    std::string source = desktop ? "#version 330 core\n#define mediump\n" : "#version 300 es\nprecision mediump float;\n";
+    std::string source =
+        desktop ? "#version 330 core\n#define mediump\n" : "#version 300 es\nprecision mediump float;\n";
     source += body;
     unsigned shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -88,13 +89,16 @@ void UIRenderer::Create() {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const GLsizei stride = sizeof(UIVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, layer)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, layer)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -102,7 +106,8 @@ int UIRenderer::Draw(const UIBatch& batch, TextureAtlas& atlas, int width, int h
     if (batch.Vertices().empty()) return 0;
     if (_program == 0) Create();
 
-    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND);
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+              blend = glIsEnabled(GL_BLEND);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);

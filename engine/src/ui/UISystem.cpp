@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
-#include <glm/mat4x4.hpp>
 #include <algorithm>
 #include <cstdlib>
+#include <glm/mat4x4.hpp>
 
 namespace Engine::UI {
 
@@ -23,7 +23,8 @@ UISystem& UISystem::Get() {
     return instance;
 }
 
-UISystem::UISystem() : _atlas(std::make_unique<TextureAtlas>(1024)), _sprites(std::make_unique<SpriteLibrary>(*_atlas)) {}
+UISystem::UISystem()
+    : _atlas(std::make_unique<TextureAtlas>(1024)), _sprites(std::make_unique<SpriteLibrary>(*_atlas)) {}
 
 FontLibrary& UISystem::Fonts() {
     if (!_fonts) _fonts = std::make_unique<FontLibrary>(*_atlas, FontLibrary::DefaultFaces());
@@ -32,7 +33,8 @@ FontLibrary& UISystem::Fonts() {
 
 std::filesystem::path UISystem::DefaultThemePath() {
     const char* root = std::getenv("BRINDLEFORT_ASSETS");
-    std::filesystem::path assets = root && *root ? std::filesystem::path(root) : std::filesystem::path("assets");
+    std::filesystem::path assets =
+        root && *root ? std::filesystem::path(root) : std::filesystem::path("assets");
     return assets / "ui" / "theme.json";
 }
 
@@ -47,7 +49,8 @@ glm::vec2 UISystem::ScreenSize() const {
 }
 
 void UISystem::Register(Canvas& canvas) {
-    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) _canvases.push_back(&canvas);
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
+        _canvases.push_back(&canvas);
 }
 
 void UISystem::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
@@ -64,15 +67,18 @@ void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
         ++_stats.graphics;
         if (draw) graphic->Draw(_batch, *this, toScreen);
         if (graphic->IsRaycastTarget())
-            _hits.push_back({Handle<Graphic>(graphic), toScreen, !clips.empty(), clips.empty() ? Rect{} : clips.back()});
+            _hits.push_back(
+                {Handle<Graphic>(graphic), toScreen, !clips.empty(), clips.empty() ? Rect{} : clips.back()});
     }
 
     const bool clip = rt->ClipsChildren();
     if (clip) {
         glm::vec3 c[4];
         rt->GetWorldCorners(c);
-        glm::vec2 lo = glm::min(glm::min(glm::vec2(c[0]), glm::vec2(c[1])), glm::min(glm::vec2(c[2]), glm::vec2(c[3])));
-        glm::vec2 hi = glm::max(glm::max(glm::vec2(c[0]), glm::vec2(c[1])), glm::max(glm::vec2(c[2]), glm::vec2(c[3])));
+        glm::vec2 lo =
+            glm::min(glm::min(glm::vec2(c[0]), glm::vec2(c[1])), glm::min(glm::vec2(c[2]), glm::vec2(c[3])));
+        glm::vec2 hi =
+            glm::max(glm::max(glm::vec2(c[0]), glm::vec2(c[1])), glm::max(glm::vec2(c[2]), glm::vec2(c[3])));
         Rect r = Rect::FromMinMax(lo, hi);
         if (!clips.empty()) {
             glm::vec2 a = glm::max(clips.back().Min(), r.Min());
@@ -86,7 +92,8 @@ void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
         if (!childObject.ActiveSelf()) continue;
         RectTransform* childRect = childObject.GetComponent<RectTransform>();
         if (!childRect) continue;  // Not a UI object: neither it nor its children are drawn.
-        if (AspectRatioFitter* fitter = childObject.GetComponent<AspectRatioFitter>()) fitter->Apply(rt->GetRect());
+        if (AspectRatioFitter* fitter = childObject.GetComponent<AspectRatioFitter>())
+            fitter->Apply(rt->GetRect());
         childRect->ApplyLayout(rt->GetRect());
         Traverse(*child, draw, clips);
     }
@@ -105,8 +112,9 @@ void UISystem::RunLayout(bool draw) {
     const glm::vec2 screen = ScreenSize();
     // Later canvases of one sorting order draw on top, like later siblings.
     std::vector<Canvas*> canvases = _canvases;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->GetSortingOrder() < b->GetSortingOrder(); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->GetSortingOrder() < b->GetSortingOrder();
+    });
     std::vector<Rect> clips;
     for (Canvas* canvas : canvases) {
         if (!canvas->IsActiveAndEnabled()) continue;
@@ -130,11 +138,12 @@ void UISystem::DrawGuiLabels() {
         s.color = label.style.textColor;
         s.box = {label.rect.width, label.rect.height};
         // Immediate-mode rectangles count from the top-left; the batch from the bottom-left.
-        const glm::vec2 origin{std::round(label.rect.x), std::round(screen.y - label.rect.y - label.rect.height)};
+        const glm::vec2 origin{std::round(label.rect.x),
+                               std::round(screen.y - label.rect.y - label.rect.height)};
         TextLayoutResult r = TextLayout::Layout(fonts, _sprites.get(), label.text, s, true);
         for (const TextQuad& q : r.quads)
-            _batch.AddQuad({origin.x + q.rect.x, origin.y + q.rect.y, q.rect.width, q.rect.height}, q.uv, float(q.layer),
-                           q.color);
+            _batch.AddQuad({origin.x + q.rect.x, origin.y + q.rect.y, q.rect.width, q.rect.height}, q.uv,
+                           float(q.layer), q.color);
     }
     queue.clear();
 }
@@ -169,14 +178,16 @@ Graphic* UISystem::RaycastGraphic(glm::vec2 p) const {
 }
 
 void UISystem::Install(FrameLoop& loop, bool drawWithoutRenderer) {
-    loop.AddSystem(Phase::Update, "ui.events", [this] {
-        Gui::Queue().clear();  // Labels are per frame: last frame's were drawn (or not at all).
-        _events.ProcessInput();
-    }, FrameLoop::kOrderFirst);
+    loop.AddSystem(
+        Phase::Update, "ui.events",
+        [this] {
+            Gui::Queue().clear();  // Labels are per frame: last frame's were drawn (or not at all).
+            _events.ProcessInput();
+        },
+        FrameLoop::kOrderFirst);
     if (drawWithoutRenderer)
-        loop.AddSystem(Phase::Render, "ui.draw", [this] {
-            Render(glm::ivec2(ScreenSize()));
-        }, FrameLoop::kOrderLast);
+        loop.AddSystem(
+            Phase::Render, "ui.draw", [this] { Render(glm::ivec2(ScreenSize())); }, FrameLoop::kOrderLast);
 }
 
 void UISystem::ReleaseGl() {

@@ -64,8 +64,8 @@ float VerticalLayoutGroup::Arrange(RectTransform& self) {
             }
         }
         c.flexible = c.element && c.element->flexibleHeight > 0 ? c.element->flexibleHeight
-                     : childForceExpandHeight                  ? 1.0f
-                                                               : 0.0f;
+                     : childForceExpandHeight                   ? 1.0f
+                                                                : 0.0f;
         flexibleSum += c.flexible;
         total += c.height;
     }

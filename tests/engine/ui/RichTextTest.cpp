@@ -12,7 +12,9 @@ const glm::vec4 kGreen{0, 128.0f / 255.0f, 0, 1};
 
 std::string Texts(const std::vector<RichTextRun>& runs) {
     std::string s;
-    for (const auto& r : runs) s += r.kind == Kind::Text ? "[" + r.text + "]" : "{" + r.sheet + ":" + std::to_string(r.spriteIndex) + "}";
+    for (const auto& r : runs)
+        s += r.kind == Kind::Text ? "[" + r.text + "]"
+                                  : "{" + r.sheet + ":" + std::to_string(r.spriteIndex) + "}";
     return s;
 }
 }  // namespace

@@ -13,9 +13,15 @@ TEST(CanvasScaler, ScaleFactorAtSeveralScreens) {
         float match;
         float expected;
     } cases[] = {
-        {{1920, 1080}, 1.0f, 1.0f},     {{1280, 720}, 1.0f, 2.0f / 3.0f}, {{2400, 1080}, 1.0f, 1.0f},
-        {{2960, 1440}, 1.0f, 4.0f / 3.0f}, {{3840, 2160}, 1.0f, 2.0f},    {{2400, 1080}, 0.0f, 1.25f},
-        {{3840, 1080}, 0.5f, std::sqrt(2.0f)}, {{960, 2160}, 0.5f, 1.0f}, {{0, 1080}, 1.0f, 1.0f},
+        {{1920, 1080}, 1.0f, 1.0f},
+        {{1280, 720}, 1.0f, 2.0f / 3.0f},
+        {{2400, 1080}, 1.0f, 1.0f},
+        {{2960, 1440}, 1.0f, 4.0f / 3.0f},
+        {{3840, 2160}, 1.0f, 2.0f},
+        {{2400, 1080}, 0.0f, 1.25f},
+        {{3840, 1080}, 0.5f, std::sqrt(2.0f)},
+        {{960, 2160}, 0.5f, 1.0f},
+        {{0, 1080}, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -80,7 +86,8 @@ TEST(ImageMesh, FillAmounts) {
     } cases[] = {
         {"horizontal half", &plain, FillMethod::Horizontal, FillOrigin::Left, 0.5f, 50 * 40},
         {"horizontal from right", &plain, FillMethod::Horizontal, FillOrigin::Right, 0.25f, 25 * 40},
-        {"sliced bar a third", &sliced, FillMethod::Horizontal, FillOrigin::Left, 1.0f / 3.0f, 100.0f / 3 * 40},
+        {"sliced bar a third", &sliced, FillMethod::Horizontal, FillOrigin::Left, 1.0f / 3.0f,
+         100.0f / 3 * 40},
         {"vertical", &plain, FillMethod::Vertical, FillOrigin::Bottom, 0.75f, 100 * 30},
         {"radial quarter", &plain, FillMethod::Radial360, FillOrigin::Top, 0.25f, 100 * 40 / 4.0f},
         {"radial full", &plain, FillMethod::Radial360, FillOrigin::Top, 1.0f, 100 * 40},

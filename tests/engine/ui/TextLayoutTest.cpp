@@ -57,15 +57,19 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
     struct Case {
         TextAnchor anchor;
         int column, row;
-    } cases[] = {{TextAnchor::UpperLeft, 0, 0},   {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::LowerRight, 2, 2},
-                 {TextAnchor::UpperRight, 2, 0},  {TextAnchor::LowerLeft, 0, 2}};
+    } cases[] = {{TextAnchor::UpperLeft, 0, 0},
+                 {TextAnchor::MiddleCenter, 1, 1},
+                 {TextAnchor::LowerRight, 2, 2},
+                 {TextAnchor::UpperRight, 2, 0},
+                 {TextAnchor::LowerLeft, 0, 2}};
     for (const Case& c : cases) {
         auto s = Box(400, 200, 20);
         s.alignment = c.anchor;
         auto r = TextLayout::Layout(fonts, nullptr, "Hi", s, true);
         ASSERT_EQ(r.quads.size(), 2u);
         float left = r.quads[0].rect.x, right = r.quads[1].rect.x + r.quads[1].rect.width;
-        float top = std::max(r.quads[0].rect.y + r.quads[0].rect.height, r.quads[1].rect.y + r.quads[1].rect.height);
+        float top =
+            std::max(r.quads[0].rect.y + r.quads[0].rect.height, r.quads[1].rect.y + r.quads[1].rect.height);
         float expectCenterX = c.column == 0 ? r.size.x / 2 : c.column == 1 ? 200.0f : 400 - r.size.x / 2;
         EXPECT_NEAR((left + right) / 2, expectCenterX, 4.0f) << int(c.anchor);
         SCOPED_TRACE(int(c.anchor));

@@ -16,7 +16,8 @@ TEST_F(UIFixture, CanvasScaleFactorFollowsTheScreen) {
     const struct {
         glm::vec2 screen;
         float scale;
-    } cases[] = {{{1280, 720}, 2.0f / 3.0f}, {{2400, 1080}, 1.0f}, {{1920, 1080}, 1.0f}, {{3200, 1440}, 4.0f / 3.0f}};
+    } cases[] = {
+        {{1280, 720}, 2.0f / 3.0f}, {{2400, 1080}, 1.0f}, {{1920, 1080}, 1.0f}, {{3200, 1440}, 4.0f / 3.0f}};
     for (const auto& c : cases) {
         ui.SetScreenSizeOverride(c.screen);
         ui.Layout();
@@ -64,7 +65,7 @@ TEST_F(UIFixture, ImmediateLabelsDrawInScreenPixelsFromTheTopLeft) {
     EXPECT_GE(lo.x, 20.0f);
     EXPECT_LE(hi.y, 1080.0f - 540.0f + 0.5f);  // Top edge at y 540 from the top.
     EXPECT_GT(hi.y, 1080.0f - 540.0f - 8.0f);
-    EXPECT_LT(hi.y - lo.y, 24.0f);             // 18-pixel glyphs, unscaled.
+    EXPECT_LT(hi.y - lo.y, 24.0f);                    // 18-pixel glyphs, unscaled.
     EXPECT_TRUE(ui.BuildBatch().Vertices().empty());  // Gone the next frame unless asked again.
 }
 

@@ -268,8 +268,8 @@ TEST_F(UIFixture, VerticalLayoutGroupStacksChildren) {
     b.GetWorldCorners(cb);
     EXPECT_NEAR(ca[1].y, 700 - 30, 1e-3);  // Top padding.
     EXPECT_NEAR(ca[0].y, 700 - 30 - 50, 1e-3);
-    EXPECT_NEAR(ca[0].x, 110, 1e-3);       // Left padding.
-    EXPECT_NEAR(ca[2].x, 500 - 20, 1e-3);  // Width controlled: inner width.
+    EXPECT_NEAR(ca[0].x, 110, 1e-3);                // Left padding.
+    EXPECT_NEAR(ca[2].x, 500 - 20, 1e-3);           // Width controlled: inner width.
     EXPECT_NEAR(cb[1].y, 700 - 30 - 50 - 5, 1e-3);  // Spacing; the inactive child takes no room.
     EXPECT_NEAR(cb[0].y, 700 - 30 - 50 - 5 - 70, 1e-3);
     EXPECT_NEAR(layout.GetPreferredHeight(), 30 + 50 + 5 + 70 + 40, 1e-3);
@@ -378,8 +378,11 @@ TEST_F(UIFixture, AScreenOfWidgetsBatchesIntoOneDraw) {
     for (int i = 0; i < 100; ++i) {
         Image& panel = Objects::CreateImage("Slot", *root, "SlotFrame");
         At(panel.GetRectTransform(), {100.0f + (i % 10) * 170.0f, 100.0f + (i / 10) * 95.0f}, {160, 90});
-        Objects::CreateImage("Icon", panel.GetRectTransform(), "IconCash").GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {8, 0}, {60, 60});
-        Text& t = Objects::CreateText("Label", panel.GetRectTransform(), "Slot <color=red>" + std::to_string(i) + "</color>", 22);
+        Objects::CreateImage("Icon", panel.GetRectTransform(), "IconCash")
+            .GetRectTransform()
+            .Place({0, 0.5f}, {0, 0.5f}, {8, 0}, {60, 60});
+        Text& t = Objects::CreateText("Label", panel.GetRectTransform(),
+                                      "Slot <color=red>" + std::to_string(i) + "</color>", 22);
         t.GetRectTransform().Stretch(70, 0, 4, 0);
     }
     Gui::Label({20, 540, 200, 50}, "FPS: 60.00");

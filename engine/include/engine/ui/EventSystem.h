@@ -9,8 +9,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/PointerEventData.h"
 
-#include <glm/vec2.hpp>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <map>
 #include <vector>
 
@@ -26,9 +26,9 @@ class Graphic;
 struct PointerSample {
     std::int64_t id = 0;
     glm::vec2 position{0.0f};
-    bool down = false;       // Went down this frame.
-    bool held = false;       // Is down now (also on the frame it went down).
-    bool up = false;         // Lifted (or was cancelled) this frame.
+    bool down = false;  // Went down this frame.
+    bool held = false;  // Is down now (also on the frame it went down).
+    bool up = false;    // Lifted (or was cancelled) this frame.
 };
 
 class EventSystem {

@@ -16,26 +16,26 @@
 namespace Engine::UI {
 
 struct GlyphInfo {
-    float advance = 0.0f;   // Pen advance in pixels.
-    int bearingX = 0;       // Left edge of the bitmap from the pen.
-    int bearingY = 0;       // Top edge of the bitmap above the baseline.
+    float advance = 0.0f;  // Pen advance in pixels.
+    int bearingX = 0;      // Left edge of the bitmap from the pen.
+    int bearingY = 0;      // Top edge of the bitmap above the baseline.
     int width = 0, height = 0;
-    bool hasBitmap = false; // Rendered into the atlas (width or height may still be 0: a space).
+    bool hasBitmap = false;  // Rendered into the atlas (width or height may still be 0: a space).
     AtlasRegion region;
 };
 
 struct LineMetrics {
-    float ascender = 0.0f;   // Above the baseline, pixels.
-    float descender = 0.0f;  // Below the baseline, pixels (positive).
-    float lineHeight = 0.0f; // Baseline to baseline.
+    float ascender = 0.0f;    // Above the baseline, pixels.
+    float descender = 0.0f;   // Below the baseline, pixels (positive).
+    float lineHeight = 0.0f;  // Baseline to baseline.
 };
 
 class FontLibrary {
 public:
     struct FaceSpec {
-        std::string family;              // As fontconfig knows it.
-        std::filesystem::path debianPath; // Where Debian installs it.
-        std::string package;             // The Debian package, named in the error.
+        std::string family;                // As fontconfig knows it.
+        std::filesystem::path debianPath;  // Where Debian installs it.
+        std::string package;               // The Debian package, named in the error.
     };
 
     // Faces in fallback order; throws std::runtime_error naming every face that is missing.

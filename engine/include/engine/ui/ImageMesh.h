@@ -21,8 +21,8 @@ struct ImageMeshInput {
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;
-    float fillAmount = 1.0f;         // [0, 1]
-    bool preserveAspect = false;     // Simple and filled: fit the sprite's aspect inside the rect.
+    float fillAmount = 1.0f;      // [0, 1]
+    bool preserveAspect = false;  // Simple and filled: fit the sprite's aspect inside the rect.
     uint32_t color = 0xffffffff;
 };
 

@@ -16,7 +16,11 @@ public:
     void SetTexture(unsigned glTexture, glm::ivec2 size, std::shared_ptr<const void> owner = {});
     // Any texture type with GlName(), Width() and Height() (the renderer's Texture).
     template <class T>
-        requires requires(const T& t) { t.GlName(); t.Width(); t.Height(); }
+    requires requires(const T& t) {
+        t.GlName();
+        t.Width();
+        t.Height();
+    }
     void SetTexture(std::shared_ptr<T> texture) {
         if (!texture) return SetTexture(0u, {0, 0});
         unsigned name = static_cast<unsigned>(texture->GlName());

@@ -16,7 +16,9 @@ struct Rect {
     glm::vec2 Size() const { return {width, height}; }
     glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    static Rect FromMinMax(glm::vec2 min, glm::vec2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    static Rect FromMinMax(glm::vec2 min, glm::vec2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -18,10 +18,10 @@ namespace Engine::UI {
 struct RichTextRun {
     enum class Kind { Text, Sprite };
     Kind kind = Kind::Text;
-    std::string text;          // UTF-8; Kind::Text only.
-    glm::vec4 color{1.0f};     // The span's colour (the base colour outside any span).
-    std::string sheet;         // Kind::Sprite only.
-    int spriteIndex = 0;       // Kind::Sprite only.
+    std::string text;       // UTF-8; Kind::Text only.
+    glm::vec4 color{1.0f};  // The span's colour (the base colour outside any span).
+    std::string sheet;      // Kind::Sprite only.
+    int spriteIndex = 0;    // Kind::Sprite only.
     bool operator==(const RichTextRun&) const = default;
 };
 

@@ -2,8 +2,8 @@
 // A vertical scroll view: its own rectangle is the window (it clips its descendants), its
 // content child is moved up and down by dragging (finger or mouse) and by the mouse wheel,
 // clamped so the content never leaves the window, with a little inertia after a fling.
-// Contents shorter than the window do not move. The content must be a direct child. Give the content a VerticalLayoutGroup with
-// fitHeightToContent for lists that grow.
+// Contents shorter than the window do not move. The content must be a direct child. Give the content a
+// VerticalLayoutGroup with fitHeightToContent for lists that grow.
 
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/PointerHandlers.h"

@@ -25,8 +25,8 @@ public:
     void LoadTheme(const std::filesystem::path& jsonPath);
 
     // Adds a sprite from RGBA8 pixels (rows top-down). Replaces one of the same name.
-    const Sprite& Add(const std::string& name, int width, int height, const uint8_t* rgba, glm::vec4 border = {},
-                      float pixelsPerUnit = 1.0f);
+    const Sprite& Add(const std::string& name, int width, int height, const uint8_t* rgba,
+                      glm::vec4 border = {}, float pixelsPerUnit = 1.0f);
     void DefineSheet(const std::string& sheet, std::vector<std::string> spriteNames);
 
     // nullptr when unknown.

@@ -56,14 +56,14 @@ private:
     bool _bestFit = false;
     int _minSize = 10, _maxSize = 40;
     int _renderedSize = 0;
-    float _scale = 1.0f;           // Screen pixels per canvas unit at the last draw.
+    float _scale = 1.0f;  // Screen pixels per canvas unit at the last draw.
     // The text shaped at the last size drawn; kept while only the rectangle changes.
     ShapedText _shaped;
     std::string _shapedText;
     glm::vec4 _shapedColor{-1.0f};
     bool _shapedRich = true;
     unsigned _shapedGeneration = ~0u;  // Sprites may be replaced by a theme reload.
-    glm::vec2 _pixelOffset{0.0f};  // Snaps the text to whole screen pixels.
+    glm::vec2 _pixelOffset{0.0f};      // Snaps the text to whole screen pixels.
 };
 
 }  // namespace Engine::UI

@@ -15,9 +15,15 @@ namespace Engine::UI {
 class SpriteLibrary;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct TextSettings {
@@ -26,12 +32,12 @@ struct TextSettings {
     bool wrap = true;
     bool richText = true;
     float lineSpacing = 1.0f;
-    glm::vec2 box{0.0f};     // Width and height in pixels.
+    glm::vec2 box{0.0f};  // Width and height in pixels.
     glm::vec4 color{1.0f};
 };
 
 struct TextQuad {
-    Rect rect;               // Pixels, relative to the box's lower-left corner.
+    Rect rect;  // Pixels, relative to the box's lower-left corner.
     glm::vec4 uv{0.0f};
     int layer = 0;
     glm::vec4 color{1.0f};
@@ -39,15 +45,15 @@ struct TextQuad {
 
 struct TextLayoutResult {
     std::vector<TextQuad> quads;
-    glm::vec2 size{0.0f};    // Width of the widest line and height of all lines.
+    glm::vec2 size{0.0f};  // Width of the widest line and height of all lines.
     int lineCount = 0;
-    bool fits = true;        // Every line fits the box's width and all lines fit its height.
+    bool fits = true;  // Every line fits the box's width and all lines fit its height.
 };
 
 // Text resolved once into glyphs and inline sprites with their advances; laying it out again in
 // a box of another size (a layout change) reuses it without parsing or font lookups.
 struct ShapedGlyph {
-    char32_t cp = 0;                   // 0 for a sprite.
+    char32_t cp = 0;  // 0 for a sprite.
     const struct Sprite* sprite = nullptr;
     const GlyphInfo* glyph = nullptr;  // Entries of the font cache never move.
     float advance = 0.0f;
@@ -62,17 +68,19 @@ struct ShapedText {
 namespace TextLayout {
 
 // Parses (when settings.richText) and measures the text at settings.pixelSize.
-ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text, const TextSettings& settings);
+ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
+                 const TextSettings& settings);
 // Lays shaped text out with the settings' box, alignment, wrapping and spacing.
-TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const TextSettings& settings, bool render);
+TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const TextSettings& settings,
+                        bool render);
 
 // sprites may be null (sprite tags then draw nothing). With render false no quads are made.
 TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
                         const TextSettings& settings, bool render);
 
 // The largest size in [minSize, maxSize] at which the text fits its box (minSize if none does).
-int BestFitSize(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text, TextSettings settings,
-                int minSize, int maxSize);
+int BestFitSize(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
+                TextSettings settings, int minSize, int maxSize);
 
 }  // namespace TextLayout
 }  // namespace Engine::UI

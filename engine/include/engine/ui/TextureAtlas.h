@@ -3,17 +3,17 @@
 // panels, icons and text draws with one texture bound. Pages are kept on the CPU too; new
 // pixels are uploaded (and the array grown) the next time the renderer asks for the texture.
 
-#include <glm/vec4.hpp>
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <vector>
 
 namespace Engine::UI {
 
 struct AtlasRegion {
     int layer = 0;
-    int x = 0, y = 0;          // Top-left texel of the region; rows run top-down as in image files.
+    int x = 0, y = 0;  // Top-left texel of the region; rows run top-down as in image files.
     int width = 0, height = 0;
-    glm::vec4 uv{0.0f};        // u0, v0 (top row), u1, v1 (bottom row).
+    glm::vec4 uv{0.0f};  // u0, v0 (top row), u1, v1 (bottom row).
 };
 
 class TextureAtlas {

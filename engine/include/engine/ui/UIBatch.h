@@ -6,9 +6,9 @@
 
 #include "engine/ui/Rect.h"
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
-#include <cstdint>
 #include <vector>
 
 namespace Engine::UI {
@@ -16,12 +16,12 @@ namespace Engine::UI {
 struct UIVertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{0.0f};
-    float layer = 0.0f;     // Atlas page; ignored for separate textures.
+    float layer = 0.0f;           // Atlas page; ignored for separate textures.
     uint32_t color = 0xffffffff;  // RGBA8, red in the lowest byte.
 };
 
 struct UIDrawCommand {
-    unsigned texture = 0;   // 0: the shared atlas; otherwise a GL 2D texture.
+    unsigned texture = 0;  // 0: the shared atlas; otherwise a GL 2D texture.
     int first = 0;
     int count = 0;
 };
@@ -40,7 +40,8 @@ public:
     const Rect& Clip() const { return _clips.back(); }
 
     // Local-space triangles (three vertices each) transformed by a matrix into screen pixels.
-    void AddTriangles(const UIVertex* vertices, size_t count, const glm::mat4& toScreen, unsigned texture = 0);
+    void AddTriangles(const UIVertex* vertices, size_t count, const glm::mat4& toScreen,
+                      unsigned texture = 0);
     // A quad in screen pixels; uv is u0, v0, u1, v1 with v0 at the top edge.
     void AddQuad(const Rect& rect, glm::vec4 uv, float layer, glm::vec4 color, unsigned texture = 0);
 

@@ -29,7 +29,8 @@ class Text;
 namespace UIObjects {
 
 // A root object with Canvas, CanvasScaler (reference resolution, match height) and RectTransform.
-Canvas& CreateCanvas(const std::string& name, glm::vec2 referenceResolution = {1920, 1080}, float match = 1.0f);
+Canvas& CreateCanvas(const std::string& name, glm::vec2 referenceResolution = {1920, 1080},
+                     float match = 1.0f);
 // A bare UI object (a RectTransform) under a parent UI object.
 RectTransform& CreateRect(const std::string& name, RectTransform& parent);
 Image& CreateImage(const std::string& name, RectTransform& parent, const std::string& sprite = {},
@@ -41,8 +42,8 @@ Text& CreateText(const std::string& name, RectTransform& parent, const std::stri
 Button& CreateButton(const std::string& name, RectTransform& parent, const std::string& label,
                      const std::string& sprite = "ButtonOrange", int fontSize = 32);
 // A drop-down with a caption and an arrow.
-Dropdown& CreateDropdown(const std::string& name, RectTransform& parent, const std::vector<std::string>& options,
-                         int fontSize = 28);
+Dropdown& CreateDropdown(const std::string& name, RectTransform& parent,
+                         const std::vector<std::string>& options, int fontSize = 28);
 // A scroll window with a "Content" child that stacks its children (VerticalLayoutGroup).
 ScrollList& CreateScrollList(const std::string& name, RectTransform& parent, float spacing = 8.0f);
 

@@ -20,8 +20,8 @@
 #include "engine/ui/UIBatch.h"
 #include "engine/ui/UIRenderer.h"
 
-#include <glm/mat4x4.hpp>
 #include <filesystem>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // Stacks the active children of its object from the top down with padding and spacing. With
 // childControlWidth/Height it sizes them (to the inner width, to their preferred height: a
-// LayoutElement's, else a text's, else an image's sprite height, else 0), with childForceExpand* it shares spare
-// room among them. fitHeightToContent grows or shrinks its own rectangle to the stack, which
-// is what a scroll list's content wants.
+// LayoutElement's, else a text's, else an image's sprite height, else 0), with childForceExpand* it shares
+// spare room among them. fitHeightToContent grows or shrinks its own rectangle to the stack, which is what a
+// scroll list's content wants.
 
 #include "engine/scene/Component.h"
 #include "engine/ui/TextLayout.h"
