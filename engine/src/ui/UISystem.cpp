@@ -45,6 +45,7 @@ void UISystem::LoadTheme(std::optional<std::filesystem::path> jsonPath) {
 
 glm::vec2 UISystem::ScreenSize() const {
     if (_screenOverride) return *_screenOverride;
+    if (_renderedSize) return *_renderedSize;
     return {float(Screen::Width()), float(Screen::Height())};
 }
 
@@ -158,10 +159,8 @@ const UIBatch& UISystem::BuildBatch() {
 }
 
 int UISystem::Render(glm::ivec2 screenSize) {
-    const auto previous = _screenOverride;
-    if (!_screenOverride) _screenOverride = glm::vec2(screenSize);
+    if (!_screenOverride) _renderedSize = glm::vec2(screenSize);
     BuildBatch();
-    _screenOverride = previous;
     _stats.drawCalls = _renderer.Draw(_batch, *_atlas, screenSize.x, screenSize.y);
     return _stats.drawCalls;
 }
@@ -202,6 +201,7 @@ void UISystem::Reset() {
     _events.Reset();
     Gui::Queue().clear();
     _screenOverride.reset();
+    _renderedSize.reset();
 }
 
 }  // namespace Engine::UI

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace Engine::UI;
 
 namespace {
@@ -119,4 +122,48 @@ TEST(Utf8, MalformedBytesDecodeAsReplacement) {
     EXPECT_EQ(Utf8::Decode("\xe9\x97"), std::u32string(U"\uFFFD"));
     EXPECT_EQ(Utf8::Decode("间隔"), std::u32string(U"间隔"));
     EXPECT_EQ(Utf8::Encode(U'间'), "间");
+}
+
+TEST(FontLibrary, MissingFontsAreNamedWithTheirPackage) {
+    TextureAtlas atlas{256};
+    std::vector<FontLibrary::FaceSpec> faces = FontLibrary::DefaultFaces();
+    faces.push_back({"Nonexistent Sans Display", "/nonexistent/NonexistentSans.ttf", "fonts-nonexistent"});
+    try {
+        FontLibrary fonts(atlas, faces);
+        FAIL() << "a missing font must not load";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("Nonexistent Sans Display"), std::string::npos) << message;
+        EXPECT_NE(message.find("fonts-nonexistent"), std::string::npos) << message;
+        EXPECT_EQ(message.find("DejaVu"), std::string::npos) << message;  // Only what is missing.
+    }
+}
+
+TEST(SpriteLibrary, BadThemesNameTheFileAndField) {
+    const auto dir = std::filesystem::temp_directory_path() / "brindlefort_ui_theme_test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {"{", "/"},
+        {R"({"sprites": {}})", "/image"},
+        {R"({"image": "missing.png", "sprites": {}})", "missing.png"},
+    };
+    TextureAtlas atlas{256};
+    SpriteLibrary sprites{atlas};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto path = dir / "theme.json";
+        std::ofstream(path) << c.json;
+        try {
+            sprites.LoadTheme(path);
+            ADD_FAILURE() << "a bad theme must not load";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.field), std::string::npos) << message;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -57,8 +57,8 @@ public:
     void LoadTheme(std::optional<std::filesystem::path> jsonPath = std::nullopt);
     static std::filesystem::path DefaultThemePath();
 
-    // The screen size the canvases lay out for: Screen::Width/Height unless overridden (tests,
-    // offscreen renders).
+    // The screen size the canvases lay out for: the override if set (tests, offscreen renders),
+    // else the size of the last Render (so hit tests match what was drawn), else Screen's size.
     glm::vec2 ScreenSize() const;
     void SetScreenSizeOverride(std::optional<glm::vec2> size) { _screenOverride = size; }
 
@@ -114,6 +114,7 @@ private:
     std::vector<Canvas*> _canvases;
     std::vector<HitEntry> _hits;
     std::optional<glm::vec2> _screenOverride;
+    std::optional<glm::vec2> _renderedSize;
     UIFrameStats _stats;
     unsigned _generation = 0;
 };
