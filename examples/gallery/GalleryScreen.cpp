@@ -197,8 +197,10 @@ void Loadout(RectTransform& root) {
     base.GetRectTransform().Place({0, 0}, {0, 0}, {30, 20}, {90, 90});
     Image& knob = Objects::CreateImage("JoystickKnob", base.GetRectTransform(), "JoystickKnob");
     knob.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {14, 10}, {46, 46});
-    Label(panel, "Joystick, slot frames and a highlighted cell", {140, -252}, {500, 70}, 24,
-          TextAnchor::UpperLeft, kMuted);
+    Text& note = Label(panel, "Joystick, slot frames and a highlighted cell", {140, -252}, {500, 70}, 24,
+                       TextAnchor::UpperLeft, kMuted);
+    note.GetRectTransform().SetAnchors({0, 1}, {1, 1});  // Wider panels give it one line.
+    note.GetRectTransform().SetOffsets({140, -322}, {-30, -252});
 }
 
 void Preview(RectTransform& root, Screen& screen) {
