@@ -23,18 +23,26 @@ function(brindlefort_library name)
   brindlefort_warnings(${name})
 endfunction()
 
-# brindlefort_test(NAME SOURCES ... [LIBS ...])
+# brindlefort_test(NAME [GL] SOURCES ... [LIBS ...])
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
+# GL marks tests that open a GL context: Mesa's software driver is unloaded before the leak
+# checker runs at exit, so its own allocations show up as leaks from an unknown module that no
+# suppression can match. Leak checking is off for those tests; address and UB checks stay on.
 function(brindlefort_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;LIBS" ${ARGN})
+  set(test_env "BRINDLEFORT_ASSETS=${BRINDLEFORT_GENERATED_ASSETS};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(ARG_GL)
+    list(APPEND test_env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE
     "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   brindlefort_warnings(${name})
-  gtest_discover_tests(${name} WORKING_DIRECTORY "${BRINDLEFORT_RUNTIME_DIR}"
-    PROPERTIES ENVIRONMENT "BRINDLEFORT_ASSETS=${BRINDLEFORT_GENERATED_ASSETS};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+  # The environment goes in through `cmake -E env` as the test's launcher: a list-valued
+  # ENVIRONMENT property does not survive test discovery (only its first entry would be set).
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${test_env}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${BRINDLEFORT_RUNTIME_DIR}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # brindlefort_bench(NAME SOURCES ... [LIBS ...])
