@@ -8,7 +8,9 @@
 //   4. Process start to the first presented frame of the showcase executable.
 //
 // Run headless: SDL_VIDEODRIVER=offscreen bench_render   (the benchmark sets LP_NUM_THREADS=2
-// itself before GL starts, unless it is already set).
+// itself before GL starts, unless it is already set). Knobs for looking into the frame time:
+// BENCH_FRAME_AGENTS=N (crowd of figure 3), BENCH_SMALL_WIDTH=W (its screen width, 16:9),
+// BENCH_NO_SHADOWS=1, BENCH_SHADOW_SIZE=texels.
 
 #include "../../examples/showcase/ShowcaseScene.h"
 
@@ -16,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/runtime/Application.h"
@@ -58,6 +61,8 @@ struct Workload {
         options.Effects = effects;
         options.Hud = hud;
         scene = std::make_unique<Showcase::Scene>(options);
+        if (const char* size = std::getenv("BENCH_SHADOW_SIZE")) Engine::RenderSettings::ShadowMapSize = std::atoi(size);
+        if (std::getenv("BENCH_NO_SHADOWS") && Engine::Light::Sun()) Engine::Light::Sun()->Shadows = false;
     }
     ~Workload() {
         scene.reset();
@@ -130,7 +135,9 @@ double StartupMs(const std::filesystem::path& showcase, double& reported) {
 int main(int, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     Engine::Log::SetConsoleEnabled(false);
-    const glm::ivec2 big{1280, 720}, small{640, 360};
+    const glm::ivec2 big{1280, 720};
+    glm::ivec2 small{640, 360};
+    if (const char* w = std::getenv("BENCH_SMALL_WIDTH")) small = {std::atoi(w), std::atoi(w) * 9 / 16};
     Engine::GlContext context(big.x, big.y);
     Engine::Renderer renderer(context.Api());
     renderer.AddOverlayPass("ui", [](const Engine::OverlayContext& o) {
@@ -170,7 +177,8 @@ int main(int, char** argv) {
         Engine::Screen::SetSize(small.x, small.y);
         double full = 0.0, empty = 0.0;
         {
-            Workload w(100);
+            const char* agents = std::getenv("BENCH_FRAME_AGENTS");
+            Workload w(agents ? std::atoi(agents) : 100);
             full = Average(renderer, w, small, 10, 40).frame;
         }
         {

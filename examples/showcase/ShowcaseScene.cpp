@@ -86,6 +86,9 @@ Scene::Scene(const Options& options) : _options(options) {
 void Scene::BuildLevel(std::uint32_t seed) {
     // 12 x 12 tiles of 4 m: asphalt crossroads through grass and dirt.
     GameObject& ground = GameObject::Create("Ground");
+    // Flat tiles throw no shadow worth a pass over their triangles.
+    for (const char* tile : {"TileGrass", "TileAsphalt", "TileAsphaltLine", "TileDirt"})
+        for (const RenderModel::Part& part : Model(tile)->Parts()) part.MaterialPtr->CastShadows = false;
     for (int x = -6; x < 6; ++x)
         for (int z = -6; z < 6; ++z) {
             const char* tile = "TileGrass";

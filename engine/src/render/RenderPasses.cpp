@@ -96,7 +96,6 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
             current = &pipe;
             pipe.program->Use();
             glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform1i(u.instances, Shaders::kUnitInstances);
             glUniform1i(u.palette, Shaders::kUnitPalette);
             if (!shadowPass) {
                 glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -124,8 +123,16 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
             Gl::Device::SetDepth(Gl::DepthTest::LessEqual, !m.IsTransparent());
         }
         Gl::Device::SetCull(m.DoubleSided ? Gl::Cull::None : Gl::Cull::Back);
-        glUniform1i(u.instanceBase, GLint(d.First));
         batch.MeshPtr->Bind();
+        // No base instance in GLES 3.0: the instance attributes point at the batch's slice.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t stride = sizeof(glm::vec4) * Shaders::kInstanceTexels;
+        for (GLuint k = 0; k < 4; ++k) {
+            glEnableVertexAttribArray(6 + k);
+            glVertexAttribPointer(6 + k, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                                  reinterpret_cast<const void*>(d.First * stride + k * sizeof(glm::vec4)));
+            glVertexAttribDivisor(6 + k, 1);
+        }
         Gl::Device::DrawIndexedInstanced(batch.MeshPtr->IndexCount(), d.Count);
     }
 }
@@ -205,9 +212,14 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
         std::stable_sort(blendedDraws.begin(), blendedDraws.end(),
                          [&](const Draw& a, const Draw& b) { return distance(a) > distance(b); });
     }
-    instanceTexture.Upload(instanceTexels);
-    glActiveTexture(GL_TEXTURE0 + Shaders::kUnitInstances);
-    glBindTexture(GL_TEXTURE_2D, instanceTexture.name);
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instanceTexels.size() * sizeof(glm::vec4);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceTexels.data());
     glActiveTexture(GL_TEXTURE0 + Shaders::kUnitPalette);
     glBindTexture(GL_TEXTURE_2D, paletteTexture.name);
 

@@ -38,13 +38,13 @@ inline bool SphereVisible(const Frustum& f, glm::vec3 c, float r) {
 }
 
 struct MeshUniforms {
-    int viewProj, lightViewProj, normalBias, instanceBase, instances, palette, albedo, shadowMap, materialColor,
+    int viewProj, lightViewProj, normalBias, palette, albedo, shadowMap, materialColor,
         sunDirection, sunColor, ambientSky, ambientGround, cameraPosition, fogColor, fog, surface, shadowTexel;
 
     explicit MeshUniforms(const Gl::Program& p)
         : viewProj(p.Uniform("u_ViewProj")), lightViewProj(p.Uniform("u_LightViewProj")),
-          normalBias(p.Uniform("u_NormalBias")), instanceBase(p.Uniform("u_InstanceBase")),
-          instances(p.Uniform("u_Instances")), palette(p.Uniform("u_Palette")), albedo(p.Uniform("u_Albedo")),
+          normalBias(p.Uniform("u_NormalBias")),
+          palette(p.Uniform("u_Palette")), albedo(p.Uniform("u_Albedo")),
           shadowMap(p.Uniform("u_ShadowMap")), materialColor(p.Uniform("u_MaterialColor")),
           sunDirection(p.Uniform("u_SunDirection")), sunColor(p.Uniform("u_SunColor")),
           ambientSky(p.Uniform("u_AmbientSky")), ambientGround(p.Uniform("u_AmbientGround")),
@@ -101,7 +101,9 @@ struct Renderer::Impl {
     std::unique_ptr<Gl::Program> effect;
     Detail::FrameQueue queue;
     std::vector<CameraView> extraViews;
-    DataTexture instanceTexture, paletteTexture;
+    DataTexture paletteTexture;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
     std::vector<glm::vec4> instanceTexels;
     GLuint effectVao = 0, effectVbo = 0;
     std::size_t effectCapacity = 0;
@@ -151,6 +153,7 @@ struct Renderer::Impl {
     ~Impl() {
         if (effectVbo) glDeleteBuffers(1, &effectVbo);
         if (effectVao) glDeleteVertexArrays(1, &effectVao);
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     }

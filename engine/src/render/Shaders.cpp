@@ -12,17 +12,17 @@ layout(location = 4) in uvec4 a_Joints;
 layout(location = 5) in vec4 a_Weights;
 uniform sampler2D u_Palette;
 #endif
-uniform sampler2D u_Instances;
-uniform int u_InstanceBase;
+// Per instance (divisor 1): the world matrix's rows and the packed tint and palette base.
+layout(location = 6) in vec4 a_Row0;
+layout(location = 7) in vec4 a_Row1;
+layout(location = 8) in vec4 a_Row2;
+layout(location = 9) in vec4 a_Extra;
 uniform mat4 u_ViewProj;
 #ifndef SHADOW
-uniform mat4 u_LightViewProj;
-uniform float u_NormalBias;
 out vec3 v_Normal;
 out vec4 v_Color;
 out vec2 v_Uv;
 out vec3 v_World;
-out vec4 v_ShadowCoord;
 #endif
 
 vec4 Texel(sampler2D tex, int index) {
@@ -40,9 +40,8 @@ vec2 Unpack(float v) {
 }
 
 void main() {
-    int base = (u_InstanceBase + gl_InstanceID) * 4;
-    mat4 world = Affine(Texel(u_Instances, base), Texel(u_Instances, base + 1), Texel(u_Instances, base + 2));
-    vec4 extra = Texel(u_Instances, base + 3);
+    mat4 world = Affine(a_Row0, a_Row1, a_Row2);
+    vec4 extra = a_Extra;
     vec4 position = vec4(a_Position, 1.0);
     vec3 normal = a_Normal;
 #ifdef SKINNED
@@ -70,7 +69,6 @@ void main() {
     v_Color = a_Color * vec4(Unpack(extra.x), Unpack(extra.y));
     v_Uv = a_Uv;
     v_World = worldPos.xyz;
-    v_ShadowCoord = u_LightViewProj * vec4(worldPos.xyz + v_Normal * u_NormalBias, 1.0);
     gl_Position = u_ViewProj * worldPos;
 #endif
 }
@@ -85,9 +83,12 @@ in vec3 v_Normal;
 in vec4 v_Color;
 in vec2 v_Uv;
 in vec3 v_World;
-in vec4 v_ShadowCoord;
 out vec4 o_Color;
 
+// The shadow coordinate is found per fragment: a software rasteriser is bound by vertex work,
+// and every varying less is work less per vertex.
+uniform mat4 u_LightViewProj;
+uniform float u_NormalBias;
 uniform sampler2D u_Albedo;
 uniform sampler2DShadow u_ShadowMap;
 uniform vec4 u_MaterialColor;
@@ -101,8 +102,9 @@ uniform vec3 u_Fog;              // start, end, on
 uniform vec4 u_Surface;          // unlit, receives shadows, emission, shadow strength
 uniform vec2 u_ShadowTexel;      // 1 / map size, shadows on
 
-float Shadow() {
-    vec3 p = v_ShadowCoord.xyz / v_ShadowCoord.w * 0.5 + 0.5;
+float Shadow(vec3 n) {
+    vec4 coord = u_LightViewProj * vec4(v_World + n * u_NormalBias, 1.0);
+    vec3 p = coord.xyz / coord.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = u_ShadowTexel.x;
     float lit = texture(u_ShadowMap, vec3(p.xy + vec2(-d, -d) * 0.5, p.z))
@@ -122,7 +124,7 @@ void main() {
         float diffuse = max(dot(n, u_SunDirection), 0.0);
         float shadow = 1.0;
         if (u_ShadowTexel.y > 0.5 && u_Surface.y > 0.5 && diffuse > 0.0)
-            shadow = mix(1.0, Shadow(), u_Surface.w);
+            shadow = mix(1.0, Shadow(n), u_Surface.w);
         vec3 light = ambient + u_SunColor * diffuse * shadow;
         color = albedo.rgb * mix(light, vec3(1.0), u_Surface.z);
     }

@@ -5,8 +5,9 @@
 //                                variant of the sun's shadow map
 //   EffectVertex + EffectFragment lines, trails, particles and billboards
 //
-// Per-instance data lives in an RGBA32F texture, 4 texels per instance: the three rows of the
-// world matrix (affine), then (tint r*255*256 + g*255, b*255*256 + a*255, palette base, 0).
+// Per-instance data comes as instanced vertex attributes (locations 6..9), from one buffer
+// filled per camera: the three rows of the world matrix (affine), then (tint r*255*256 + g*255,
+// b*255*256 + a*255, palette base, 0).
 // Bone palettes live in another RGBA32F texture, 3 texels (rows) per joint.
 
 namespace Engine::Shaders {
