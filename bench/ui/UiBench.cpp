@@ -172,6 +172,12 @@ void PrintRatio() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        Shared();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_ui: %s\n", e.what());
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     PrintRatio();
     UISystem::Get().ReleaseGl();

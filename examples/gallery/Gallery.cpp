@@ -6,6 +6,7 @@
 #include "GalleryScreen.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
@@ -92,10 +93,8 @@ int main(int argc, char** argv) {
         window->MakeCurrent();
 
         auto& ui = Engine::UI::UISystem::Get();
-        if (!options.assetsDir.empty())
-            ui.LoadTheme(options.assetsDir / "ui" / "theme.json");
-        else
-            ui.LoadTheme();
+        if (!options.assetsDir.empty()) Engine::Resources::SetAssetRoot(options.assetsDir);
+        ui.LoadTheme();
         ui.Install(loop);
 
         auto& world = Engine::World::Get();

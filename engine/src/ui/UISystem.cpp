@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <glm/mat4x4.hpp>
 
 namespace Engine::UI {
@@ -31,12 +31,7 @@ FontLibrary& UISystem::Fonts() {
     return *_fonts;
 }
 
-std::filesystem::path UISystem::DefaultThemePath() {
-    const char* root = std::getenv("BRINDLEFORT_ASSETS");
-    std::filesystem::path assets =
-        root && *root ? std::filesystem::path(root) : std::filesystem::path("assets");
-    return assets / "ui" / "theme.json";
-}
+std::filesystem::path UISystem::DefaultThemePath() { return Resources::ResolvePath("ui/theme.json"); }
 
 void UISystem::LoadTheme(std::optional<std::filesystem::path> jsonPath) {
     _sprites->LoadTheme(jsonPath.value_or(DefaultThemePath()));

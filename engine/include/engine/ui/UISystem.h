@@ -52,8 +52,8 @@ public:
     // Created on first use; throws std::runtime_error naming missing fonts.
     FontLibrary& Fonts();
     SpriteLibrary& Sprites() { return *_sprites; }
-    // Loads a theme (default: the generated assets/ui/theme.json under the asset root, which is
-    // $BRINDLEFORT_ASSETS or ./assets). Throws naming the file when it is missing or wrong.
+    // Loads a theme (default: the generated ui/theme.json under the asset root, see
+    // Resources::AssetRoot). Throws naming the file when it is missing or wrong.
     void LoadTheme(std::optional<std::filesystem::path> jsonPath = std::nullopt);
     static std::filesystem::path DefaultThemePath();
 
