@@ -2,15 +2,19 @@
 // firing (muzzle flashes, tracers with trails), blood, a range ring; lit, shadowed and fogged.
 // Takes the game's command line plus:
 //   --agents N           zombies in the crowd (default 120)
+//   --chase              the zombies chase a survivor over the navigation mesh and die as
+//                        ragdolls (see ChaseCrowd.h); arrows/WASD or a held mouse button drive it
 //   --first-frame-time   print "first-frame-ms <ms since start>" after the first frame is
 //                        presented, then quit (the start-up figure of the benchmark)
 //
 //   SDL_VIDEODRIVER=offscreen showcase --headless --frames 90 --screenshot shot.png --agents 300
 
+#include "ChaseCrowd.h"
 #include "ShowcaseScene.h"
 
 #include "app/Launch.h"
 #include "engine/base/Log.h"
+#include "engine/nav/Navigation.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
@@ -30,7 +34,8 @@ namespace {
 const auto g_start = std::chrono::steady_clock::now();
 
 // Takes the showcase's own options out of argv, leaving the game's for Launch.
-bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Options& options, bool& firstFrame) {
+bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Options& options, bool& firstFrame,
+                 bool& chase) {
     rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -43,6 +48,8 @@ bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Opti
                 return false;
             }
             options.Agents = int(n);
+        } else if (arg == "--chase") {
+            chase = true;
         } else if (arg == "--first-frame-time") {
             firstFrame = true;
         } else {
@@ -57,10 +64,12 @@ bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Opti
 int main(int argc, char** argv) {
     Showcase::Options options;
     bool firstFrame = false;
+    bool chase = false;
     std::vector<char*> rest;
-    if (!TakeOptions(argc, argv, rest, options, firstFrame)) return Engine::kExitUsage;
+    if (!TakeOptions(argc, argv, rest, options, firstFrame, chase)) return Engine::kExitUsage;
 
     std::unique_ptr<Showcase::Scene> scene;
+    std::unique_ptr<Showcase::ChaseCrowd> chaseCrowd;
     Engine::LaunchSettings settings;
     settings.program = "showcase";
     settings.windowTitle = "Brindlefort renderer showcase";
@@ -70,8 +79,15 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("showcase: no GL context (headless without --screenshot): nothing is drawn");
             return;
         }
-        scene = std::make_unique<Showcase::Scene>(options);
+        Showcase::Options sceneOptions = options;
+        if (chase) sceneOptions.Agents = 0;  // the chase brings its own crowd
+        scene = std::make_unique<Showcase::Scene>(sceneOptions);
         loop.AddSystem(Engine::Phase::Update, "showcase", [&] { scene->Update(Engine::Time::DeltaTime()); });
+        if (chase) {
+            chaseCrowd = std::make_unique<Showcase::ChaseCrowd>(options.Agents, options.Seed);
+            Engine::Navigation::Install(loop);
+            loop.AddSystem(Engine::Phase::Update, "chase", [&] { chaseCrowd->Update(Engine::Time::DeltaTime()); });
+        }
         if (firstFrame)
             loop.AddSystem(Engine::Phase::Pacing, "first frame", [&loop] {
                 // Pacing runs after the frame was presented.
@@ -82,8 +98,10 @@ int main(int argc, char** argv) {
             });
     };
     int code = Engine::Launch(int(rest.size()), rest.data(), settings);
+    chaseCrowd.reset();
     scene.reset();
     // The scene's objects go now, while the services' registries they leave still exist.
     Engine::World::Get().Reset();
+    Engine::Navigation::Reset();
     return code;
 }
