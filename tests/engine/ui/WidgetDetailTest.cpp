@@ -1,5 +1,6 @@
 #include "UIFixture.h"
 
+#include "engine/runtime/Input.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
@@ -127,4 +128,33 @@ TEST_F(UIFixture, AClickThatDestroysItsButtonIsSafe) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ui.Events().Raycast({300, 300}), nullptr);
     ui.BuildBatch();  // Nothing left dangling in the draw or hit lists.
+}
+
+TEST_F(UIFixture, TouchesFromTheInputServiceReachButtons) {
+    Input::Reset();
+    int clicks = 0;
+    Button& button = Objects::CreateButton("Play", *root, "Play");
+    button.GetComponent<RectTransform>()->Place({0, 0}, {0.5f, 0.5f}, {300, 300}, {200, 100});
+    button.onClick.AddListener([&clicks] { ++clicks; });
+    auto frame = [&] {
+        Input::BeginFrame();
+        ui.Events().ProcessInput();
+    };
+    Input::DeviceTouch(3, {300, 300}, true, false);
+    frame();
+    EXPECT_TRUE(ui.Events().IsPointerConsumed(3));
+    EXPECT_TRUE(button.IsPressed());
+    Input::DeviceTouch(3, {305, 300}, false, true);
+    frame();
+    EXPECT_EQ(clicks, 1);
+    frame();
+    EXPECT_FALSE(ui.Events().IsPointerConsumed(3));
+
+    // A finger elsewhere is the game's.
+    Input::DeviceTouch(4, {1500, 200}, true, false);
+    frame();
+    EXPECT_FALSE(ui.Events().IsPointerConsumed(4));
+    Input::DeviceTouch(4, {1500, 200}, false, true);
+    frame();
+    Input::Reset();
 }
