@@ -1,6 +1,7 @@
 #pragma once
-// One offscreen GL context and renderer for every GL test of the suite (contexts are slow to
-// make on a software rasteriser).
+// One offscreen GL context and renderer for every GL test of the process: contexts are slow to
+// make on a software rasteriser, and the engine's shared textures (white, the particle dot)
+// belong to the first context, as in the game.
 
 #include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
@@ -17,10 +18,6 @@ public:
             s_context = std::make_unique<Engine::GlContext>(64, 32);
             s_renderer = std::make_unique<Engine::Renderer>(s_context->Api());
         }
-    }
-    static void TearDownTestSuite() {
-        s_renderer.reset();
-        s_context.reset();
     }
 
 protected:

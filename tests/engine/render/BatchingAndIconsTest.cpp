@@ -1,0 +1,80 @@
+// Static batching of props and icons rendered from models.
+
+#include "GlTestContext.h"
+#include "engine/render/Icons.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/StaticBatching.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <filesystem>
+
+namespace {
+
+using namespace Engine;
+
+class BatchingTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        World::Get().Reset();
+    }
+    void TearDown() override { World::Get().Reset(); }
+};
+
+TEST_F(BatchingTest, PropsOfOneLookBecomeOneDrawInTheirWorldPlaces) {
+    auto box = Mesh::Create(MeshBuilder::Box({1, 1, 1}, glm::vec4(1)), "box");
+    auto red = Material::Create("red", {1, 0, 0, 1});
+    auto sameRed = Material::Create("red too", {1, 0, 0, 1});
+    auto blue = Material::Create("blue", {0, 0, 1, 1});
+    red->Unlit = sameRed->Unlit = blue->Unlit = true;
+    GameObject& yard = GameObject::Create("yard");
+    yard.GetTransform().SetPosition({100, 0, 0});   // the batch must not apply this twice
+    for (int i = 0; i < 6; ++i) {
+        GameObject& prop = GameObject::Create("prop", &yard.GetTransform());
+        prop.GetTransform().SetLocalPosition({float(i) * 2.0f, 0, 0});
+        prop.AddComponent<MeshRenderer>(box, i == 5 ? blue : (i % 2 ? red : sameRed));
+    }
+    EXPECT_EQ(StaticBatching::Combine(yard), 6);
+    int enabled = 0;
+    std::size_t batchedVertices = 0;
+    for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
+        ++enabled;
+        batchedVertices += r->GetMesh()->VertexCount();
+        const Bounds& b = r->GetMesh()->GetBounds();
+        EXPECT_GE(b.Min.x, 99.4f) << "batched vertices are in world space";
+        EXPECT_EQ(&r->GetTransform().GetParent()->GetGameObject(), &yard);
+        EXPECT_NEAR(r->GetTransform().GetPosition().x, 0.0f, 1e-5f);
+    }
+    EXPECT_EQ(enabled, 2) << "two looks: red (from two equal materials) and blue";
+    EXPECT_EQ(batchedVertices, 6 * box->VertexCount());
+
+    CameraView view;
+    view.Position = {105, 0, -20};
+    view.Shadows = false;
+    GetRenderer().AddCameraView(view);
+    GetRenderer().Render({64, 32});
+    EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 2u);
+}
+
+TEST_F(BatchingTest, IconOfAModelIsDrawnOnTheNextFrameWithAClearBackground) {
+    if (!std::filesystem::exists(Resources::ResolvePath("models/Crate.glb")))
+        GTEST_SKIP() << "the generated models are not built (artgen_models)";
+    auto texture = Icons::Get("Crate", 64);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture, Icons::Get("Crate", 64)) << "cached by name";
+    EXPECT_EQ(texture->Width(), 64);
+    GetRenderer().Render({64, 32});
+    Image image = Icons::Target("Crate")->ReadPixels();
+    EXPECT_EQ(image.At(0, 0).a, 0) << "the corner stays clear";
+    EXPECT_EQ(image.At(32, 32).a, 255) << "the crate fills the middle";
+    EXPECT_THROW(Icons::Get("NoSuchModel"), std::exception);
+    Icons::Clear();
+}
+
+}  // namespace
