@@ -45,11 +45,14 @@ glm::vec2 UISystem::ScreenSize() const {
 }
 
 void UISystem::Register(Canvas& canvas) {
-    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
-        _canvases.push_back(&canvas);
+    for (const Handle<Canvas>& known : _canvases)
+        if (known.Get() == &canvas) return;
+    _canvases.emplace_back(canvas);
 }
 
-void UISystem::Unregister(Canvas& canvas) { std::erase(_canvases, &canvas); }
+void UISystem::Unregister(Canvas& canvas) {
+    std::erase_if(_canvases, [&](const Handle<Canvas>& known) { return !known || known.Get() == &canvas; });
+}
 
 void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
     GameObject& go = node.GetGameObject();
@@ -107,7 +110,10 @@ void UISystem::RunLayout(bool draw) {
     }
     const glm::vec2 screen = ScreenSize();
     // Later canvases of one sorting order draw on top, like later siblings.
-    std::vector<Canvas*> canvases = _canvases;
+    // Handles: a canvas destroyed without being disabled first (a world reset) reads as gone.
+    std::vector<Canvas*> canvases;
+    for (const Handle<Canvas>& canvas : _canvases)
+        if (Canvas* live = canvas.Get()) canvases.push_back(live);
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->GetSortingOrder() < b->GetSortingOrder();
     });

@@ -127,7 +127,10 @@ TEST_F(UIFixture, AClickThatDestroysItsButtonIsSafe) {
     Tap({300, 300});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ui.Events().Raycast({300, 300}), nullptr);
-    ui.BuildBatch();  // Nothing left dangling in the draw or hit lists.
+    ui.BuildBatch();       // Nothing left dangling in the draw or hit lists.
+    World::Get().Reset();  // Canvases gone with the world, however it ends.
+    EXPECT_TRUE(ui.BuildBatch().Vertices().empty());
+    EXPECT_EQ(ui.Events().Raycast({300, 300}), nullptr);
 }
 
 TEST_F(UIFixture, TouchesFromTheInputServiceReachButtons) {

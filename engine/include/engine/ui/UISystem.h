@@ -111,7 +111,7 @@ private:
     UIRenderer _renderer;
     UIBatch _batch;
     EventSystem _events;
-    std::vector<Canvas*> _canvases;
+    std::vector<Handle<Canvas>> _canvases;
     std::vector<HitEntry> _hits;
     std::optional<glm::vec2> _screenOverride;
     std::optional<glm::vec2> _renderedSize;
