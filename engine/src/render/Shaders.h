@@ -21,10 +21,9 @@ constexpr int kTextureWidth = 1024;   // texels per row of the instance and pale
 constexpr int kInstanceTexels = 4;
 constexpr int kJointTexels = 3;
 
-// Texture units.
+// Texture units (15 is the scratch unit textures are made on, see Texture.cpp).
 constexpr int kUnitAlbedo = 0;
 constexpr int kUnitShadow = 1;
-constexpr int kUnitInstances = 2;
 constexpr int kUnitPalette = 3;
 
 }  // namespace Engine::Shaders

@@ -7,8 +7,8 @@
 //   1. Collect   every enabled renderer component (mesh, skinned mesh, line, trail, particles,
 //                billboard) queues its draws; code may also queue with DrawMesh/DrawSkinnedMesh/
 //                DrawEffect. Collection happens once per frame, not once per camera.
-//   2. Upload    instance data (world matrix, tint) and every skinned instance's bone palette
-//                go into two float textures in one upload each; effect vertices into one buffer.
+//   2. Upload    every skinned instance's bone palette goes into one float texture, effect
+//                vertices into one buffer (instance data, world matrix and tint, per camera).
 //   3. Cameras   cameras drawing into render textures first, then screen cameras, each group by
 //                ascending Depth. Per camera: shadow pass (sun depth map fitted to the camera's
 //                shadow distance; opaque casters only), clear, opaque pass (sorted by pipeline,
@@ -21,8 +21,9 @@
 // GL state: depth test and culling on for meshes; blended passes write no depth; overlays get
 // depth test off, blending on (straight alpha), culling off, and may change any state: the
 // device cache is invalidated after each overlay. Shaders are "#version 330 core" (or
-// "#version 300 es") and use nothing beyond GLES 3.0: instance data and bone palettes are
-// fetched from RGBA32F textures with texelFetch indexed by gl_InstanceID.
+// "#version 300 es") and use nothing beyond GLES 3.0: instance data comes as instanced vertex
+// attributes (re-pointed per draw, there being no base instance), bone palettes are fetched
+// with texelFetch from an RGBA32F texture at the instance's palette base.
 
 #include "engine/render/CameraMath.h"
 #include "engine/render/Device.h"
