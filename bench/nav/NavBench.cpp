@@ -133,7 +133,7 @@ Figures Direct(const NavMesh& mesh, int count) {
     params.height = 1.8f;
     params.maxAcceleration = 16.0f;
     params.maxSpeed = kSpeed;
-    params.collisionQueryRange = kRadius * 4.0f;
+    params.collisionQueryRange = kRadius * 3.0f;
     params.pathOptimizationRange = kRadius * 30.0f;
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -182,14 +182,13 @@ int main(int, char**) {
     std::printf("  ours / direct (mean): %.2fx   (goal <= 1.20x)\n", ours.Mean / direct.Mean);
 
     std::printf("\nscaling, ours:\n");
-    std::printf("  %8s %12s %12s %10s %14s\n", "agents", "mean us", "p99 us", "p99/mean", "us per agent");
-    double firstPerAgent = 0.0;
+    std::printf("  %8s %12s %12s %10s %14s %18s\n", "agents", "mean us", "p99 us", "p99/mean", "us per agent",
+                "direct us/agent");
     for (int count : {250, 500, 1000, 2000}) {
         const Figures f = count == 1000 ? ours : Ours(mesh, count);
-        const double perAgent = f.Mean / count;
-        if (firstPerAgent == 0.0)
-            firstPerAgent = perAgent;
-        std::printf("  %8d %12.1f %12.1f %10.2f %14.3f\n", count, f.Mean, f.P99, f.P99 / f.Mean, perAgent);
+        const Figures d = count == 1000 ? direct : Direct(mesh, count);
+        std::printf("  %8d %12.1f %12.1f %10.2f %14.3f %18.3f\n", count, f.Mean, f.P99, f.P99 / f.Mean,
+                    f.Mean / count, d.Mean / count);
     }
     std::printf("  (goals: us per agent not growing faster than the count; p99/mean <= 1.6)\n");
     return 0;

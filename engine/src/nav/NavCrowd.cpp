@@ -84,7 +84,7 @@ void NavCrowd::ApplyParams(int agent) {
     p.maxSpeed = a.Params.Speed;
     // DetourCrowd looks at no more than 32 agents around each one, the first it finds, not the
     // nearest: in a dense crowd a wide range misses the agents actually touching.
-    p.collisionQueryRange = a.Params.Radius * 4.0f;
+    p.collisionQueryRange = a.Params.Radius * 3.0f;
     p.pathOptimizationRange = a.Params.Radius * 30.0f;
     p.separationWeight = a.Params.SeparationWeight;
     // A held agent does no steering of its own; the others still see it and keep clear.
@@ -107,7 +107,7 @@ int NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) 
     p.height = params.Height;
     p.maxAcceleration = params.Acceleration;
     p.maxSpeed = params.Speed;
-    p.collisionQueryRange = params.Radius * 4.0f;
+    p.collisionQueryRange = params.Radius * 3.0f;
     p.pathOptimizationRange = params.Radius * 30.0f;
     p.separationWeight = params.SeparationWeight;
     const int index = _crowd->addAgent(&position.x, &p);

@@ -40,10 +40,10 @@ struct NavCrowdSettings {
     float MaxAgentRadius = 1.0f;      // metres; the largest radius any agent may have
     // Destinations within this distance (metres) of an agent's current one shift its path's end
     // instead of planning anew.
-    float RetargetDistance = 1.5f;
+    float RetargetDistance = 3.0f;
     // Every queued plan is submitted within about this many seconds: the per-update budget is
     // queued agents × dt / ReplanSpread, at least MinReplansPerUpdate.
-    float ReplanSpread = 0.25f;
+    float ReplanSpread = 0.5f;
     int MinReplansPerUpdate = 8;
     // Metres beyond an agent's radius at which it counts as arrived.
     float StoppingDistance = 0.3f;
