@@ -25,6 +25,25 @@ struct GroupFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet integrates every simulated body each step, asleep or not; a level strewn with fallen
+// ragdolls pays for hundreds of bodies that do not move. This world skips the sleeping ones
+// (their velocities are zero: the prediction would only copy their pose).
+class SleepAwareWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive())
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 std::unique_ptr<PhysicsWorld>& MainSlot() {
     static std::unique_ptr<PhysicsWorld> world;
     return world;
@@ -39,8 +58,8 @@ PhysicsWorld::PhysicsWorld() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<SleepAwareWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                               _configuration.get());
     _filter = std::make_unique<GroupFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
