@@ -17,12 +17,12 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
+#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <sched.h>
 #include <vector>
 
 using namespace Engine::Nav;
@@ -55,8 +55,7 @@ std::vector<Prop> Props() {
 NavGeometry Level() {
     NavGeometry geometry;
     geometry.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f});
-    for (const Prop& prop : Props())
-        geometry.AddBox(prop.Center, prop.Half);
+    for (const Prop& prop : Props()) geometry.AddBox(prop.Center, prop.Half);
     return geometry;
 }
 
@@ -72,8 +71,7 @@ std::vector<glm::vec3> Spawns(const NavMesh& mesh, int count) {
     Engine::Random::Seed(11);
     while (static_cast<int>(spawns.size()) < count) {
         const glm::vec3 p(Engine::Random::Range(-28.0f, 28.0f), 0.0f, Engine::Random::Range(-28.0f, 28.0f));
-        if (auto on = mesh.NearestPoint(p, {0.5f, 1.0f, 0.5f}))
-            spawns.push_back(*on);
+        if (auto on = mesh.NearestPoint(p, {0.5f, 1.0f, 0.5f})) spawns.push_back(*on);
     }
     return spawns;
 }
@@ -83,8 +81,7 @@ struct Figures {
 };
 
 Figures Measure(const std::function<void(int)>& frame) {
-    for (int f = 0; f < kWarmupFrames; ++f)
-        frame(f);
+    for (int f = 0; f < kWarmupFrames; ++f) frame(f);
     std::vector<double> us;
     us.reserve(kMeasuredFrames);
     for (int f = kWarmupFrames; f < kWarmupFrames + kMeasuredFrames; ++f) {
@@ -93,8 +90,7 @@ Figures Measure(const std::function<void(int)>& frame) {
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     Figures out;
-    for (double v : us)
-        out.Mean += v / static_cast<double>(us.size());
+    for (double v : us) out.Mean += v / static_cast<double>(us.size());
     std::sort(us.begin(), us.end());
     out.P99 = us[static_cast<std::size_t>(us.size() * 0.99)];
     out.Max = us.back();
@@ -109,8 +105,7 @@ Figures Ours(const NavMesh& mesh, int count) {
     return Measure([&](int f) {
         if (f % 60 == 0) {
             const glm::vec3 target = Target(f);
-            for (int agent : agents)
-                crowd.SetDestination(agent, target);
+            for (int agent : agents) crowd.SetDestination(agent, target);
         }
         crowd.Update(kDt);
     });
@@ -139,16 +134,15 @@ Figures Direct(const NavMesh& mesh, int count) {
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     std::vector<int> agents;
-    for (const glm::vec3& p : Spawns(mesh, count))
-        agents.push_back(crowd->addAgent(&p.x, &params));
+    for (const glm::vec3& p : Spawns(mesh, count)) agents.push_back(crowd->addAgent(&p.x, &params));
     const Figures figures = Measure([&](int f) {
         if (f % 60 == 0) {
             const glm::vec3 target = Target(f);
             dtPolyRef ref = 0;
             float nearest[3];
-            mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref, nearest);
-            for (int agent : agents)
-                crowd->requestMoveTarget(agent, ref, nearest);
+            mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
+                                         nearest);
+            for (int agent : agents) crowd->requestMoveTarget(agent, ref, nearest);
         }
         crowd->update(kDt, nullptr);
     });
@@ -175,10 +169,10 @@ int main(int, char**) {
     const Figures direct = Direct(mesh, 1000);
     const Figures ours = Ours(mesh, 1000);
     std::printf("\n1,000 agents chasing a moving target, per frame (%d frames):\n", kMeasuredFrames);
-    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "dtCrowd::update directly", direct.Mean,
-                direct.P99, direct.Max);
-    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd (ours)", ours.Mean, ours.P99,
-                ours.Max);
+    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "dtCrowd::update directly",
+                direct.Mean, direct.P99, direct.Max);
+    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd (ours)", ours.Mean,
+                ours.P99, ours.Max);
     std::printf("  ours / direct (mean): %.2fx   (goal <= 1.20x)\n", ours.Mean / direct.Mean);
 
     std::printf("\nscaling, ours:\n");

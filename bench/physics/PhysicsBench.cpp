@@ -22,13 +22,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sched.h>
 #include <vector>
 
 // Every heap allocation of the process is counted (ours, the standard library's and Bullet's).
@@ -49,15 +49,17 @@ constexpr int kRagdolls = 50;
 
 std::filesystem::path DescriptionFile() {
     const char* root = std::getenv("BRINDLEFORT_ASSETS");
-    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" / "Humanoid.json";
+    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" /
+           "Humanoid.json";
 }
 
-double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 double Mean(const std::vector<double>& v) {
     double sum = 0.0;
-    for (double x : v)
-        sum += x;
+    for (double x : v) sum += x;
     return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
 }
 
@@ -68,8 +70,10 @@ double Percentile(std::vector<double> v, double p) {
 
 glm::mat4 Spot(int i) {
     // A 10 × 5 grid, 2.5 m apart, each turned a little: units killed all over the level.
-    const glm::vec3 at(static_cast<float>(i % 10) * 2.5f - 11.0f, 0.0f, static_cast<float>(i / 10) * 2.5f - 5.0f);
-    return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(static_cast<float>(i * 37)), glm::vec3(0, 1, 0));
+    const glm::vec3 at(static_cast<float>(i % 10) * 2.5f - 11.0f, 0.0f,
+                       static_cast<float>(i / 10) * 2.5f - 5.0f);
+    return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(static_cast<float>(i * 37)),
+                       glm::vec3(0, 1, 0));
 }
 
 glm::vec3 Push(const glm::mat4& root) {
@@ -80,13 +84,13 @@ glm::vec3 Push(const glm::mat4& root) {
 void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
                     const std::shared_ptr<const Physics::RagdollDefinition>& definition) {
     Physics::PhysicsWorld world;
-    world.CreateBody({.Type = Physics::BodyType::Static, .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
+    world.CreateBody({.Type = Physics::BodyType::Static,
+                      .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
                       .Position = {0.0f, -1.0f, 0.0f}});
     std::vector<std::unique_ptr<Physics::Ragdoll>> ragdolls;
     for (int i = 0; i < kRagdolls; ++i)
         ragdolls.push_back(std::make_unique<Physics::Ragdoll>(world, definition));
-    for (int i = 0; i < 10; ++i)
-        world.Step(kStep);  // every body parked: this must cost next to nothing
+    for (int i = 0; i < 10; ++i) world.Step(kStep);  // every body parked: this must cost next to nothing
 
     std::vector<double> falling, resting, deaths;
     long allocationsInDeaths = 0;
@@ -109,10 +113,8 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
     int restedAfter = 0;
     for (; restedAfter < 200; ++restedAfter) {
         bool all = true;
-        for (const auto& r : ragdolls)
-            all = all && r->IsAtRest();
-        if (all)
-            break;
+        for (const auto& r : ragdolls) all = all && r->IsAtRest();
+        if (all) break;
         world.Step(kStep);
     }
     for (int step = 0; step < 100; ++step) {
@@ -122,10 +124,13 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
     }
     const double fallingMean = Mean(falling);
     std::printf("physics step, %d ragdolls (11 bodies, 10 joints each), library level:\n", kRagdolls);
-    std::printf("  falling:  %8.1f us per step (p99 %.1f)  = %5.1f us per falling ragdoll per step  (goal <= 45)\n",
-                fallingMean, Percentile(falling, 0.99), fallingMean / kRagdolls);
-    std::printf("  at rest:  %8.1f us per step             = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s after the fall\n",
-                Mean(resting), 100.0 * Mean(resting) / fallingMean, 1.0 + restedAfter * kStep);
+    std::printf(
+        "  falling:  %8.1f us per step (p99 %.1f)  = %5.1f us per falling ragdoll per step  (goal <= 45)\n",
+        fallingMean, Percentile(falling, 0.99), fallingMean / kRagdolls);
+    std::printf(
+        "  at rest:  %8.1f us per step             = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s "
+        "after the fall\n",
+        Mean(resting), 100.0 * Mean(resting) / fallingMean, 1.0 + restedAfter * kStep);
     std::printf("  death (Simulate + push): mean %.1f us, max %.1f us, %.1f heap allocations per death\n",
                 Mean(deaths), *std::max_element(deaths.begin(), deaths.end()),
                 static_cast<double>(allocationsInDeaths) / kRagdolls);
@@ -146,8 +151,10 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
         }
         world.Step(kStep);
     }
-    std::printf("  death again on pooled ragdolls: mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
-                Mean(deaths), Percentile(deaths, 0.99), static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
+    std::printf(
+        "  death again on pooled ragdolls: mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
+        Mean(deaths), Percentile(deaths, 0.99),
+        static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
 }
 
 GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& spot) {
@@ -159,8 +166,10 @@ GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& 
         const int parent = skeleton.Parents[i];
         Transform* parentNode = parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
         GameObject& bone = GameObject::Create(skeleton.Names[i], parentNode);
-        const glm::vec3 local = glm::vec3(skeleton.RestModel[i][3]) -
-                                (parent < 0 ? glm::vec3(0.0f) : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
+        const glm::vec3 local =
+            glm::vec3(skeleton.RestModel[i][3]) -
+            (parent < 0 ? glm::vec3(0.0f)
+                        : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
         bone.GetTransform().SetLocalPosition(local);
         bones.push_back(&bone.GetTransform());
     }
@@ -187,21 +196,17 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
             const long before = gAllocations.load();
             const auto start = Clock::now();
             // As a unit view dies: every body simulated, every collider on, then the push.
-            for (Rigidbody* body : unit.GetRigidbodies())
-                body->SetIsKinematic(false);
-            for (Collider* collider : unit.GetColliders())
-                collider->SetEnabled(true);
+            for (Rigidbody* body : unit.GetRigidbodies()) body->SetIsKinematic(false);
+            for (Collider* collider : unit.GetColliders()) collider->SetEnabled(true);
             const glm::vec3 push = Push(Spot(i));
-            for (Rigidbody* body : unit.GetPushBodies())
-                body->AddForce(push);
+            for (Rigidbody* body : unit.GetPushBodies()) body->AddForce(push);
             deaths.push_back(Micros(start, Clock::now()));
             allocations += gAllocations.load() - before;
         }
         for (int step = 0; step < 50; ++step) {
             const auto start = Clock::now();
             PhysicsSystem::Step(kStep);
-            if (round == 2)
-                falling.push_back(Micros(start, Clock::now()));
+            if (round == 2) falling.push_back(Micros(start, Clock::now()));
         }
         if (round < 2) {
             // Back to the pool and out again: animated, limp.
@@ -211,17 +216,19 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
             }
         }
     }
-    for (int step = 0; step < 150; ++step)
-        PhysicsSystem::Step(kStep);
+    for (int step = 0; step < 150; ++step) PhysicsSystem::Step(kStep);
     for (int step = 0; step < 100; ++step) {
         const auto start = Clock::now();
         PhysicsSystem::Step(kStep);
         resting.push_back(Micros(start, Clock::now()));
     }
     std::printf("\nthrough the scene components (bones written after each step):\n");
-    std::printf("  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us, %.2f heap allocations "
-                "per death  (goal <= 50 us)\n",
-                Mean(deaths), Percentile(deaths, 0.99), static_cast<double>(allocations) / static_cast<double>(deaths.size()));
+    std::printf(
+        "  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us, %.2f heap "
+        "allocations "
+        "per death  (goal <= 50 us)\n",
+        Mean(deaths), Percentile(deaths, 0.99),
+        static_cast<double>(allocations) / static_cast<double>(deaths.size()));
     std::printf("  step falling %.1f us (%.1f us per ragdoll), at rest %.1f us (%.1f %%)\n", Mean(falling),
                 Mean(falling) / kRagdolls, Mean(resting), 100.0 * Mean(resting) / Mean(falling));
     World::Get().Reset();

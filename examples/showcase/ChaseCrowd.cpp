@@ -82,7 +82,8 @@ void ChaseCrowd::BuildLevel() {
         const glm::mat4 world = renderer->GetTransform().GetLocalToWorldMatrix() * renderer->GetLocalMatrix();
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 p((corner & 1) ? local.Max.x : local.Min.x, (corner & 2) ? local.Max.y : local.Min.y,
+            const glm::vec3 p((corner & 1) ? local.Max.x : local.Min.x,
+                              (corner & 2) ? local.Max.y : local.Min.y,
                               (corner & 4) ? local.Max.z : local.Min.z);
             const glm::vec3 w(world * glm::vec4(p, 1.0f));
             lo = glm::min(lo, w);
@@ -92,7 +93,8 @@ void ChaseCrowd::BuildLevel() {
         const glm::vec3 centre = (hi + lo) * 0.5f;
         geometry.AddBox(centre, half);
         if (hi.y > 0.3f) {  // a prop: the ragdolls land on it
-            GameObject& box = GameObject::Create(renderer->GetGameObject().GetName() + " Collider", &colliders.GetTransform());
+            GameObject& box = GameObject::Create(renderer->GetGameObject().GetName() + " Collider",
+                                                 &colliders.GetTransform());
             box.GetTransform().SetPosition(centre);
             box.AddComponent<BoxCollider>(half * 2.0f);
         }
@@ -112,8 +114,9 @@ void ChaseCrowd::BuildLevel() {
 void ChaseCrowd::SpawnTarget() {
     auto gpu = RenderModel::Get(Resources::ResolvePath("models/SurvivorRanger.glb").string());
     auto controller = std::make_shared<Anim::AnimatorController>(
-        gpu->ModelPtr(), std::vector<Anim::AnimatorLayerDesc>{
-                             {"TwoHanded", {{"Idle", "TwoHanded_Idle"}, {"Walk", "TwoHanded_Walk"}}, "Idle", 1.0f}});
+        gpu->ModelPtr(),
+        std::vector<Anim::AnimatorLayerDesc>{
+            {"TwoHanded", {{"Idle", "TwoHanded_Idle"}, {"Walk", "TwoHanded_Walk"}}, "Idle", 1.0f}});
     std::vector<Transform*> nodes;
     GameObject& root = CreateModelNodeTree(gpu->Model(), nullptr, &nodes);
     _targetAnimator = &root.AddComponent<AnimatorComponent>(controller);
@@ -136,7 +139,8 @@ glm::vec3 ChaseCrowd::SpawnPoint() {
 }
 
 void ChaseCrowd::SpawnZombies(int count) {
-    const auto description = RagdollComponent::LoadDescription(Resources::ResolvePath("Ragdolls/Humanoid.json"));
+    const auto description =
+        RagdollComponent::LoadDescription(Resources::ResolvePath("Ragdolls/Humanoid.json"));
     for (int i = 0; i < count; ++i) {
         const ZombieKind& kind = _kinds.Kinds()[std::size_t(i) % _kinds.Kinds().size()];
         Zombie z;
@@ -228,7 +232,8 @@ void ChaseCrowd::SkinFromBones(Zombie& z) {
     for (SkinnedMeshRenderer* skin : z.Skins) {
         const glm::mat4 toModel = skin->GetTransform().GetWorldToLocalMatrix();
         std::vector<glm::mat4> model(z.Nodes.size());
-        for (std::size_t i = 0; i < z.Nodes.size(); ++i) model[i] = toModel * z.Nodes[i]->GetLocalToWorldMatrix();
+        for (std::size_t i = 0; i < z.Nodes.size(); ++i)
+            model[i] = toModel * z.Nodes[i]->GetLocalToWorldMatrix();
         std::vector<glm::mat4> palette(skeleton.JointCount());
         skeleton.ComputePalette(model, palette);
         skin->SetPalette(std::move(palette));
@@ -255,8 +260,12 @@ void ChaseCrowd::Update(float dt) {
             float best = 1e9f;
             for (Zombie& z : _zombies) {
                 if (z.DeadSince >= 0.0f) continue;
-                const float d = glm::length(z.Root->GetPosition() - _target->GetPosition()) + Random01() * 2.0f;
-                if (d < best) { best = d; pick = &z; }
+                const float d =
+                    glm::length(z.Root->GetPosition() - _target->GetPosition()) + Random01() * 2.0f;
+                if (d < best) {
+                    best = d;
+                    pick = &z;
+                }
             }
             if (pick) Kill(*pick);
         }

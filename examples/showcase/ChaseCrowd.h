@@ -47,9 +47,9 @@ private:
         Engine::NavMeshAgent* Agent = nullptr;
         Engine::RagdollComponent* Ragdoll = nullptr;
         std::vector<Engine::SkinnedMeshRenderer*> Skins;
-        std::vector<Engine::Transform*> Nodes;   // by model node
+        std::vector<Engine::Transform*> Nodes;  // by model node
         float Speed = 3.0f;
-        float DeadSince = -1.0f;                 // game time of death; < 0 while alive
+        float DeadSince = -1.0f;  // game time of death; < 0 while alive
         bool Walking = true;
     };
 

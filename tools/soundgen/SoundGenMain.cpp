@@ -25,7 +25,7 @@ struct Shot {
     float ThumpFrom;  // Hz
     float ThumpTo;
     float ThumpGain;
-    float Tail;       // echo feedback, 0 for none
+    float Tail;  // echo feedback, 0 for none
 };
 
 Buffer MakeShot(const Shot& s) {
@@ -33,17 +33,16 @@ Buffer MakeShot(const Shot& s) {
     b.AddNoiseBurst(0.0f, s.Length, 1.0f, 0.001f, s.Decay, s.Cutoff, 120.0f);
     b.AddNoiseBurst(0.0f, 0.03f, 0.5f, 0.0005f, 120.0f, s.Cutoff * 1.8f, 600.0f);  // the crack
     b.AddThump(0.0f, s.Length, s.ThumpGain, s.ThumpFrom, s.ThumpTo, s.Decay * 0.8f);
-    if (s.Tail > 0.0f)
-        b.AddEchoes(0.045f, s.Tail, 4);
+    if (s.Tail > 0.0f) b.AddEchoes(0.045f, s.Tail, 4);
     b.Finish(0.7f);
     return b;
 }
 
 Buffer MakeReload() {
     Buffer b(0.5f);
-    b.AddNoiseBurst(0.0f, 0.02f, 0.8f, 0.0005f, 200.0f, 5000.0f, 800.0f);   // magazine out
-    b.AddNoiseBurst(0.08f, 0.12f, 0.3f, 0.01f, 25.0f, 2500.0f, 400.0f);     // slide
-    b.AddNoiseBurst(0.30f, 0.025f, 1.0f, 0.0005f, 180.0f, 4500.0f, 700.0f); // magazine in
+    b.AddNoiseBurst(0.0f, 0.02f, 0.8f, 0.0005f, 200.0f, 5000.0f, 800.0f);    // magazine out
+    b.AddNoiseBurst(0.08f, 0.12f, 0.3f, 0.01f, 25.0f, 2500.0f, 400.0f);      // slide
+    b.AddNoiseBurst(0.30f, 0.025f, 1.0f, 0.0005f, 180.0f, 4500.0f, 700.0f);  // magazine in
     b.AddThump(0.30f, 0.08f, 0.3f, 400.0f, 250.0f, 60.0f);
     b.Finish(0.55f);
     return b;
@@ -92,8 +91,7 @@ int main(int argc, char** argv) {
     };
     try {
         std::filesystem::create_directories(folder);
-        for (const Shot& shot : shots)
-            MakeShot(shot).WriteWav(folder / (std::string(shot.Name) + ".wav"));
+        for (const Shot& shot : shots) MakeShot(shot).WriteWav(folder / (std::string(shot.Name) + ".wav"));
         MakeReload().WriteWav(folder / "reload.wav");
         MakeHit().WriteWav(folder / "player_hit.wav");
         MakeStrike().WriteWav(folder / "zombie_strike.wav");

@@ -15,12 +15,13 @@ constexpr float kPi = 3.14159265f;
 float OnePole(float cutoff) { return 1.0f - std::exp(-2.0f * kPi * cutoff / kSampleRate); }
 
 float Envelope(float t, float attack, float decay) {
-    if (t < attack)
-        return t / attack;
+    if (t < attack) return t / attack;
     return std::exp(-(t - attack) * decay);
 }
 
-void Put16(std::ofstream& out, std::uint16_t v) { out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8)); }
+void Put16(std::ofstream& out, std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xff)).put(static_cast<char>(v >> 8));
+}
 void Put32(std::ofstream& out, std::uint32_t v) {
     Put16(out, static_cast<std::uint16_t>(v & 0xffff));
     Put16(out, static_cast<std::uint16_t>(v >> 16));
@@ -86,19 +87,16 @@ void Buffer::Finish(float peak) {
     const std::size_t fade = std::min<std::size_t>(_samples.size() / 4, kSampleRate / 50);
     for (std::size_t i = 0; i < _samples.size(); ++i) {
         float s = _samples[i] * scale;
-        if (i < 16)
-            s *= static_cast<float>(i) / 16.0f;
+        if (i < 16) s *= static_cast<float>(i) / 16.0f;
         const std::size_t fromEnd = _samples.size() - 1 - i;
-        if (fromEnd < fade)
-            s *= static_cast<float>(fromEnd) / static_cast<float>(fade);
+        if (fromEnd < fade) s *= static_cast<float>(fromEnd) / static_cast<float>(fade);
         _samples[i] = s;
     }
 }
 
 void Buffer::WriteWav(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error(file.string() + ": cannot write");
+    if (!out) throw std::runtime_error(file.string() + ": cannot write");
     const auto dataBytes = static_cast<std::uint32_t>(_samples.size() * 2);
     out.write("RIFF", 4);
     Put32(out, 36 + dataBytes);
@@ -116,8 +114,7 @@ void Buffer::WriteWav(const std::filesystem::path& file) const {
         const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
         Put16(out, static_cast<std::uint16_t>(v));
     }
-    if (!out)
-        throw std::runtime_error(file.string() + ": write failed");
+    if (!out) throw std::runtime_error(file.string() + ": write failed");
 }
 
 }  // namespace SoundGen

@@ -46,27 +46,21 @@ VoiceId MakeId(int channel, std::uint32_t generation) {
 
 int ChannelOf(VoiceId id) {
     State& s = S();
-    if (!s.backend || id == 0)
-        return -1;
+    if (!s.backend || id == 0) return -1;
     const int channel = static_cast<int>(id & 0xffu) - 1;
-    if (channel < 0 || channel >= static_cast<int>(s.voices.size()))
-        return -1;
-    if (s.voices[static_cast<std::size_t>(channel)].Generation != (id >> 8))
-        return -1;
+    if (channel < 0 || channel >= static_cast<int>(s.voices.size())) return -1;
+    if (s.voices[static_cast<std::size_t>(channel)].Generation != (id >> 8)) return -1;
     return channel;
 }
 
 VoiceId Start(const AudioClip& clip, AudioGroup group, float volume, bool loop) {
     State& s = S();
-    if (!s.backend)
-        return 0;
+    if (!s.backend) return 0;
     Voice voice{0, group, Clamp01(volume)};
     const int channel = s.backend->Play(clip, loop, MixVolume(voice));
-    if (channel < 0 || channel >= static_cast<int>(s.voices.size()))
-        return 0;
+    if (channel < 0 || channel >= static_cast<int>(s.voices.size())) return 0;
     s.generation = (s.generation + 1) & 0xffffffu;
-    if (s.generation == 0)
-        s.generation = 1;
+    if (s.generation == 0) s.generation = 1;
     voice.Generation = s.generation;
     s.voices[static_cast<std::size_t>(channel)] = voice;
     ++s.plays;
@@ -75,8 +69,7 @@ VoiceId Start(const AudioClip& clip, AudioGroup group, float volume, bool loop) 
 
 void ApplyVolumes() {
     State& s = S();
-    if (!s.backend)
-        return;
+    if (!s.backend) return;
     for (std::size_t i = 0; i < s.voices.size(); ++i) {
         if (s.voices[i].Generation != 0 && s.backend->IsPlaying(static_cast<int>(i)))
             s.backend->SetVolume(static_cast<int>(i), MixVolume(s.voices[i]));
@@ -100,8 +93,7 @@ void Init(Backend backend) {
             }
         }
     }
-    if (!s.backend)
-        s.backend = CreateSilentBackend();
+    if (!s.backend) s.backend = CreateSilentBackend();
     s.voices.assign(static_cast<std::size_t>(s.backend->ChannelCount()), Voice{});
     s.plays = 0;
 }
@@ -130,14 +122,17 @@ void SetGroupVolume(AudioGroup group, float volume) {
 
 float GroupVolume(AudioGroup group) { return S().groups[static_cast<int>(group)]; }
 
-VoiceId PlayOneShot(const AudioClip& clip, AudioGroup group, float volume) { return Start(clip, group, volume, false); }
+VoiceId PlayOneShot(const AudioClip& clip, AudioGroup group, float volume) {
+    return Start(clip, group, volume, false);
+}
 
-VoiceId PlayLooping(const AudioClip& clip, AudioGroup group, float volume) { return Start(clip, group, volume, true); }
+VoiceId PlayLooping(const AudioClip& clip, AudioGroup group, float volume) {
+    return Start(clip, group, volume, true);
+}
 
 void SetVoiceVolume(VoiceId id, float volume) {
     const int channel = ChannelOf(id);
-    if (channel < 0)
-        return;
+    if (channel < 0) return;
     Voice& voice = S().voices[static_cast<std::size_t>(channel)];
     voice.Volume = Clamp01(volume);
     S().backend->SetVolume(channel, MixVolume(voice));
@@ -145,16 +140,13 @@ void SetVoiceVolume(VoiceId id, float volume) {
 
 void Stop(VoiceId id) {
     const int channel = ChannelOf(id);
-    if (channel >= 0)
-        S().backend->Stop(channel);
+    if (channel >= 0) S().backend->Stop(channel);
 }
 
 void StopAll() {
     State& s = S();
-    if (!s.backend)
-        return;
-    for (std::size_t i = 0; i < s.voices.size(); ++i)
-        s.backend->Stop(static_cast<int>(i));
+    if (!s.backend) return;
+    for (std::size_t i = 0; i < s.voices.size(); ++i) s.backend->Stop(static_cast<int>(i));
 }
 
 bool IsPlaying(VoiceId id) {
@@ -163,8 +155,7 @@ bool IsPlaying(VoiceId id) {
 }
 
 void Update(float dt) {
-    if (S().backend)
-        S().backend->Update(dt);
+    if (S().backend) S().backend->Update(dt);
 }
 
 std::uint64_t PlayCount() { return S().plays; }

@@ -12,8 +12,7 @@
 namespace Engine::Audio {
 
 AudioClip::~AudioClip() {
-    if (_chunk)
-        Mix_FreeChunk(_chunk);
+    if (_chunk) Mix_FreeChunk(_chunk);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
@@ -26,13 +25,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (MixerOpen()) {
         clip->_chunk = Mix_LoadWAV(file.string().c_str());
         if (!clip->_chunk)
-            throw std::runtime_error(file.string() + ": not a sound SDL_mixer can read (" + Mix_GetError() + ")");
+            throw std::runtime_error(file.string() + ": not a sound SDL_mixer can read (" + Mix_GetError() +
+                                     ")");
         int frequency = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&frequency, &format, &channels);
         const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
         if (frequency > 0 && channels > 0 && bytes > 0)
-            clip->_length = static_cast<float>(clip->_chunk->alen) / static_cast<float>(frequency * channels * bytes);
+            clip->_length =
+                static_cast<float>(clip->_chunk->alen) / static_cast<float>(frequency * channels * bytes);
         return clip;
     }
 
@@ -47,7 +48,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
             throw std::runtime_error(file.string() + ": not a readable WAV file (" + SDL_GetError() + ")");
         const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
         if (spec.freq > 0 && spec.channels > 0 && bytes > 0)
-            clip->_length = static_cast<float>(length) / static_cast<float>(spec.freq * spec.channels * bytes);
+            clip->_length =
+                static_cast<float>(length) / static_cast<float>(spec.freq * spec.channels * bytes);
         SDL_FreeWAV(buffer);
     } else if (std::memcmp(magic, "OggS", 4) != 0) {
         throw std::runtime_error(file.string() + ": neither a WAV nor an OGG file");

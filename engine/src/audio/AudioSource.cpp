@@ -5,7 +5,11 @@
 namespace Engine {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other), _clip(other._clip), _group(other._group), _volume(other._volume), _loop(other._loop),
+    : Behaviour(other),
+      _clip(other._clip),
+      _group(other._group),
+      _volume(other._volume),
+      _loop(other._loop),
       _playOnAwake(other._playOnAwake) {}
 
 void AudioSource::SetVolume(float volume) {
@@ -15,9 +19,9 @@ void AudioSource::SetVolume(float volume) {
 
 void AudioSource::Play() {
     Stop();
-    if (!_clip)
-        return;
-    _voice = _loop ? Audio::PlayLooping(*_clip, _group, _volume) : Audio::PlayOneShot(*_clip, _group, _volume);
+    if (!_clip) return;
+    _voice =
+        _loop ? Audio::PlayLooping(*_clip, _group, _volume) : Audio::PlayOneShot(*_clip, _group, _volume);
 }
 
 void AudioSource::Stop() {
@@ -32,13 +36,11 @@ void AudioSource::PlayOneShot(const Audio::AudioClip& clip, float volumeScale) {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const Audio::AudioClip>& clip, float volumeScale) {
-    if (clip)
-        PlayOneShot(*clip, volumeScale);
+    if (clip) PlayOneShot(*clip, volumeScale);
 }
 
 void AudioSource::OnEnable() {
-    if (_playOnAwake)
-        Play();
+    if (_playOnAwake) Play();
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -22,11 +22,9 @@ public:
     bool IsSilent() const override { return false; }
     int ChannelCount() const override { return kChannels; }
     int Play(const AudioClip& clip, bool loop, int volume) override {
-        if (!clip.Native())
-            return -1;  // loaded before the device opened
+        if (!clip.Native()) return -1;  // loaded before the device opened
         const int channel = Mix_PlayChannel(-1, clip.Native(), loop ? -1 : 0);
-        if (channel >= 0)
-            Mix_Volume(channel, volume);
+        if (channel >= 0) Mix_Volume(channel, volume);
         return channel;
     }
     void SetVolume(int channel, int volume) override { Mix_Volume(channel, volume); }

@@ -26,11 +26,9 @@ public:
     bool IsPlaying(int channel) const override { return _voices[static_cast<std::size_t>(channel)].Playing; }
     void Update(float dt) override {
         for (Voice& voice : _voices) {
-            if (!voice.Playing || voice.Loop)
-                continue;
+            if (!voice.Playing || voice.Loop) continue;
             voice.Remaining -= dt;
-            if (voice.Remaining <= 0.0f)
-                voice.Playing = false;
+            if (voice.Remaining <= 0.0f) voice.Playing = false;
         }
     }
 

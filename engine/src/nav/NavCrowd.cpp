@@ -29,8 +29,9 @@ struct NavCrowd::Agent {
 
 namespace {
 
-constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION;
 
 float DistanceXZ(const float* a, const glm::vec3& b) {
     const float dx = a[0] - b.x;
@@ -44,11 +45,10 @@ void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crow
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     : _mesh(mesh), _settings(settings), _crowd(dtAllocCrowd()) {
-    if (settings.MaxAgents <= 0)
-        throw std::invalid_argument("NavCrowd: MaxAgents must be positive");
+    if (settings.MaxAgents <= 0) throw std::invalid_argument("NavCrowd: MaxAgents must be positive");
     if (!_crowd || !_crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh.Native()))
-        throw std::runtime_error("NavCrowd: could not set up a crowd of " + std::to_string(settings.MaxAgents) +
-                                 " agents");
+        throw std::runtime_error("NavCrowd: could not set up a crowd of " +
+                                 std::to_string(settings.MaxAgents) + " agents");
     dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = static_cast<unsigned char>(settings.AvoidanceDivisions);
@@ -62,7 +62,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
 NavCrowd::~NavCrowd() = default;
 
 NavCrowd::Agent& NavCrowd::Checked(int agent) {
-    if (agent < 0 || agent >= static_cast<int>(_agents.size()) || !_agents[static_cast<std::size_t>(agent)].Alive)
+    if (agent < 0 || agent >= static_cast<int>(_agents.size()) ||
+        !_agents[static_cast<std::size_t>(agent)].Alive)
         throw std::out_of_range("NavCrowd: no agent " + std::to_string(agent));
     return _agents[static_cast<std::size_t>(agent)];
 }
@@ -97,8 +98,9 @@ void NavCrowd::ApplyParams(int agent) {
 
 int NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) {
     if (params.Radius <= 0.0f || params.Radius > _settings.MaxAgentRadius)
-        throw std::invalid_argument("NavCrowd: agent radius " + std::to_string(params.Radius) +
-                                    " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
+        throw std::invalid_argument(
+            "NavCrowd: agent radius " + std::to_string(params.Radius) +
+            " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
     if (_alive >= _settings.MaxAgents)
         throw std::length_error("NavCrowd: the crowd is full (" + std::to_string(_settings.MaxAgents) +
                                 " agents); raise NavCrowdSettings::MaxAgents");
@@ -111,8 +113,7 @@ int NavCrowd::AddAgent(const glm::vec3& position, const NavAgentParams& params) 
     p.pathOptimizationRange = params.Radius * 30.0f;
     p.separationWeight = params.SeparationWeight;
     const int index = _crowd->addAgent(&position.x, &p);
-    if (index < 0)
-        throw std::length_error("NavCrowd: the crowd is full");
+    if (index < 0) throw std::length_error("NavCrowd: the crowd is full");
     Agent& a = _agents[static_cast<std::size_t>(index)];
     a = Agent{};
     a.Alive = true;
@@ -136,7 +137,8 @@ void NavCrowd::Submit(int agent) {
     a.Queued = false;
     float nearest[3];
     dtPolyRef ref = 0;
-    _mesh.Query().findNearestPoly(&a.Destination.x, _crowd->getQueryHalfExtents(), _crowd->getFilter(0), &ref, nearest);
+    _mesh.Query().findNearestPoly(&a.Destination.x, _crowd->getQueryHalfExtents(), _crowd->getFilter(0), &ref,
+                                  nearest);
     if (!ref) {
         // No mesh near the destination: stand and wait for a reachable one.
         _crowd->resetMoveTarget(agent);
@@ -160,13 +162,12 @@ void NavCrowd::SetDestination(int agent, const glm::vec3& destination) {
     const bool hadDestination = a.HasDestination;
     a.Destination = destination;
     a.HasDestination = true;
-    if (!hadDestination)
-        ApplyParams(agent);
-    if (a.Stopped || a.Queued)
-        return;
+    if (!hadDestination) ApplyParams(agent);
+    if (a.Stopped || a.Queued) return;
     // A chased target moves a little between requests: shift the end of the current path.
     dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
-    if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+    if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+        ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
         DistanceXZ(ag->targetPos, destination) <= _settings.RetargetDistance) {
         if (ag->corridor.moveTargetPosition(&destination.x, &_mesh.Query(), _crowd->getFilter(0)) &&
             DistanceXZ(ag->corridor.getTarget(), destination) < 0.05f) {
@@ -194,8 +195,7 @@ void NavCrowd::ClearDestination(int agent) {
 
 void NavCrowd::SetStopped(int agent, bool stopped) {
     Agent& a = Checked(agent);
-    if (a.Stopped == stopped)
-        return;
+    if (a.Stopped == stopped) return;
     a.Stopped = stopped;
     if (stopped) {
         a.Queued = false;
@@ -219,8 +219,9 @@ float NavCrowd::Speed(int agent) const { return Checked(agent).Params.Speed; }
 
 void NavCrowd::SetRadius(int agent, float radius) {
     if (radius <= 0.0f || radius > _settings.MaxAgentRadius)
-        throw std::invalid_argument("NavCrowd: agent radius " + std::to_string(radius) +
-                                    " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
+        throw std::invalid_argument(
+            "NavCrowd: agent radius " + std::to_string(radius) +
+            " must lie in (0, MaxAgentRadius = " + std::to_string(_settings.MaxAgentRadius) + "]");
     Checked(agent).Params.Radius = radius;
     ApplyParams(agent);
 }
@@ -234,8 +235,7 @@ bool NavCrowd::Warp(int agent, const glm::vec3& position) {
     dtPolyRef ref = 0;
     float nearest[3];
     _mesh.Query().findNearestPoly(&position.x, &extents.x, _crowd->getFilter(0), &ref, nearest);
-    if (!ref)
-        return false;
+    if (!ref) return false;
     dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
     dtVcopy(ag->npos, nearest);
     ag->corridor.reset(ref, nearest);
@@ -259,8 +259,7 @@ glm::vec3 NavCrowd::MoveByCode(int agent, const glm::vec3& position) {
     const glm::vec3 from = a.CodeMoved ? a.CodePosition : glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
         // Off the mesh: try to get onto it where the owner put it.
-        if (!Warp(agent, position))
-            return position;
+        if (!Warp(agent, position)) return position;
         return Position(agent);
     }
     if (!a.CodeMoved) {
@@ -274,8 +273,7 @@ glm::vec3 NavCrowd::MoveByCode(int agent, const glm::vec3& position) {
 
 glm::vec3 NavCrowd::Position(int agent) const {
     const Agent& a = Checked(agent);
-    if (a.CodeMoved)
-        return a.CodePosition;
+    if (a.CodeMoved) return a.CodePosition;
     const float* p = _crowd->getAgent(agent)->npos;
     return {p[0], p[1], p[2]};
 }
@@ -301,24 +299,22 @@ bool NavCrowd::HasPath(int agent) const {
 
 float NavCrowd::RemainingDistance(int agent) const {
     const Agent& a = Checked(agent);
-    if (!a.HasDestination)
-        return 0.0f;
+    if (!a.HasDestination) return 0.0f;
     return glm::length(a.Destination - Position(agent));
 }
 
 void NavCrowd::Update(float dt) {
-    if (!(dt > 0.0f))
-        return;
+    if (!(dt > 0.0f)) return;
     // Plans waiting in the queue: a share of them this update, oldest first.
     const int queued = static_cast<int>(_queue.size() - _queueHead);
-    const int budget = std::max(_settings.MinReplansPerUpdate,
-                                static_cast<int>(std::ceil(queued * dt / std::max(_settings.ReplanSpread, 1e-3f))));
+    const int budget =
+        std::max(_settings.MinReplansPerUpdate,
+                 static_cast<int>(std::ceil(queued * dt / std::max(_settings.ReplanSpread, 1e-3f))));
     _lastPlans = 0;
     while (_queueHead < _queue.size() && _lastPlans < budget) {
         const int agent = _queue[_queueHead++];
         Agent& a = _agents[static_cast<std::size_t>(agent)];
-        if (!a.Alive || !a.Queued)
-            continue;
+        if (!a.Alive || !a.Queued) continue;
         Submit(agent);
         ++_lastPlans;
     }
@@ -333,8 +329,7 @@ void NavCrowd::Update(float dt) {
     // Agents moved by code: put them where their owners did; their motion is their velocity.
     for (int agent : _codeMoved) {
         Agent& a = _agents[static_cast<std::size_t>(agent)];
-        if (!a.Alive || !a.CodeMoved)
-            continue;
+        if (!a.Alive || !a.CodeMoved) continue;
         dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
         const glm::vec3 velocity = (a.CodePosition - a.CodeFrom) / dt;
         dtPolyRef ref = 0;
@@ -355,8 +350,7 @@ void NavCrowd::Update(float dt) {
     const int count = static_cast<int>(_agents.size());
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
-        if (!a.Alive || !IsPinned(a))
-            continue;
+        if (!a.Alive || !IsPinned(a)) continue;
         const dtCrowdAgent* ag = _crowd->getAgent(i);
         a.HeldPosition = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
         a.HeldRef = ag->corridor.getFirstPoly();
@@ -366,11 +360,9 @@ void NavCrowd::Update(float dt) {
 
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
-        if (!a.Alive || !IsPinned(a) || !a.HeldRef)
-            continue;
+        if (!a.Alive || !IsPinned(a) || !a.HeldRef) continue;
         dtCrowdAgent* ag = _crowd->getEditableAgent(i);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING)
-            continue;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         dtVcopy(ag->npos, &a.HeldPosition.x);
         ag->corridor.reset(a.HeldRef, ag->npos);
     }
@@ -393,17 +385,15 @@ void NavCrowd::Separate() {
     }
     const float cell = 2.0f * _settings.MaxAgentRadius;
     auto bucketOf = [&](int cx, int cz) {
-        return static_cast<int>((static_cast<unsigned>(cx) * 73856093u ^ static_cast<unsigned>(cz) * 19349663u) &
-                                (kBuckets - 1));
+        return static_cast<int>(
+            (static_cast<unsigned>(cx) * 73856093u ^ static_cast<unsigned>(cz) * 19349663u) & (kBuckets - 1));
     };
     auto cellOf = [&](float v) { return static_cast<int>(std::floor(v / cell)); };
     std::fill(_cellHead.begin(), _cellHead.end(), -1);
     for (int i = 0; i < count; ++i) {
-        if (!_agents[static_cast<std::size_t>(i)].Alive)
-            continue;
+        if (!_agents[static_cast<std::size_t>(i)].Alive) continue;
         const dtCrowdAgent* ag = _crowd->getAgent(i);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING)
-            continue;
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         const int bucket = bucketOf(cellOf(ag->npos[0]), cellOf(ag->npos[2]));
         _cellNext[static_cast<std::size_t>(i)] = _cellHead[static_cast<std::size_t>(bucket)];
         _cellHead[static_cast<std::size_t>(bucket)] = i;
@@ -412,20 +402,17 @@ void NavCrowd::Separate() {
         _pushed.clear();
         for (int i = 0; i < count; ++i) {
             const Agent& a = _agents[static_cast<std::size_t>(i)];
-            if (!a.Alive || IsPinned(a))
-                continue;
+            if (!a.Alive || IsPinned(a)) continue;
             const dtCrowdAgent* ag = _crowd->getAgent(i);
-            if (ag->state != DT_CROWDAGENT_STATE_WALKING)
-                continue;
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
             glm::vec3 push(0.0f);
             const int cx = cellOf(ag->npos[0]);
             const int cz = cellOf(ag->npos[2]);
             for (int dz = -1; dz <= 1; ++dz) {
                 for (int dx = -1; dx <= 1; ++dx) {
-                    for (int other = _cellHead[static_cast<std::size_t>(bucketOf(cx + dx, cz + dz))]; other >= 0;
-                         other = _cellNext[static_cast<std::size_t>(other)]) {
-                        if (other == i)
-                            continue;
+                    for (int other = _cellHead[static_cast<std::size_t>(bucketOf(cx + dx, cz + dz))];
+                         other >= 0; other = _cellNext[static_cast<std::size_t>(other)]) {
+                        if (other == i) continue;
                         const dtCrowdAgent* nei = _crowd->getAgent(other);
                         const Agent& b = _agents[static_cast<std::size_t>(other)];
                         glm::vec3 diff(ag->npos[0] - nei->npos[0], 0.0f, ag->npos[2] - nei->npos[2]);
@@ -436,8 +423,10 @@ void NavCrowd::Separate() {
                         float dist = std::sqrt(dist2);
                         if (dist < 1e-4f) {
                             // On top of each other: part along a direction set by their indices.
-                            const float angle = static_cast<float>((std::min(i, other) * 73) % 360) * 0.0174533f;
-                            diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (i < other ? 1.0f : -1.0f);
+                            const float angle =
+                                static_cast<float>((std::min(i, other) * 73) % 360) * 0.0174533f;
+                            diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) *
+                                   (i < other ? 1.0f : -1.0f);
                             dist = 1.0f;
                         }
                         const float share = IsPinned(b) ? 1.0f : 0.5f;
@@ -447,8 +436,7 @@ void NavCrowd::Separate() {
             }
             if (glm::dot(push, push) > 1e-8f) {
                 const float most = a.Params.Radius * 0.5f;
-                if (glm::length(push) > most)
-                    push = glm::normalize(push) * most;
+                if (glm::length(push) > most) push = glm::normalize(push) * most;
                 _push[static_cast<std::size_t>(i)] = push;
                 _pushed.push_back(i);
             }
@@ -460,8 +448,7 @@ void NavCrowd::Separate() {
             if (ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0)))
                 dtVcopy(ag->npos, ag->corridor.getPos());
         }
-        if (_pushed.empty())
-            break;
+        if (_pushed.empty()) break;
     }
 }
 
@@ -476,8 +463,7 @@ void NavCrowd::CheckArrivals() {
     const int count = static_cast<int>(_agents.size());
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
-        if (!a.Alive || IsHeld(a) || a.Queued)
-            continue;
+        if (!a.Alive || IsHeld(a) || a.Queued) continue;
         const dtCrowdAgent* ag = _crowd->getAgent(i);
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
             continue;
@@ -486,8 +472,7 @@ void NavCrowd::CheckArrivals() {
             Arrive(i);
             continue;
         }
-        if (distance > _settings.ArrivalSpread)
-            continue;
+        if (distance > _settings.ArrivalSpread) continue;
         // Touching one that arrived at about the same place: this one has arrived too.
         for (int n = 0; n < ag->nneis; ++n) {
             const int other = ag->neis[n].idx;

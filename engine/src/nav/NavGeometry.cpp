@@ -51,7 +51,8 @@ void NavGeometry::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, 
     const int base = static_cast<int>(_vertices.size() / 3);
     glm::vec3 corners[8];
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local((i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
+        const glm::vec3 local((i & 1) ? halfExtents.x : -halfExtents.x,
+                              (i & 2) ? halfExtents.y : -halfExtents.y,
                               (i & 4) ? halfExtents.z : -halfExtents.z);
         corners[i] = center + rotation * local;
         _vertices.insert(_vertices.end(), {corners[i].x, corners[i].y, corners[i].z});
@@ -59,7 +60,8 @@ void NavGeometry::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, 
         _max = glm::max(_max, corners[i]);
     }
     // Six faces as corner quads; each triangle is wound so cross(b - a, c - a) points outwards.
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     for (const auto& f : faces) {
         const glm::vec3 faceCenter = (corners[f[0]] + corners[f[1]] + corners[f[2]] + corners[f[3]]) * 0.25f;
         const glm::vec3 outward = faceCenter - center;
@@ -95,9 +97,10 @@ std::uint64_t NavGeometry::Hash() const {
 }
 
 std::uint64_t NavMeshSettings::Hash() const {
-    const float fields[] = {AgentRadius,   AgentHeight,     AgentMaxClimb, AgentMaxSlope,
-                            CellSize,      CellHeight,      MinRegionArea, MergeRegionArea,
-                            MaxEdgeLength, MaxSimplificationError, DetailSampleDistance, DetailSampleMaxError};
+    const float fields[] = {
+        AgentRadius,          AgentHeight,         AgentMaxClimb,   AgentMaxSlope, CellSize,
+        CellHeight,           MinRegionArea,       MergeRegionArea, MaxEdgeLength, MaxSimplificationError,
+        DetailSampleDistance, DetailSampleMaxError};
     return Fnv(kFnvOffset, fields, sizeof(fields));
 }
 

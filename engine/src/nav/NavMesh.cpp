@@ -24,11 +24,21 @@ constexpr std::uint32_t kVersion = 1;
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
 
-struct HeightfieldDeleter { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDeleter { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDeleter { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyMeshDeleter { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDeleter { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
 [[noreturn]] void BakeFailed(const char* step) {
     throw std::runtime_error(std::string("Navigation bake failed: ") + step);
@@ -52,8 +62,7 @@ std::uint64_t NavMesh::CacheKey(const NavGeometry& geometry, const NavMeshSettin
 }
 
 NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
-    if (geometry.Empty())
-        throw std::invalid_argument("Navigation bake: the geometry has no triangles");
+    if (geometry.Empty()) throw std::invalid_argument("Navigation bake: the geometry has no triangles");
     if (!(s.CellSize > 0.0f) || !(s.CellHeight > 0.0f) || !(s.AgentRadius >= 0.0f) || !(s.AgentHeight > 0.0f))
         throw std::invalid_argument("Navigation bake: cell sizes and agent height must be positive");
 
@@ -75,8 +84,12 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
     cfg.detailSampleMaxError = s.DetailSampleMaxError;
     const glm::vec3 lo = geometry.BoundsMin();
     const glm::vec3 hi = geometry.BoundsMax();
-    cfg.bmin[0] = lo.x; cfg.bmin[1] = lo.y; cfg.bmin[2] = lo.z;
-    cfg.bmax[0] = hi.x; cfg.bmax[1] = hi.y + s.AgentHeight; cfg.bmax[2] = hi.z;
+    cfg.bmin[0] = lo.x;
+    cfg.bmin[1] = lo.y;
+    cfg.bmin[2] = lo.z;
+    cfg.bmax[0] = hi.x;
+    cfg.bmax[1] = hi.y + s.AgentHeight;
+    cfg.bmax[2] = hi.z;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     const float* verts = geometry.Vertices().data();
@@ -85,7 +98,8 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
     const int ntris = static_cast<int>(geometry.TriangleCount());
 
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         BakeFailed("out of memory for the height field");
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
@@ -101,8 +115,7 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
     solid.reset();
     if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf))
         BakeFailed("could not erode the walkable area");
-    if (!rcBuildDistanceField(&context, *chf))
-        BakeFailed("could not build the distance field");
+    if (!rcBuildDistanceField(&context, *chf)) BakeFailed("could not build the distance field");
     if (!rcBuildRegions(&context, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         BakeFailed("could not build the regions");
 
@@ -113,16 +126,17 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
     if (!pmesh || !rcBuildPolyMesh(&context, *cset, cfg.maxVertsPerPoly, *pmesh))
         BakeFailed("could not build the polygons");
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh || !rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh))
         BakeFailed("could not build the detail mesh");
     if (pmesh->npolys == 0)
-        throw std::runtime_error("Navigation bake: nothing is walkable (no upward surface wide and tall enough for the agent)");
+        throw std::runtime_error(
+            "Navigation bake: nothing is walkable (no upward surface wide and tall enough for the agent)");
     if (pmesh->nverts >= 0xffff)
         throw std::runtime_error("Navigation bake: too many vertices for one tile; raise the cell size");
 
     for (int i = 0; i < pmesh->npolys; ++i) {
-        if (pmesh->areas[i] == RC_WALKABLE_AREA)
-            pmesh->flags[i] = kWalkableFlag;
+        if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->flags[i] = kWalkableFlag;
     }
 
     dtNavMeshCreateParams params{};
@@ -175,8 +189,7 @@ void NavMesh::Init(std::vector<unsigned char> data) {
 
 void NavMesh::Save(const std::filesystem::path& file) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw std::runtime_error(file.string() + ": cannot write the navigation mesh");
+    if (!out) throw std::runtime_error(file.string() + ": cannot write the navigation mesh");
     const std::uint32_t size = static_cast<std::uint32_t>(_data.size());
     out.write(kMagic, 4);
     out.write(reinterpret_cast<const char*>(&kVersion), sizeof(kVersion));
@@ -184,14 +197,12 @@ void NavMesh::Save(const std::filesystem::path& file) const {
     out.write(reinterpret_cast<const char*>(&_settings), sizeof(_settings));
     out.write(reinterpret_cast<const char*>(&size), sizeof(size));
     out.write(reinterpret_cast<const char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
-    if (!out)
-        throw std::runtime_error(file.string() + ": writing the navigation mesh failed");
+    if (!out) throw std::runtime_error(file.string() + ": writing the navigation mesh failed");
 }
 
 NavMesh NavMesh::Load(const std::filesystem::path& file, std::uint64_t expectedKey) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot open the navigation mesh");
+    if (!in) throw std::runtime_error(file.string() + ": cannot open the navigation mesh");
     char magic[4] = {};
     std::uint32_t version = 0, size = 0;
     NavMesh mesh;
@@ -205,11 +216,11 @@ NavMesh NavMesh::Load(const std::filesystem::path& file, std::uint64_t expectedK
     if (mesh._key != expectedKey)
         throw std::runtime_error(file.string() + ": baked from other geometry or settings");
     if (size == 0 || size > (64u << 20))
-        throw std::runtime_error(file.string() + ": the mesh data size " + std::to_string(size) + " is not plausible");
+        throw std::runtime_error(file.string() + ": the mesh data size " + std::to_string(size) +
+                                 " is not plausible");
     std::vector<unsigned char> data(size);
     in.read(reinterpret_cast<char*>(data.data()), size);
-    if (!in)
-        throw std::runtime_error(file.string() + ": the navigation mesh is truncated");
+    if (!in) throw std::runtime_error(file.string() + ": the navigation mesh is truncated");
     mesh.Init(std::move(data));
     mesh._fromCache = true;
     return mesh;
@@ -248,21 +259,25 @@ int NavMesh::PolygonCount() const {
 std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point, const glm::vec3& searchExtents) const {
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(_query->findNearestPoly(&point.x, &searchExtents.x, _filter.get(), &ref, nearest)) || !ref)
+    if (dtStatusFailed(_query->findNearestPoly(&point.x, &searchExtents.x, _filter.get(), &ref, nearest)) ||
+        !ref)
         return std::nullopt;
     return glm::vec3(nearest[0], nearest[1], nearest[2]);
 }
 
 glm::vec3 NavMesh::MoveAlongSurface(const glm::vec3& from, const glm::vec3& to) const {
-    const glm::vec3 extents(_settings.AgentRadius * 2.0f + 0.5f, _settings.AgentHeight, _settings.AgentRadius * 2.0f + 0.5f);
+    const glm::vec3 extents(_settings.AgentRadius * 2.0f + 0.5f, _settings.AgentHeight,
+                            _settings.AgentRadius * 2.0f + 0.5f);
     dtPolyRef start = 0;
     float startPoint[3];
-    if (dtStatusFailed(_query->findNearestPoly(&from.x, &extents.x, _filter.get(), &start, startPoint)) || !start)
+    if (dtStatusFailed(_query->findNearestPoly(&from.x, &extents.x, _filter.get(), &start, startPoint)) ||
+        !start)
         return from;
     float result[3];
     dtPolyRef visited[32];
     int visitedCount = 0;
-    if (dtStatusFailed(_query->moveAlongSurface(start, startPoint, &to.x, _filter.get(), result, visited, &visitedCount, 32)) ||
+    if (dtStatusFailed(_query->moveAlongSurface(start, startPoint, &to.x, _filter.get(), result, visited,
+                                                &visitedCount, 32)) ||
         visitedCount == 0)
         return glm::vec3(startPoint[0], startPoint[1], startPoint[2]);
     float height = result[1];
@@ -277,16 +292,17 @@ std::vector<glm::vec3> NavMesh::FindPath(const glm::vec3& from, const glm::vec3&
     float startPoint[3], endPoint[3];
     _query->findNearestPoly(&from.x, &extents.x, _filter.get(), &startRef, startPoint);
     _query->findNearestPoly(&to.x, &extents.x, _filter.get(), &endRef, endPoint);
-    if (!startRef || !endRef)
-        return {};
+    if (!startRef || !endRef) return {};
     dtPolyRef polys[256];
     int polyCount = 0;
-    if (dtStatusFailed(_query->findPath(startRef, endRef, startPoint, endPoint, _filter.get(), polys, &polyCount, 256)) ||
+    if (dtStatusFailed(_query->findPath(startRef, endRef, startPoint, endPoint, _filter.get(), polys,
+                                        &polyCount, 256)) ||
         polyCount == 0)
         return {};
     float corners[256 * 3];
     int cornerCount = 0;
-    _query->findStraightPath(startPoint, endPoint, polys, polyCount, corners, nullptr, nullptr, &cornerCount, 256);
+    _query->findStraightPath(startPoint, endPoint, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
+                             256);
     std::vector<glm::vec3> out;
     for (int i = 0; i < cornerCount; ++i)
         out.emplace_back(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);

@@ -60,8 +60,7 @@ struct NavigationSync {
                 continue;
             }
             const glm::vec3 position = agent->GetTransform().GetPosition();
-            if (glm::length(position - agent->_written) <= 1e-4f)
-                continue;
+            if (glm::length(position - agent->_written) <= 1e-4f) continue;
             // The owner moved it: slide there (or, with a destination, be put there and plan on).
             if (crowd.HasDestination(agent->_agent) && !crowd.IsStopped(agent->_agent)) {
                 crowd.Warp(agent->_agent, position);
@@ -73,44 +72,39 @@ struct NavigationSync {
 
     static void After(Nav::NavCrowd& crowd, float dt) {
         for (NavMeshAgent* agent : S().agents) {
-            if (agent->_agent < 0 || !crowd.IsOnMesh(agent->_agent))
-                continue;
+            if (agent->_agent < 0 || !crowd.IsOnMesh(agent->_agent)) continue;
             Transform& t = agent->GetTransform();
             const glm::vec3 position = crowd.Position(agent->_agent);
-            if (position != agent->_written || position != t.GetPosition())
-                t.SetPosition(position);
+            if (position != agent->_written || position != t.GetPosition()) t.SetPosition(position);
             agent->_written = position;
-            if (!agent->_updateRotation)
-                continue;
+            if (!agent->_updateRotation) continue;
             const glm::vec3 velocity = crowd.Velocity(agent->_agent);
             const glm::vec2 flat(velocity.x, velocity.z);
-            if (glm::length(flat) < 0.1f || !crowd.HasDestination(agent->_agent))
-                continue;
+            if (glm::length(flat) < 0.1f || !crowd.HasDestination(agent->_agent)) continue;
             // Turn toward the walking direction at the agent's angular speed.
-            const glm::quat target = glm::quatLookAtLH(glm::normalize(glm::vec3(flat.x, 0.0f, flat.y)), glm::vec3(0, 1, 0));
+            const glm::quat target =
+                glm::quatLookAtLH(glm::normalize(glm::vec3(flat.x, 0.0f, flat.y)), glm::vec3(0, 1, 0));
             const glm::quat current = t.GetRotation();
             const float angle = glm::degrees(glm::angle(glm::inverse(current) * target));
             const float step = agent->_angularSpeed * dt;
-            t.SetRotation(angle <= step || angle < 1e-3f ? target : glm::slerp(current, target, step / angle));
+            t.SetRotation(angle <= step || angle < 1e-3f ? target
+                                                         : glm::slerp(current, target, step / angle));
         }
     }
 };
 
 void NavMeshAgent::Place() {
     Nav::NavCrowd* crowd = S().crowd.get();
-    if (!crowd || _agent >= 0)
-        return;
+    if (!crowd || _agent >= 0) return;
     Nav::NavAgentParams params;
     params.Radius = _radius;
     params.Height = _height;
     params.Speed = _speed;
     params.Acceleration = _acceleration;
     _agent = crowd->AddAgent(GetTransform().GetPosition(), params);
-    if (_stopped)
-        crowd->SetStopped(_agent, true);
+    if (_stopped) crowd->SetStopped(_agent, true);
     _written = crowd->Position(_agent);
-    if (crowd->IsOnMesh(_agent))
-        GetTransform().SetPosition(_written);
+    if (crowd->IsOnMesh(_agent)) GetTransform().SetPosition(_written);
 }
 
 namespace Navigation {
@@ -118,8 +112,7 @@ namespace Navigation {
 Nav::NavGeometry CollectStaticGeometry() {
     Nav::NavGeometry geometry;
     World::Get().ForEach<Collider>([&](Collider& collider) {
-        if (!collider.IsActiveAndEnabled() || collider.GetAttachedRigidbody())
-            return;
+        if (!collider.IsActiveAndEnabled() || collider.GetAttachedRigidbody()) return;
         const Transform& t = collider.GetTransform();
         const auto shape = collider.BuildShape(t.GetLossyScale());
         geometry.AddBox(t.TransformPoint(collider.GetCenter()), shape->HalfExtents(), t.GetRotation());
@@ -132,10 +125,11 @@ void BakeScene(const Nav::NavMeshSettings& settings, const std::filesystem::path
     const Nav::NavGeometry geometry = CollectStaticGeometry();
     Nav::NavMesh mesh = cacheFolder.empty() ? Nav::NavMesh::Bake(geometry, settings)
                                             : Nav::NavMesh::BakeCached(geometry, settings, cacheFolder);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Log::Info("Navigation mesh: " + std::to_string(mesh.PolygonCount()) + " polygons from " +
-              std::to_string(geometry.TriangleCount()) + " triangles in " + std::to_string(static_cast<int>(ms)) +
-              " ms" + (mesh.LoadedFromCache() ? " (cached)" : ""));
+              std::to_string(geometry.TriangleCount()) + " triangles in " +
+              std::to_string(static_cast<int>(ms)) + " ms" + (mesh.LoadedFromCache() ? " (cached)" : ""));
     SetMesh(std::move(mesh));
 }
 
@@ -152,8 +146,7 @@ void SetMesh(Nav::NavMesh mesh, const Nav::NavCrowdSettings& crowdSettings) {
 
 void ClearMesh() {
     NavigationState& s = S();
-    for (NavMeshAgent* agent : s.agents)
-        NavigationSync::Unplace(*agent);
+    for (NavMeshAgent* agent : s.agents) NavigationSync::Unplace(*agent);
     s.crowd.reset();
     s.mesh.reset();
 }
@@ -164,8 +157,7 @@ Nav::NavCrowd* GetCrowd() { return S().crowd.get(); }
 
 void Update(float dt) {
     Nav::NavCrowd* crowd = S().crowd.get();
-    if (!crowd || !(dt > 0.0f))
-        return;
+    if (!crowd || !(dt > 0.0f)) return;
     NavigationSync::Before(*crowd);
     crowd->Update(dt);
     NavigationSync::After(*crowd, dt);
@@ -187,39 +179,39 @@ void Reset() {
 // --- NavMeshAgent --------------------------------------------------------------------------
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
-    : Behaviour(other), _speed(other._speed), _radius(other._radius), _height(other._height),
-      _acceleration(other._acceleration), _angularSpeed(other._angularSpeed), _updateRotation(other._updateRotation) {}
+    : Behaviour(other),
+      _speed(other._speed),
+      _radius(other._radius),
+      _height(other._height),
+      _acceleration(other._acceleration),
+      _angularSpeed(other._angularSpeed),
+      _updateRotation(other._updateRotation) {}
 
 NavMeshAgent::~NavMeshAgent() {
     Remove();
-    if (_registered)
-        NavigationSync::Unregister(*this);
+    if (_registered) NavigationSync::Unregister(*this);
 }
 
 void NavMeshAgent::OnEnable() {
-    if (!_registered)
-        NavigationSync::Register(*this);
+    if (!_registered) NavigationSync::Register(*this);
     Place();
 }
 
 void NavMeshAgent::OnDisable() {
     Remove();
-    if (_registered)
-        NavigationSync::Unregister(*this);
+    if (_registered) NavigationSync::Unregister(*this);
 }
 
 void NavMeshAgent::OnDestroy() { OnDisable(); }
 
 void NavMeshAgent::Remove() {
-    if (_agent >= 0 && S().crowd)
-        S().crowd->RemoveAgent(_agent);
+    if (_agent >= 0 && S().crowd) S().crowd->RemoveAgent(_agent);
     _agent = -1;
     _stopped = false;
 }
 
 void NavMeshAgent::ApplyParams() {
-    if (_agent < 0 || !S().crowd)
-        return;
+    if (_agent < 0 || !S().crowd) return;
     S().crowd->SetSpeed(_agent, _speed);
     S().crowd->SetRadius(_agent, _radius);
 }
@@ -231,7 +223,8 @@ void NavMeshAgent::SetSpeed(float speed) {
 
 void NavMeshAgent::SetRadius(float radius) {
     if (!(radius > 0.0f))
-        throw std::invalid_argument("NavMeshAgent radius of " + GetGameObject().GetName() + " must be positive");
+        throw std::invalid_argument("NavMeshAgent radius of " + GetGameObject().GetName() +
+                                    " must be positive");
     _radius = radius;
     ApplyParams();
 }
@@ -241,8 +234,7 @@ void NavMeshAgent::SetHeight(float height) { _height = height; }
 void NavMeshAgent::SetAcceleration(float acceleration) { _acceleration = acceleration; }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& destination) {
-    if (!IsOnNavMesh())
-        return false;
+    if (!IsOnNavMesh()) return false;
     S().crowd->SetDestination(_agent, destination);
     return true;
 }
@@ -252,23 +244,20 @@ glm::vec3 NavMeshAgent::GetDestination() const {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (_agent >= 0 && S().crowd)
-        S().crowd->ClearDestination(_agent);
+    if (_agent >= 0 && S().crowd) S().crowd->ClearDestination(_agent);
 }
 
 bool NavMeshAgent::IsStopped() const { return _stopped; }
 
 void NavMeshAgent::SetIsStopped(bool stopped) {
     _stopped = stopped;
-    if (_agent >= 0 && S().crowd)
-        S().crowd->SetStopped(_agent, stopped);
+    if (_agent >= 0 && S().crowd) S().crowd->SetStopped(_agent, stopped);
 }
 
 bool NavMeshAgent::IsOnNavMesh() const { return _agent >= 0 && S().crowd && S().crowd->IsOnMesh(_agent); }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    if (_agent < 0 || !S().crowd || !S().crowd->Warp(_agent, position))
-        return false;
+    if (_agent < 0 || !S().crowd || !S().crowd->Warp(_agent, position)) return false;
     _written = S().crowd->Position(_agent);
     GetTransform().SetPosition(_written);
     return true;

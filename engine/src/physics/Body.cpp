@@ -19,22 +19,26 @@ bool IsUnitQuat(const glm::quat& q) {
 }  // namespace
 
 Body::Body(PhysicsWorld& world, const BodyDesc& desc)
-    : _world(world), _shape(desc.Collider), _type(desc.Type), _mass(desc.Mass),
-      _collisionEnabled(desc.CollisionEnabled), _useGravity(desc.UseGravity), _group(desc.CollisionGroup),
+    : _world(world),
+      _shape(desc.Collider),
+      _type(desc.Type),
+      _mass(desc.Mass),
+      _collisionEnabled(desc.CollisionEnabled),
+      _useGravity(desc.UseGravity),
+      _group(desc.CollisionGroup),
       _userData(desc.UserData) {
-    if (!_shape)
-        throw std::invalid_argument("Physics body: a body needs a collider shape");
+    if (!_shape) throw std::invalid_argument("Physics body: a body needs a collider shape");
     if (_type != BodyType::Static && !(_mass > 0.0f))
         throw std::invalid_argument("Physics body: mass must be positive, got " + std::to_string(_mass));
     if (_type != BodyType::Static && _shape->Kind() == ShapeKind::Mesh)
         throw std::invalid_argument("Physics body: a triangle mesh collider can only be static");
-    if (_type == BodyType::Static)
-        _mass = 0.0f;
+    if (_type == BodyType::Static) _mass = 0.0f;
 
-    btRigidBody::btRigidBodyConstructionInfo info(_type == BodyType::Dynamic ? _mass : 0.0f, nullptr,
-                                                  &_shape->Native(),
-                                                  ToBt(_shape->LocalInertia(_type == BodyType::Dynamic ? _mass : 0.0f)));
-    info.m_startWorldTransform = ToBt(desc.Position, IsUnitQuat(desc.Rotation) ? desc.Rotation : glm::quat(1, 0, 0, 0));
+    btRigidBody::btRigidBodyConstructionInfo info(
+        _type == BodyType::Dynamic ? _mass : 0.0f, nullptr, &_shape->Native(),
+        ToBt(_shape->LocalInertia(_type == BodyType::Dynamic ? _mass : 0.0f)));
+    info.m_startWorldTransform =
+        ToBt(desc.Position, IsUnitQuat(desc.Rotation) ? desc.Rotation : glm::quat(1, 0, 0, 0));
     info.m_friction = desc.Friction;
     info.m_restitution = desc.Restitution;
     info.m_linearDamping = desc.LinearDamping;
@@ -55,21 +59,16 @@ Body::Body(PhysicsWorld& world, const BodyDesc& desc)
     _body->setCcdSweptSphereRadius(smallest * 0.4f);
 
     int flags = _body->getCollisionFlags();
-    if (_type == BodyType::Static)
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
-    if (_type == BodyType::Kinematic)
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (_type == BodyType::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (_type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     _body->setCollisionFlags(flags);
-    if (!_useGravity)
-        _body->setFlags(_body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    if (_type == BodyType::Kinematic)
-        _body->forceActivationState(DISABLE_DEACTIVATION);
+    if (!_useGravity) _body->setFlags(_body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (_type == BodyType::Kinematic) _body->forceActivationState(DISABLE_DEACTIVATION);
     UpdateMembership();
 }
 
 Body::~Body() {
-    if (_inWorld)
-        _world.Native().removeRigidBody(_body.get());
+    if (_inWorld) _world.Native().removeRigidBody(_body.get());
 }
 
 void Body::UpdateMembership() {
@@ -79,19 +78,17 @@ void Body::UpdateMembership() {
         _inWorld = false;
     }
     // A kinematic or static body without collision has no effect on anything: leave it out.
-    if (!_collisionEnabled && _type != BodyType::Dynamic)
-        return;
-    const int group = _type == BodyType::Dynamic ? btBroadphaseProxy::DefaultFilter
-                                                 : (_type == BodyType::Static ? btBroadphaseProxy::StaticFilter
-                                                                              : btBroadphaseProxy::KinematicFilter);
+    if (!_collisionEnabled && _type != BodyType::Dynamic) return;
+    const int group = _type == BodyType::Dynamic
+                          ? btBroadphaseProxy::DefaultFilter
+                          : (_type == BodyType::Static ? btBroadphaseProxy::StaticFilter
+                                                       : btBroadphaseProxy::KinematicFilter);
     int mask = btBroadphaseProxy::AllFilter;
     if (_type != BodyType::Dynamic)
         mask ^= btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
-    if (!_collisionEnabled)
-        mask = 0;
+    if (!_collisionEnabled) mask = 0;
     world.addRigidBody(_body.get(), group, mask);
-    if (!_useGravity)
-        _body->setGravity(btVector3(0, 0, 0));
+    if (!_useGravity) _body->setGravity(btVector3(0, 0, 0));
     _inWorld = true;
 }
 
@@ -105,14 +102,12 @@ void Body::ApplyMassProperties() {
 }
 
 void Body::SetKinematic(bool kinematic) {
-    if (ChangeType(kinematic))
-        UpdateMembership();
+    if (ChangeType(kinematic)) UpdateMembership();
 }
 
 void Body::SetKinematicAndCollision(bool kinematic, bool collisionEnabled) {
     const bool changed = ChangeType(kinematic);
-    if (!changed && collisionEnabled == _collisionEnabled)
-        return;
+    if (!changed && collisionEnabled == _collisionEnabled) return;
     _collisionEnabled = collisionEnabled;
     UpdateMembership();
 }
@@ -121,8 +116,7 @@ bool Body::ChangeType(bool kinematic) {
     if (_type == BodyType::Static)
         throw std::logic_error("Physics body: a static body cannot become kinematic or simulated");
     const BodyType wanted = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
-    if (wanted == _type)
-        return false;
+    if (wanted == _type) return false;
     _type = wanted;
     int flags = _body->getCollisionFlags();
     if (kinematic) {
@@ -145,19 +139,16 @@ bool Body::ChangeType(bool kinematic) {
 void Body::SetMass(float kilograms) {
     if (!(kilograms > 0.0f))
         throw std::invalid_argument("Physics body: mass must be positive, got " + std::to_string(kilograms));
-    if (_type == BodyType::Static)
-        return;
+    if (_type == BodyType::Static) return;
     _mass = kilograms;
     ApplyMassProperties();
 }
 
 void Body::SetCollisionEnabled(bool enabled) {
-    if (enabled == _collisionEnabled)
-        return;
+    if (enabled == _collisionEnabled) return;
     _collisionEnabled = enabled;
     UpdateMembership();
-    if (enabled && _type == BodyType::Dynamic)
-        _body->activate(true);
+    if (enabled && _type == BodyType::Dynamic) _body->activate(true);
 }
 
 void Body::SetUseGravity(bool useGravity) {
@@ -182,10 +173,8 @@ void Body::SetPose(const glm::vec3& position, const glm::quat& rotation) {
     const btTransform pose = ToBt(position, glm::normalize(rotation));
     _body->setWorldTransform(pose);
     _body->setInterpolationWorldTransform(pose);
-    if (_inWorld)
-        _world.Native().updateSingleAabb(_body.get());
-    if (_type == BodyType::Dynamic)
-        _body->activate(true);
+    if (_inWorld) _world.Native().updateSingleAabb(_body.get());
+    if (_type == BodyType::Dynamic) _body->activate(true);
 }
 
 void Body::MoveKinematic(const glm::vec3& position, const glm::quat& rotation) {
@@ -202,34 +191,38 @@ glm::vec3 Body::LinearVelocity() const { return ToGlm(_body->getLinearVelocity()
 glm::vec3 Body::AngularVelocity() const { return ToGlm(_body->getAngularVelocity()); }
 
 void Body::SetLinearVelocity(const glm::vec3& velocity) {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->setLinearVelocity(ToBt(velocity));
     _body->activate(true);
 }
 
 void Body::SetAngularVelocity(const glm::vec3& velocity) {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->setAngularVelocity(ToBt(velocity));
     _body->activate(true);
 }
 
 void Body::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->activate(true);
     switch (mode) {
-    case ForceMode::Force: _body->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: _body->applyCentralForce(ToBt(force * _mass)); break;
-    case ForceMode::Impulse: _body->applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: _body->applyCentralImpulse(ToBt(force * _mass)); break;
+        case ForceMode::Force:
+            _body->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            _body->applyCentralForce(ToBt(force * _mass));
+            break;
+        case ForceMode::Impulse:
+            _body->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            _body->applyCentralImpulse(ToBt(force * _mass));
+            break;
     }
 }
 
 void Body::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->activate(true);
     const btVector3 rel = ToBt(worldPoint) - _body->getCenterOfMassPosition();
     const bool perMass = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
@@ -242,8 +235,7 @@ void Body::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoin
 }
 
 void Body::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->activate(true);
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
         _body->applyTorque(ToBt(torque));
@@ -253,14 +245,12 @@ void Body::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 bool Body::IsSleeping() const {
-    if (_type != BodyType::Dynamic)
-        return false;
+    if (_type != BodyType::Dynamic) return false;
     return _body->getActivationState() == ISLAND_SLEEPING || !_inWorld;
 }
 
 void Body::Sleep() {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->setLinearVelocity(btVector3(0, 0, 0));
     _body->setAngularVelocity(btVector3(0, 0, 0));
     _body->clearForces();
@@ -268,8 +258,7 @@ void Body::Sleep() {
 }
 
 void Body::WakeUp() {
-    if (_type != BodyType::Dynamic)
-        return;
+    if (_type != BodyType::Dynamic) return;
     _body->forceActivationState(ACTIVE_TAG);
     _body->setDeactivationTime(0.0f);
 }

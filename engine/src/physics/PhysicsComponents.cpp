@@ -34,13 +34,16 @@ void CheckPositive(float value, const char* what, const Component& owner) {
                                     " must be positive, got " + std::to_string(value));
 }
 
-float MaxAbs(const glm::vec3& v) { return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z))); }
+float MaxAbs(const glm::vec3& v) {
+    return std::max(std::fabs(v.x), std::max(std::fabs(v.y), std::fabs(v.z)));
+}
 
 }  // namespace
 
 // --- Collider ----------------------------------------------------------------------------
 
-Collider::Collider(const Collider& other) : Behaviour(other), _center(other._center), _ragdollPart(other._ragdollPart) {}
+Collider::Collider(const Collider& other)
+    : Behaviour(other), _center(other._center), _ragdollPart(other._ragdollPart) {}
 
 Collider::~Collider() { DestroyStatic(); }
 
@@ -73,8 +76,7 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() { DestroyStatic(); }
 
 void Collider::MarkChanged() {
-    if (!IsActiveAndEnabled() || _ragdoll)
-        return;
+    if (!IsActiveAndEnabled() || _ragdoll) return;
     if (Rigidbody* body = GetAttachedRigidbody()) {
         body->ColliderChanged();
         return;
@@ -84,8 +86,7 @@ void Collider::MarkChanged() {
 }
 
 void Collider::CreateStatic() {
-    if (_static)
-        return;
+    if (_static) return;
     const Transform& t = GetTransform();
     Physics::BodyDesc desc;
     desc.Type = Physics::BodyType::Static;
@@ -99,8 +100,7 @@ void Collider::CreateStatic() {
 }
 
 void Collider::DestroyStatic() {
-    if (!_static)
-        return;
+    if (!_static) return;
     PhysicsRegistry::Remove(PhysicsRegistry::Get().Statics, this);
     Physics::PhysicsWorld::Main().DestroyBody(*_static);
     _static = nullptr;
@@ -108,8 +108,7 @@ void Collider::DestroyStatic() {
 
 void Collider::SyncStatic() {
     const Transform& t = GetTransform();
-    if (!_static || t.GetChangeCount() == _seenChange)
-        return;
+    if (!_static || t.GetChangeCount() == _seenChange) return;
     _seenChange = t.GetChangeCount();
     _static->SetPose(t.TransformPoint(_center), t.GetRotation());
 }
@@ -158,15 +157,21 @@ std::shared_ptr<const Physics::Shape> CapsuleCollider::BuildShape(const glm::vec
     CheckPositive(_height, "CapsuleCollider height", *this);
     const glm::vec3 s = glm::abs(scale);
     const float along = s[_direction];
-    const float across = _direction == 0 ? std::max(s.y, s.z) : (_direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+    const float across =
+        _direction == 0 ? std::max(s.y, s.z) : (_direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
     return Physics::Shape::Capsule(_radius * across, _height * along, static_cast<Physics::Axis>(_direction));
 }
 
 // --- Rigidbody ---------------------------------------------------------------------------
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour(other), _mass(other._mass), _kinematic(other._kinematic), _useGravity(other._useGravity),
-      _drag(other._drag), _angularDrag(other._angularDrag), _ragdollPart(other._ragdollPart) {}
+    : Behaviour(other),
+      _mass(other._mass),
+      _kinematic(other._kinematic),
+      _useGravity(other._useGravity),
+      _drag(other._drag),
+      _angularDrag(other._angularDrag),
+      _ragdollPart(other._ragdollPart) {}
 
 Rigidbody::~Rigidbody() { DestroyBody(); }
 
@@ -188,8 +193,7 @@ void Rigidbody::OnDisable() {
 void Rigidbody::OnDestroy() { OnDisable(); }
 
 void Rigidbody::DestroyBody() {
-    if (_ragdoll || !_body)
-        return;
+    if (_ragdoll || !_body) return;
     Physics::PhysicsWorld::Main().DestroyBody(*_body);
     _body = nullptr;
 }
@@ -208,8 +212,7 @@ Physics::Body* Rigidbody::GetBody() {
         _ragdoll->Flush();
         return _body;
     }
-    if (_body || !IsActiveAndEnabled())
-        return _body;
+    if (_body || !IsActiveAndEnabled()) return _body;
     const Transform& t = GetTransform();
     Collider* collider = GetComponent<Collider>();
     Physics::BodyDesc desc;
@@ -240,35 +243,30 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         _ragdoll->PartChanged();
         return;
     }
-    if (_body)
-        _body->SetKinematic(kinematic);
+    if (_body) _body->SetKinematic(kinematic);
 }
 
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0.0f))
-        throw std::invalid_argument("Rigidbody mass of " + GetGameObject().GetName() + " must be positive, got " +
-                                    std::to_string(mass));
+        throw std::invalid_argument("Rigidbody mass of " + GetGameObject().GetName() +
+                                    " must be positive, got " + std::to_string(mass));
     _mass = mass;
-    if (_body)
-        _body->SetMass(mass);
+    if (_body) _body->SetMass(mass);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
     _useGravity = useGravity;
-    if (_body)
-        _body->SetUseGravity(useGravity);
+    if (_body) _body->SetUseGravity(useGravity);
 }
 
 void Rigidbody::SetDrag(float drag) {
     _drag = drag;
-    if (_body)
-        _body->SetDamping(_drag, _angularDrag);
+    if (_body) _body->SetDamping(_drag, _angularDrag);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
     _angularDrag = drag;
-    if (_body)
-        _body->SetDamping(_drag, _angularDrag);
+    if (_body) _body->SetDamping(_drag, _angularDrag);
 }
 
 glm::vec3 Rigidbody::GetVelocity() {
@@ -277,8 +275,7 @@ glm::vec3 Rigidbody::GetVelocity() {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-    if (Physics::Body* body = GetBody())
-        body->SetLinearVelocity(velocity);
+    if (Physics::Body* body = GetBody()) body->SetLinearVelocity(velocity);
 }
 
 glm::vec3 Rigidbody::GetAngularVelocity() {
@@ -301,18 +298,16 @@ glm::quat Rigidbody::GetRotation() {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, Physics::ForceMode mode) {
-    if (Physics::Body* body = GetBody())
-        body->AddForce(force, mode);
+    if (Physics::Body* body = GetBody()) body->AddForce(force, mode);
 }
 
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, Physics::ForceMode mode) {
-    if (Physics::Body* body = GetBody())
-        body->AddForceAtPosition(force, position, mode);
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                                   Physics::ForceMode mode) {
+    if (Physics::Body* body = GetBody()) body->AddForceAtPosition(force, position, mode);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, Physics::ForceMode mode) {
-    if (Physics::Body* body = GetBody())
-        body->AddTorque(torque, mode);
+    if (Physics::Body* body = GetBody()) body->AddTorque(torque, mode);
 }
 
 bool Rigidbody::IsSleeping() {
@@ -321,13 +316,11 @@ bool Rigidbody::IsSleeping() {
 }
 
 void Rigidbody::Sleep() {
-    if (Physics::Body* body = GetBody())
-        body->Sleep();
+    if (Physics::Body* body = GetBody()) body->Sleep();
 }
 
 void Rigidbody::WakeUp() {
-    if (Physics::Body* body = GetBody())
-        body->WakeUp();
+    if (Physics::Body* body = GetBody()) body->WakeUp();
 }
 
 void Rigidbody::PullFromTransform() {

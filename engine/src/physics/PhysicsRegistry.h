@@ -23,8 +23,12 @@ struct PhysicsRegistry {
     // PhysicsWorld::Main() steps the scene with it.
     static PhysicsRegistry& Get();
 
-    template <class T> static void Add(std::vector<T*>& list, T* item) { list.push_back(item); }
-    template <class T> static void Remove(std::vector<T*>& list, T* item) {
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        list.push_back(item);
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it != list.end()) {
             *it = list.back();

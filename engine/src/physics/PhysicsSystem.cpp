@@ -17,8 +17,7 @@ struct PhysicsSync {
             body->_ragdoll = nullptr;
             body->_body = nullptr;
         }
-        for (Collider* collider : ragdoll._colliders)
-            collider->_ragdoll = nullptr;
+        for (Collider* collider : ragdoll._colliders) collider->_ragdoll = nullptr;
         ragdoll._bodies.clear();
         ragdoll._colliders.clear();
         ragdoll._push.clear();
@@ -26,35 +25,27 @@ struct PhysicsSync {
     }
 
     static void DropAll(PhysicsRegistry& r) {
-        for (RagdollComponent* ragdoll : r.BuiltRagdolls)
-            Drop(*ragdoll);
+        for (RagdollComponent* ragdoll : r.BuiltRagdolls) Drop(*ragdoll);
         for (Rigidbody* body : r.Rigidbodies) {
-            if (!body->_ragdoll)
-                body->_body = nullptr;
+            if (!body->_ragdoll) body->_body = nullptr;
         }
-        for (Collider* collider : r.Statics)
-            collider->_static = nullptr;
+        for (Collider* collider : r.Statics) collider->_static = nullptr;
     }
 
     static void Before() {
         PhysicsRegistry& r = PhysicsRegistry::Get();
-        for (RagdollComponent* ragdoll : r.Ragdolls)
-            ragdoll->Flush();
+        for (RagdollComponent* ragdoll : r.Ragdolls) ragdoll->Flush();
         for (Rigidbody* body : r.Rigidbodies) {
-            if (body->_ragdoll || !body->GetBody())
-                continue;
-            if (body->_kinematic)
-                body->PullFromTransform();
+            if (body->_ragdoll || !body->GetBody()) continue;
+            if (body->_kinematic) body->PullFromTransform();
         }
-        for (Collider* collider : r.Statics)
-            collider->SyncStatic();
+        for (Collider* collider : r.Statics) collider->SyncStatic();
     }
 
     static void After() {
         PhysicsRegistry& r = PhysicsRegistry::Get();
         for (Rigidbody* body : r.Rigidbodies) {
-            if (body->_ragdoll || !body->_body || body->_kinematic || body->_body->IsSleeping())
-                continue;
+            if (body->_ragdoll || !body->_body || body->_kinematic || body->_body->IsSleeping()) continue;
             body->PushToTransform();
         }
         for (RagdollComponent* ragdoll : r.Ragdolls) {
@@ -76,7 +67,8 @@ void HookPhysicsSync(Physics::PhysicsWorld& world) {
 namespace PhysicsSystem {
 
 int Install(FrameLoop& loop) {
-    return loop.AddSystem(Phase::FixedSteps, "physics", [] { Step(Time::FixedDeltaTime()); }, FrameLoop::kOrderPhysics);
+    return loop.AddSystem(
+        Phase::FixedSteps, "physics", [] { Step(Time::FixedDeltaTime()); }, FrameLoop::kOrderPhysics);
 }
 
 void Step(float dt) {

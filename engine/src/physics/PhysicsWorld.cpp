@@ -36,8 +36,7 @@ protected:
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive())
-                continue;
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
             body->applyDamping(timeStep);
             body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
         }
@@ -77,8 +76,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Main() {
     auto& slot = MainSlot();
-    if (!slot)
-        slot = std::make_unique<PhysicsWorld>();
+    if (!slot) slot = std::make_unique<PhysicsWorld>();
     return *slot;
 }
 
@@ -115,17 +113,14 @@ void PhysicsWorld::DestroyJoint(Joint& joint) {
 }
 
 void PhysicsWorld::Step(float dt) {
-    if (!(dt > 0.0f))
-        return;
+    if (!(dt > 0.0f)) return;
     for (std::size_t i = 0; i < _listeners.size(); ++i) {
-        if (_listeners[i].Stage == StepStage::Before)
-            _listeners[i].Fn(dt);
+        if (_listeners[i].Stage == StepStage::Before) _listeners[i].Fn(dt);
     }
     _world->stepSimulation(dt, 0, dt);
     _time += dt;
     for (std::size_t i = 0; i < _listeners.size(); ++i) {
-        if (_listeners[i].Stage == StepStage::After)
-            _listeners[i].Fn(dt);
+        if (_listeners[i].Stage == StepStage::After) _listeners[i].Fn(dt);
     }
 }
 
@@ -153,13 +148,11 @@ void PhysicsWorld::SetSolverIterations(int iterations) {
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& from, const glm::vec3& direction,
                                                 float maxDistance) const {
     const float len = glm::length(direction);
-    if (len <= 0.0f || maxDistance <= 0.0f)
-        return std::nullopt;
+    if (len <= 0.0f || maxDistance <= 0.0f) return std::nullopt;
     const glm::vec3 to = from + direction / len * maxDistance;
     btCollisionWorld::ClosestRayResultCallback result(ToBt(from), ToBt(to));
     _world->rayTest(ToBt(from), ToBt(to), result);
-    if (!result.hasHit())
-        return std::nullopt;
+    if (!result.hasHit()) return std::nullopt;
     RaycastHit hit;
     hit.Hit = static_cast<Body*>(result.m_collisionObject->getUserPointer());
     hit.Point = ToGlm(result.m_hitPointWorld);
@@ -175,8 +168,7 @@ std::size_t PhysicsWorld::SimulatedObjectCount() const {
 std::size_t PhysicsWorld::AwakeBodyCount() const {
     std::size_t awake = 0;
     for (const auto& body : _bodies) {
-        if (body->Type() == BodyType::Dynamic && !body->IsSleeping())
-            ++awake;
+        if (body->Type() == BodyType::Dynamic && !body->IsSleeping()) ++awake;
     }
     return awake;
 }

@@ -50,8 +50,7 @@ glm::mat4 MirrorConjugate(const glm::mat4& m) {
 
 Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> definition)
     : _world(world), _definition(std::move(definition)), _group(nextGroup++) {
-    if (!_definition)
-        throw std::invalid_argument("Ragdoll: no definition given");
+    if (!_definition) throw std::invalid_argument("Ragdoll: no definition given");
     const auto& parts = _definition->Parts();
     _bodies.reserve(parts.size());
     _joints.assign(parts.size(), nullptr);
@@ -77,8 +76,7 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
     }
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const RagdollPart& part = parts[i];
-        if (part.ParentPart < 0)
-            continue;
+        if (part.ParentPart < 0) continue;
         JointDesc desc;
         desc.Enabled = false;
         desc.A = _bodies[static_cast<std::size_t>(part.ParentPart)];
@@ -86,9 +84,15 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
         desc.Position = part.JointPosition;
         desc.Rotation = part.JointRotation;
         switch (part.Joint.Type) {
-        case RagdollJointType::Fixed: desc.Type = JointType::Fixed; break;
-        case RagdollJointType::Hinge: desc.Type = JointType::Hinge; break;
-        case RagdollJointType::ConeTwist: desc.Type = JointType::ConeTwist; break;
+            case RagdollJointType::Fixed:
+                desc.Type = JointType::Fixed;
+                break;
+            case RagdollJointType::Hinge:
+                desc.Type = JointType::Hinge;
+                break;
+            case RagdollJointType::ConeTwist:
+                desc.Type = JointType::ConeTwist;
+                break;
         }
         desc.LowAngle = part.Joint.Low;
         desc.HighAngle = part.Joint.High;
@@ -118,17 +122,14 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
 Ragdoll::~Ragdoll() {
     _world.RemoveStepListener(_listener);
     for (Joint* joint : _joints) {
-        if (joint)
-            _world.DestroyJoint(*joint);
+        if (joint) _world.DestroyJoint(*joint);
     }
-    for (Body* body : _bodies)
-        _world.DestroyBody(*body);
+    for (Body* body : _bodies) _world.DestroyBody(*body);
 }
 
 void Ragdoll::ApplyMirror(bool mirrored) {
     for (std::size_t i = 0; i < _joints.size(); ++i) {
-        if (!_joints[i])
-            continue;
+        if (!_joints[i]) continue;
         const JointFrames& f = _frames[i];
         const btTransform a = mirrored ? Mirrored(f.A) : f.A;
         const btTransform b = mirrored ? Mirrored(f.B) : f.B;
@@ -153,12 +154,12 @@ void Ragdoll::ApplyMirror(bool mirrored) {
 void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
     const auto& parts = _definition->Parts();
     if (boneWorld.size() < _definition->BoneCount())
-        throw std::invalid_argument(_definition->Source() + ": the pose has " + std::to_string(boneWorld.size()) +
-                                    " bones, the skeleton " + std::to_string(_definition->BoneCount()));
+        throw std::invalid_argument(_definition->Source() + ": the pose has " +
+                                    std::to_string(boneWorld.size()) + " bones, the skeleton " +
+                                    std::to_string(_definition->BoneCount()));
     const glm::mat4& root = boneWorld[static_cast<std::size_t>(parts[0].Bone)];
     const bool mirrored = glm::determinant(glm::mat3(root)) < 0.0f;
-    if (mirrored != _mirrored)
-        ApplyMirror(mirrored);
+    if (mirrored != _mirrored) ApplyMirror(mirrored);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const RagdollPart& part = parts[i];
         const glm::mat4& bone = boneWorld[static_cast<std::size_t>(part.Bone)];
@@ -179,8 +180,7 @@ void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
         body.WakeUp();
     }
     for (Joint* joint : _joints) {
-        if (joint)
-            joint->SetEnabled(true);
+        if (joint) joint->SetEnabled(true);
     }
     _simulated = true;
     _resting = false;
@@ -189,11 +189,9 @@ void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
 
 void Ragdoll::Animate() {
     for (Joint* joint : _joints) {
-        if (joint)
-            joint->SetEnabled(false);
+        if (joint) joint->SetEnabled(false);
     }
-    for (Body* body : _bodies)
-        body->SetKinematicAndCollision(true, false);
+    for (Body* body : _bodies) body->SetKinematicAndCollision(true, false);
     _simulated = false;
     _resting = false;
     _fallTime = 0.0f;
@@ -201,18 +199,17 @@ void Ragdoll::Animate() {
 
 void Ragdoll::ReadPose(std::span<glm::mat4> boneWorld) const {
     if (boneWorld.size() < _definition->BoneCount())
-        throw std::invalid_argument(_definition->Source() + ": the pose has " + std::to_string(boneWorld.size()) +
-                                    " bones, the skeleton " + std::to_string(_definition->BoneCount()));
+        throw std::invalid_argument(_definition->Source() + ": the pose has " +
+                                    std::to_string(boneWorld.size()) + " bones, the skeleton " +
+                                    std::to_string(_definition->BoneCount()));
     const auto& parts = _definition->Parts();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const RagdollPart& part = parts[i];
         const Body& body = *_bodies[i];
         glm::mat4 offset = Compose(part.OffsetPosition, part.OffsetRotation);
-        if (_mirrored)
-            offset = MirrorConjugate(offset);
+        if (_mirrored) offset = MirrorConjugate(offset);
         glm::mat4 bone = Compose(body.Position(), body.Rotation()) * glm::inverse(offset);
-        if (_mirrored)
-            bone[0] = -bone[0];
+        if (_mirrored) bone[0] = -bone[0];
         boneWorld[static_cast<std::size_t>(part.Bone)] = bone;
     }
 }
@@ -220,33 +217,26 @@ void Ragdoll::ReadPose(std::span<glm::mat4> boneWorld) const {
 void Ragdoll::AddPushForce(const glm::vec3& force, ForceMode mode) {
     const auto& parts = _definition->Parts();
     bool anyMarked = false;
-    for (const RagdollPart& part : parts)
-        anyMarked = anyMarked || part.Push;
+    for (const RagdollPart& part : parts) anyMarked = anyMarked || part.Push;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i].Push || !anyMarked)
-            _bodies[i]->AddForce(force, mode);
+        if (parts[i].Push || !anyMarked) _bodies[i]->AddForce(force, mode);
     }
 }
 
 bool Ragdoll::IsAtRest() const {
-    if (!_simulated)
-        return true;
+    if (!_simulated) return true;
     for (const Body* body : _bodies) {
-        if (!body->IsSleeping())
-            return false;
+        if (!body->IsSleeping()) return false;
     }
     return true;
 }
 
 void Ragdoll::AfterStep(float dt) {
-    if (!_simulated)
-        return;
+    if (!_simulated) return;
     _fallTime += dt;
-    if (_resting || _fallTime < _forceSleepAfter)
-        return;
+    if (_resting || _fallTime < _forceSleepAfter) return;
     // Past the limit: whatever still twitches is put to sleep, once; a later knock may wake it.
-    for (Body* body : _bodies)
-        body->Sleep();
+    for (Body* body : _bodies) body->Sleep();
     _resting = true;
 }
 

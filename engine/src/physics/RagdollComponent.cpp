@@ -21,49 +21,46 @@ namespace {
 
 void Collect(Transform& node, std::vector<Transform*>& out) {
     out.push_back(&node);
-    for (Transform* child : node.GetChildren())
-        Collect(*child, out);
+    for (Transform* child : node.GetChildren()) Collect(*child, out);
 }
 
 // Definitions are shared by every unit of a skeleton: keyed by the description and the model
 // (or, for trees without an animator, by the names and rest placement of their bones).
-std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(const Physics::RagdollDescription& description,
-                                                                   const Physics::RagdollSkeleton& skeleton,
-                                                                   const void* model) {
-    static std::map<std::pair<const void*, const void*>, std::shared_ptr<const Physics::RagdollDefinition>> byModel;
+std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(
+    const Physics::RagdollDescription& description, const Physics::RagdollSkeleton& skeleton,
+    const void* model) {
+    static std::map<std::pair<const void*, const void*>, std::shared_ptr<const Physics::RagdollDefinition>>
+        byModel;
     if (model) {
         auto& slot = byModel[{&description, model}];
-        if (!slot)
-            slot = std::make_shared<Physics::RagdollDefinition>(description, skeleton);
+        if (!slot) slot = std::make_shared<Physics::RagdollDefinition>(description, skeleton);
         return slot;
     }
     return std::make_shared<Physics::RagdollDefinition>(description, skeleton);
 }
 
 glm::quat RotationOf(const glm::mat4& m) {
-    return glm::normalize(glm::quat_cast(
-        glm::mat3(glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])))));
+    return glm::normalize(glm::quat_cast(glm::mat3(
+        glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])))));
 }
 
 }  // namespace
 
 RagdollComponent::RagdollComponent(std::shared_ptr<const Physics::RagdollDescription> description)
     : _description(std::move(description)) {
-    if (!_description)
-        throw std::invalid_argument("RagdollComponent: no ragdoll description given");
+    if (!_description) throw std::invalid_argument("RagdollComponent: no ragdoll description given");
 }
 
-RagdollComponent::RagdollComponent(const RagdollComponent& other) : Behaviour(other), _description(other._description) {}
+RagdollComponent::RagdollComponent(const RagdollComponent& other)
+    : Behaviour(other), _description(other._description) {}
 
-RagdollComponent::~RagdollComponent() {
-    OnDestroy();
-}
+RagdollComponent::~RagdollComponent() { OnDestroy(); }
 
-std::shared_ptr<const Physics::RagdollDescription> RagdollComponent::LoadDescription(const std::filesystem::path& file) {
+std::shared_ptr<const Physics::RagdollDescription> RagdollComponent::LoadDescription(
+    const std::filesystem::path& file) {
     static std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>> cache;
     auto& slot = cache[file.lexically_normal().string()];
-    if (!slot)
-        slot = std::make_shared<Physics::RagdollDescription>(Physics::RagdollDescription::Load(file));
+    if (!slot) slot = std::make_shared<Physics::RagdollDescription>(Physics::RagdollDescription::Load(file));
     return slot;
 }
 
@@ -91,8 +88,7 @@ void RagdollComponent::Build() {
             skeleton.Names.push_back(node->GetGameObject().GetName());
             int parent = -1;
             for (std::size_t i = 0; i < skeleton.Names.size() - 1; ++i) {
-                if (nodes[i] == node->GetParent())
-                    parent = static_cast<int>(i);
+                if (nodes[i] == node->GetParent()) parent = static_cast<int>(i);
             }
             skeleton.Parents.push_back(parent);
             skeleton.RestModel.push_back(toRoot * node->GetLocalToWorldMatrix());
@@ -113,8 +109,9 @@ void RagdollComponent::Build() {
     const auto& parts = _definition->Parts();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (!_bones[static_cast<std::size_t>(parts[i].Bone)])
-            throw std::runtime_error(_description->Source + ": bone \"" + _definition->BoneName(static_cast<int>(i)) +
-                                     "\" has no object under " + GetGameObject().GetName());
+            throw std::runtime_error(_description->Source + ": bone \"" +
+                                     _definition->BoneName(static_cast<int>(i)) + "\" has no object under " +
+                                     GetGameObject().GetName());
     }
     _pose.assign(skeleton.Names.size(), glm::mat4(1.0f));
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
@@ -125,18 +122,15 @@ void RagdollComponent::Build() {
     _colliders.clear();
     _push.clear();
     bool anyPush = false;
-    for (const auto& part : parts)
-        anyPush = anyPush || part.Push;
+    for (const auto& part : parts) anyPush = anyPush || part.Push;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Physics::RagdollPart& part = parts[i];
         GameObject& bone = _bones[static_cast<std::size_t>(part.Bone)]->GetGameObject();
         Rigidbody* body = nullptr;
         for (Rigidbody* existing : bone.GetComponents<Rigidbody>()) {
-            if (existing->_ragdollPart && !existing->_ragdoll)
-                body = existing;
+            if (existing->_ragdollPart && !existing->_ragdoll) body = existing;
         }
-        if (!body)
-            body = &bone.AddComponent<Rigidbody>();
+        if (!body) body = &bone.AddComponent<Rigidbody>();
         body->_ragdollPart = true;
         body->_ragdoll = this;
         body->_part = static_cast<int>(i);
@@ -144,20 +138,24 @@ void RagdollComponent::Build() {
         body->_kinematic = true;
         body->_mass = part.Mass;
         _bodies.push_back(body);
-        if (part.Push || !anyPush)
-            _push.push_back(body);
+        if (part.Push || !anyPush) _push.push_back(body);
 
         Collider* collider = nullptr;
         for (Collider* existing : bone.GetComponents<Collider>()) {
-            if (existing->_ragdollPart && !existing->_ragdoll)
-                collider = existing;
+            if (existing->_ragdollPart && !existing->_ragdoll) collider = existing;
         }
         if (!collider) {
             const Physics::Shape& shape = *part.Collider;
             switch (shape.Kind()) {
-            case Physics::ShapeKind::Box: collider = &bone.AddComponent<BoxCollider>(shape.HalfExtents() * 2.0f); break;
-            case Physics::ShapeKind::Sphere: collider = &bone.AddComponent<SphereCollider>(shape.Radius()); break;
-            default: collider = &bone.AddComponent<CapsuleCollider>(shape.Radius(), shape.Height(), 1); break;
+                case Physics::ShapeKind::Box:
+                    collider = &bone.AddComponent<BoxCollider>(shape.HalfExtents() * 2.0f);
+                    break;
+                case Physics::ShapeKind::Sphere:
+                    collider = &bone.AddComponent<SphereCollider>(shape.Radius());
+                    break;
+                default:
+                    collider = &bone.AddComponent<CapsuleCollider>(shape.Radius(), shape.Height(), 1);
+                    break;
             }
         }
         collider->_ragdollPart = true;
@@ -180,8 +178,7 @@ void RagdollComponent::OnEnable() {
 }
 
 void RagdollComponent::OnDisable() {
-    if (_ragdoll)
-        _ragdoll->Animate();
+    if (_ragdoll) _ragdoll->Animate();
     if (_registered) {
         PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this);
         _registered = false;
@@ -194,8 +191,7 @@ void RagdollComponent::OnDestroy() {
         body->_ragdoll = nullptr;
         body->_body = nullptr;
     }
-    for (Collider* collider : _colliders)
-        collider->_ragdoll = nullptr;
+    for (Collider* collider : _colliders) collider->_ragdoll = nullptr;
     _bodies.clear();
     _colliders.clear();
     _push.clear();
@@ -206,12 +202,9 @@ void RagdollComponent::OnDestroy() {
 }
 
 void RagdollComponent::SetSimulated(bool simulated) {
-    if (!_ragdoll)
-        return;
-    for (Rigidbody* body : _bodies)
-        body->_kinematic = !simulated;
-    for (Collider* collider : _colliders)
-        collider->SetEnabled(simulated);
+    if (!_ragdoll) return;
+    for (Rigidbody* body : _bodies) body->_kinematic = !simulated;
+    for (Collider* collider : _colliders) collider->SetEnabled(simulated);
     _dirty = true;
     Flush();
 }
@@ -227,12 +220,10 @@ bool RagdollComponent::IsAtRest() {
 }
 
 void RagdollComponent::Flush() {
-    if (!_dirty || !_ragdoll)
-        return;
+    if (!_dirty || !_ragdoll) return;
     _dirty = false;
     bool simulated = false;
-    for (Rigidbody* body : _bodies)
-        simulated = simulated || !body->_kinematic;
+    for (Rigidbody* body : _bodies) simulated = simulated || !body->_kinematic;
     if (simulated && !_ragdoll->IsSimulated()) {
         ReadBonesIntoPose();
         _ragdoll->Simulate(_pose);
@@ -253,14 +244,14 @@ void RagdollComponent::ReadBonesIntoPose() {
 }
 
 void RagdollComponent::WriteBones() {
-    if (!_ragdoll || !_ragdoll->IsSimulated())
-        return;
+    if (!_ragdoll || !_ragdoll->IsSimulated()) return;
     _ragdoll->ReadPose(_pose);
     // Parts are listed parents first, so each bone's parent is already in place.
     for (const Physics::RagdollPart& part : _definition->Parts()) {
         const auto b = static_cast<std::size_t>(part.Bone);
         Transform& bone = *_bones[b];
-        const glm::mat4 local = bone.GetParent() ? bone.GetParent()->GetWorldToLocalMatrix() * _pose[b] : _pose[b];
+        const glm::mat4 local =
+            bone.GetParent() ? bone.GetParent()->GetWorldToLocalMatrix() * _pose[b] : _pose[b];
         bone.SetLocalPosition(glm::vec3(local[3]));
         bone.SetLocalRotation(RotationOf(local));
     }

@@ -20,15 +20,13 @@ struct Reader {
         throw std::runtime_error(source + ": " + path + ": " + what);
     }
 
-    void CheckMembers(const Json& object, const std::string& path, std::initializer_list<const char*> known) const {
-        if (!object.is_object())
-            Fail(path, "must be an object");
+    void CheckMembers(const Json& object, const std::string& path,
+                      std::initializer_list<const char*> known) const {
+        if (!object.is_object()) Fail(path, "must be an object");
         for (const auto& [key, value] : object.items()) {
             bool found = false;
-            for (const char* name : known)
-                found = found || key == name;
-            if (!found)
-                Fail(path + "/" + key, "unknown member");
+            for (const char* name : known) found = found || key == name;
+            if (!found) Fail(path + "/" + key, "unknown member");
         }
     }
 
@@ -36,20 +34,17 @@ struct Reader {
                  bool required = false) const {
         auto it = object.find(name);
         if (it == object.end()) {
-            if (required)
-                Fail(path + "/" + name, "is required");
+            if (required) Fail(path + "/" + name, "is required");
             return fallback;
         }
-        if (!it->is_number())
-            Fail(path + "/" + name, "must be a number");
+        if (!it->is_number()) Fail(path + "/" + name, "must be a number");
         return it->get<float>();
     }
 
     std::string String(const Json& object, const std::string& path, const char* name, bool required) const {
         auto it = object.find(name);
         if (it == object.end()) {
-            if (required)
-                Fail(path + "/" + name, "is required");
+            if (required) Fail(path + "/" + name, "is required");
             return {};
         }
         if (!it->is_string() || it->get<std::string>().empty())
@@ -57,10 +52,10 @@ struct Reader {
         return it->get<std::string>();
     }
 
-    glm::vec3 Vector(const Json& object, const std::string& path, const char* name, glm::vec3 fallback) const {
+    glm::vec3 Vector(const Json& object, const std::string& path, const char* name,
+                     glm::vec3 fallback) const {
         auto it = object.find(name);
-        if (it == object.end())
-            return fallback;
+        if (it == object.end()) return fallback;
         if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
             !(*it)[2].is_number())
             Fail(path + "/" + name, "must be an array of three numbers");
@@ -87,10 +82,8 @@ struct Reader {
         out.Low = Number(joint, path, "Low", out.Low);
         out.High = Number(joint, path, "High", out.High);
         if (out.Type == RagdollJointType::Hinge) {
-            if (glm::length(out.Axis) < 1e-4f)
-                Fail(path + "/Axis", "must not be the zero vector");
-            if (out.Low > out.High)
-                Fail(path + "/Low", "must not exceed High");
+            if (glm::length(out.Axis) < 1e-4f) Fail(path + "/Axis", "must not be the zero vector");
+            if (out.Low > out.High) Fail(path + "/Low", "must not exceed High");
         }
         for (float angle : {out.Swing1, out.Swing2, out.Twist}) {
             if (angle < 0.0f || angle > 180.0f)
@@ -101,8 +94,8 @@ struct Reader {
 
     RagdollBodyDescription BodyAt(const Json& body, const std::string& path) const {
         CheckMembers(body, path,
-                     {"Bone", "Tip", "Length", "Shape", "Radius", "RadiusScale", "Size", "Mass", "Parent", "Joint",
-                      "Push"});
+                     {"Bone", "Tip", "Length", "Shape", "Radius", "RadiusScale", "Size", "Mass", "Parent",
+                      "Joint", "Push"});
         RagdollBodyDescription out;
         out.Bone = String(body, path, "Bone", true);
         out.Tip = String(body, path, "Tip", false);
@@ -127,20 +120,17 @@ struct Reader {
         if (out.Size.x < 0.0f || out.Size.y < 0.0f || out.Size.z < 0.0f)
             Fail(path + "/Size", "must not be negative");
         out.Mass = Number(body, path, "Mass", 1.0f);
-        if (!(out.Mass > 0.0f))
-            Fail(path + "/Mass", "must be positive");
+        if (!(out.Mass > 0.0f)) Fail(path + "/Mass", "must be positive");
         out.Parent = String(body, path, "Parent", false);
         auto joint = body.find("Joint");
         if (!out.Parent.empty()) {
-            if (joint == body.end())
-                Fail(path + "/Joint", "is required for a body with a parent");
+            if (joint == body.end()) Fail(path + "/Joint", "is required for a body with a parent");
             out.Joint = JointAt(*joint, path + "/Joint");
         } else if (joint != body.end()) {
             Fail(path + "/Joint", "the root body has no parent to be jointed to");
         }
         if (auto push = body.find("Push"); push != body.end()) {
-            if (!push->is_boolean())
-                Fail(path + "/Push", "must be true or false");
+            if (!push->is_boolean()) Fail(path + "/Push", "must be true or false");
             out.Push = push->get<bool>();
         }
         return out;
@@ -161,8 +151,7 @@ RagdollDescription RagdollDescription::FromJson(const std::string& text, const s
     RagdollDescription out;
     out.Source = source;
     out.TotalMass = reader.Number(root, "", "TotalMass", out.TotalMass);
-    if (!(out.TotalMass > 0.0f))
-        reader.Fail("/TotalMass", "must be positive");
+    if (!(out.TotalMass > 0.0f)) reader.Fail("/TotalMass", "must be positive");
     auto bodies = root.find("Bodies");
     if (bodies == root.end() || !bodies->is_array() || bodies->empty())
         reader.Fail("/Bodies", "must be a non-empty array");
@@ -183,8 +172,7 @@ RagdollDescription RagdollDescription::FromJson(const std::string& text, const s
 
 RagdollDescription RagdollDescription::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(file.string() + ": cannot open the ragdoll description");
+    if (!in) throw std::runtime_error(file.string() + ": cannot open the ragdoll description");
     std::ostringstream text;
     text << in.rdbuf();
     return FromJson(text.str(), file.string());

@@ -14,8 +14,8 @@ namespace {
 
 void CheckPositive(float value, const char* shape, const char* field) {
     if (!(value > 0.0f))
-        throw std::invalid_argument(std::string("Physics ") + shape + ": " + field + " must be positive, got " +
-                                    std::to_string(value));
+        throw std::invalid_argument(std::string("Physics ") + shape + ": " + field +
+                                    " must be positive, got " + std::to_string(value));
 }
 
 }  // namespace
@@ -55,9 +55,15 @@ std::shared_ptr<const Shape> Shape::Capsule(float radius, float height, Axis axi
     half[static_cast<int>(axis)] = shape->_height * 0.5f;
     shape->_halfExtents = half;
     switch (axis) {
-    case Axis::X: shape->_native = std::make_unique<btCapsuleShapeX>(radius, cylinder); break;
-    case Axis::Y: shape->_native = std::make_unique<btCapsuleShape>(radius, cylinder); break;
-    case Axis::Z: shape->_native = std::make_unique<btCapsuleShapeZ>(radius, cylinder); break;
+        case Axis::X:
+            shape->_native = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+            break;
+        case Axis::Y:
+            shape->_native = std::make_unique<btCapsuleShape>(radius, cylinder);
+            break;
+        case Axis::Z:
+            shape->_native = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            break;
     }
     return shape;
 }
@@ -95,8 +101,7 @@ std::shared_ptr<const Shape> Shape::Mesh(std::span<const glm::vec3> vertices,
 }
 
 glm::vec3 Shape::LocalInertia(float mass) const {
-    if (_kind == ShapeKind::Mesh || mass <= 0.0f)
-        return glm::vec3(0.0f);
+    if (_kind == ShapeKind::Mesh || mass <= 0.0f) return glm::vec3(0.0f);
     btVector3 inertia(0, 0, 0);
     _native->calculateLocalInertia(mass, inertia);
     return ToGlm(inertia);

@@ -23,8 +23,7 @@ struct AudioDriver {
     std::string old;
     bool had;
     explicit AudioDriver(const char* driver) : had(std::getenv("SDL_AUDIODRIVER") != nullptr) {
-        if (had)
-            old = std::getenv("SDL_AUDIODRIVER");
+        if (had) old = std::getenv("SDL_AUDIODRIVER");
         setenv("SDL_AUDIODRIVER", driver, 1);
     }
     ~AudioDriver() {
@@ -70,8 +69,7 @@ TEST(Audio, VoicesRunOutAndStaleIdsReadAsStopped) {
     Init(Backend::Silent);
     const auto click = AudioClip::Load(Sounds() / "ui_click.wav");
     std::vector<VoiceId> voices;
-    for (int i = 0; i < 40; ++i)
-        voices.push_back(PlayOneShot(*click));
+    for (int i = 0; i < 40; ++i) voices.push_back(PlayOneShot(*click));
     EXPECT_EQ(std::count(voices.begin(), voices.end(), 0u), 40 - 32) << "32 voices; the rest are dropped";
     const VoiceId first = voices[0];
     Stop(first);
@@ -94,8 +92,7 @@ TEST(Audio, VoicesRunOutAndStaleIdsReadAsStopped) {
 TEST(Audio, PlaysOnADeviceWithVolumes) {
     AudioDriver driver("dummy");
     Init();
-    if (IsSilent())
-        GTEST_SKIP() << "SDL's dummy audio driver is not available here";
+    if (IsSilent()) GTEST_SKIP() << "SDL's dummy audio driver is not available here";
     const auto clip = AudioClip::Load(Sounds() / "sniper.wav");
     EXPECT_NEAR(clip->Length(), 0.9f, 0.02f);
     SetMasterVolume(1.5f);

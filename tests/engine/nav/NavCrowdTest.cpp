@@ -21,11 +21,11 @@ struct CrowdFixture : ::testing::Test {
     std::vector<Testing::Prop> props = Testing::LevelProps();
 
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += kDt)
-            crowd.Update(kDt);
+        for (float t = 0.0f; t < seconds; t += kDt) crowd.Update(kDt);
     }
     bool InsideAnyProp(const glm::vec3& p, float margin) const {
-        return std::any_of(props.begin(), props.end(), [&](const auto& prop) { return prop.Contains(p, margin); });
+        return std::any_of(props.begin(), props.end(),
+                           [&](const auto& prop) { return prop.Contains(p, margin); });
     }
 };
 
@@ -43,11 +43,11 @@ TEST_F(CrowdFixture, AgentReachesADestinationBehindTheWall) {
         crowd.Update(kDt);
         const glm::vec3 p = crowd.Position(agent);
         ASSERT_FALSE(props[0].Contains(p, 0.2f)) << "walked through the wall at frame " << frame;
-        if (crowd.HasArrived(agent))
-            arrived = static_cast<float>(frame) * kDt;
+        if (crowd.HasArrived(agent)) arrived = static_cast<float>(frame) * kDt;
     }
     ASSERT_GT(arrived, 0.0f) << "never arrived";
-    EXPECT_LT(DistanceXZ(crowd.Position(agent), goal), 0.4f + 0.3f + 0.01f) << "within radius and stopping distance";
+    EXPECT_LT(DistanceXZ(crowd.Position(agent), goal), 0.4f + 0.3f + 0.01f)
+        << "within radius and stopping distance";
     // Around the wall's end (8 m away) and back: over 16 m at 4 m/s.
     EXPECT_GT(arrived, 4.0f);
 }
@@ -60,8 +60,7 @@ TEST_F(CrowdFixture, TwoHundredAgentsWithOneDestinationSpreadAroundIt) {
         agents.push_back(crowd.AddAgent({x, 0.0f, z}, {.Radius = 0.4f, .Speed = 4.0f}));
     }
     const glm::vec3 goal(0.0f, 0.0f, 8.0f);
-    for (int agent : agents)
-        crowd.SetDestination(agent, goal);
+    for (int agent : agents) crowd.SetDestination(agent, goal);
     Run(20.0f);
     float meanDistance = 0.0f;
     float closestPair = 1e9f;
@@ -148,9 +147,9 @@ TEST(NavCrowdPlanning, ManyNewDestinationsInOneFrameArePlannedOverSeveralFrames)
     NavCrowd crowd(mesh, {.MaxAgents = 1024, .ReplanSpread = 0.25f});
     std::vector<int> agents;
     for (int i = 0; i < 1000; ++i)
-        agents.push_back(crowd.AddAgent({-18.0f + (i % 40) * 0.9f, 0.0f, -18.0f + (i / 40) * 0.6f}, {.Radius = 0.3f}));
-    for (int agent : agents)
-        crowd.SetDestination(agent, {0.0f, 0.0f, 15.0f});
+        agents.push_back(
+            crowd.AddAgent({-18.0f + (i % 40) * 0.9f, 0.0f, -18.0f + (i / 40) * 0.6f}, {.Radius = 0.3f}));
+    for (int agent : agents) crowd.SetDestination(agent, {0.0f, 0.0f, 15.0f});
     int frames = 0;
     int mostInOneFrame = 0;
     int total = 0;
@@ -165,10 +164,8 @@ TEST(NavCrowdPlanning, ManyNewDestinationsInOneFrameArePlannedOverSeveralFrames)
     EXPECT_LE(static_cast<float>(frames) * kDt, 1.0f) << "every plan within a second";
     // A small move of the destination needs no new plan.
     Engine::Nav::NavCrowd& c = crowd;
-    for (int i = 0; i < 60; ++i)
-        c.Update(kDt);
-    for (int agent : agents)
-        c.SetDestination(agent, {0.5f, 0.0f, 15.0f});
+    for (int i = 0; i < 60; ++i) c.Update(kDt);
+    for (int agent : agents) c.SetDestination(agent, {0.5f, 0.0f, 15.0f});
     c.Update(kDt);
     EXPECT_LT(c.LastUpdatePlans(), 100);
 }

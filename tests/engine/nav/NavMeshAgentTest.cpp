@@ -32,8 +32,7 @@ struct LevelFixture : ::testing::Test {
         PhysicsSystem::Reset();
     }
     static void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += kDt)
-            Navigation::Update(kDt);
+        for (float t = 0.0f; t < seconds; t += kDt) Navigation::Update(kDt);
     }
     static NavMeshAgent& Agent(const char* name, glm::vec3 at) {
         GameObject& object = GameObject::Create(name);

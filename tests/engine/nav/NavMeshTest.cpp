@@ -29,8 +29,7 @@ TEST(NavMesh, PathGoesAroundTheWallAndSlidingStopsAtIt) {
     const auto path = mesh.FindPath({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 3.0f});
     ASSERT_GE(path.size(), 3u) << "a straight line would cross the wall";
     EXPECT_NEAR(path.back().z, 3.0f, 0.1f);
-    for (const glm::vec3& corner : path)
-        EXPECT_FALSE(Testing::LevelProps()[0].Contains(corner, 0.3f));
+    for (const glm::vec3& corner : path) EXPECT_FALSE(Testing::LevelProps()[0].Contains(corner, 0.3f));
     const glm::vec3 stopped = mesh.MoveAlongSurface({0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 3.0f});
     EXPECT_LT(stopped.z, -0.5f - 0.35f) << "slid into the wall";
     const glm::vec3 edge = mesh.MoveAlongSurface({0.0f, 0.0f, -15.0f}, {0.0f, 0.0f, -40.0f});

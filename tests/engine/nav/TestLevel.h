@@ -19,14 +19,10 @@ struct Prop {
 // A wall across the middle (x from -8 to 8 at z = 0) and crates scattered around.
 inline std::vector<Prop> LevelProps() {
     return {
-        {{0.0f, 1.0f, 0.0f}, {8.0f, 1.0f, 0.5f}},
-        {{-12.0f, 0.75f, 10.0f}, {1.5f, 0.75f, 1.5f}},
-        {{12.0f, 0.75f, 10.0f}, {1.5f, 0.75f, 1.5f}},
-        {{-12.0f, 0.75f, -10.0f}, {1.5f, 0.75f, 1.5f}},
-        {{12.0f, 0.75f, -10.0f}, {1.5f, 0.75f, 1.5f}},
-        {{0.0f, 0.75f, 12.0f}, {2.0f, 0.75f, 1.0f}},
-        {{0.0f, 0.75f, -12.0f}, {2.0f, 0.75f, 1.0f}},
-        {{6.0f, 0.75f, 6.0f}, {1.0f, 0.75f, 1.0f}},
+        {{0.0f, 1.0f, 0.0f}, {8.0f, 1.0f, 0.5f}},      {{-12.0f, 0.75f, 10.0f}, {1.5f, 0.75f, 1.5f}},
+        {{12.0f, 0.75f, 10.0f}, {1.5f, 0.75f, 1.5f}},  {{-12.0f, 0.75f, -10.0f}, {1.5f, 0.75f, 1.5f}},
+        {{12.0f, 0.75f, -10.0f}, {1.5f, 0.75f, 1.5f}}, {{0.0f, 0.75f, 12.0f}, {2.0f, 0.75f, 1.0f}},
+        {{0.0f, 0.75f, -12.0f}, {2.0f, 0.75f, 1.0f}},  {{6.0f, 0.75f, 6.0f}, {1.0f, 0.75f, 1.0f}},
         {{-6.0f, 0.75f, -6.0f}, {1.0f, 0.75f, 1.0f}},
     };
 }
@@ -34,8 +30,7 @@ inline std::vector<Prop> LevelProps() {
 inline NavGeometry LevelGeometry() {
     NavGeometry geometry;
     geometry.AddBox({0.0f, -0.5f, 0.0f}, {20.0f, 0.5f, 20.0f});
-    for (const Prop& prop : LevelProps())
-        geometry.AddBox(prop.Center, prop.HalfExtents);
+    for (const Prop& prop : LevelProps()) geometry.AddBox(prop.Center, prop.HalfExtents);
     return geometry;
 }
 

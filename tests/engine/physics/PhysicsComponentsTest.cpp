@@ -21,7 +21,8 @@ namespace {
 
 std::filesystem::path RagdollFile() {
     const char* root = std::getenv("BRINDLEFORT_ASSETS");
-    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" / "Humanoid.json";
+    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" /
+           "Humanoid.json";
 }
 
 struct SceneFixture : ::testing::Test {
@@ -37,8 +38,7 @@ struct SceneFixture : ::testing::Test {
         PhysicsSystem::Reset();
     }
     static void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += 0.02f)
-            PhysicsSystem::Step(0.02f);
+        for (float t = 0.0f; t < seconds; t += 0.02f) PhysicsSystem::Step(0.02f);
     }
 
     // A unit: a root with the humanoid's bones as a tree of objects at their rest places.
@@ -49,11 +49,13 @@ struct SceneFixture : ::testing::Test {
         std::vector<Transform*> bones;
         for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
             const int parent = skeleton.Parents[i];
-            Transform* parentNode = parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
+            Transform* parentNode =
+                parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
             GameObject& bone = GameObject::Create(skeleton.Names[i], parentNode);
-            const glm::vec3 local = glm::vec3(skeleton.RestModel[i][3]) -
-                                    (parent < 0 ? glm::vec3(0.0f)
-                                                : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
+            const glm::vec3 local =
+                glm::vec3(skeleton.RestModel[i][3]) -
+                (parent < 0 ? glm::vec3(0.0f)
+                            : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
             bone.GetTransform().SetLocalPosition(local);
             bones.push_back(&bone.GetTransform());
         }
@@ -62,12 +64,9 @@ struct SceneFixture : ::testing::Test {
 
     // What a unit view does on death: bodies simulated, colliders on, a push on the push bodies.
     static void Die(RagdollComponent& ragdoll, const glm::vec3& push) {
-        for (Rigidbody* body : ragdoll.GetRigidbodies())
-            body->SetIsKinematic(false);
-        for (Collider* collider : ragdoll.GetColliders())
-            collider->SetEnabled(true);
-        for (Rigidbody* body : ragdoll.GetPushBodies())
-            body->AddForce(push);
+        for (Rigidbody* body : ragdoll.GetRigidbodies()) body->SetIsKinematic(false);
+        for (Collider* collider : ragdoll.GetColliders()) collider->SetEnabled(true);
+        for (Rigidbody* body : ragdoll.GetPushBodies()) body->AddForce(push);
     }
 };
 
@@ -106,10 +105,8 @@ TEST_F(SceneFixture, RagdollFallsAsTheUnitDiesAndIsAnimatedAgainWhenReEnabled) {
     GameObject& unit = MakeUnit({0.0f, 0.0f, 0.0f});
     auto& ragdoll = unit.AddComponent<RagdollComponent>(RagdollComponent::LoadDescription(RagdollFile()));
     ASSERT_EQ(ragdoll.GetRigidbodies().size(), 11u);
-    for (Rigidbody* body : ragdoll.GetRigidbodies())
-        EXPECT_TRUE(body->IsKinematic());
-    for (Collider* collider : ragdoll.GetColliders())
-        EXPECT_FALSE(collider->IsEnabled());
+    for (Rigidbody* body : ragdoll.GetRigidbodies()) EXPECT_TRUE(body->IsKinematic());
+    for (Collider* collider : ragdoll.GetColliders()) EXPECT_FALSE(collider->IsEnabled());
     Transform& hips = *unit.GetTransform().Find("Hips");
     Transform& head = *unit.GetTransform().Find("Hips/Spine/Chest/Neck/Head");
 
@@ -123,8 +120,7 @@ TEST_F(SceneFixture, RagdollFallsAsTheUnitDiesAndIsAnimatedAgainWhenReEnabled) {
     float restedAt = -1.0f;
     for (int step = 1; step <= 150 && restedAt < 0.0f; ++step) {
         PhysicsSystem::Step(0.02f);
-        if (ragdoll.IsAtRest())
-            restedAt = static_cast<float>(step) * 0.02f;
+        if (ragdoll.IsAtRest()) restedAt = static_cast<float>(step) * 0.02f;
     }
     ASSERT_GT(restedAt, 0.0f);
     EXPECT_LT(hips.GetPosition().y, 0.35f) << "the hips bone lies on the ground";
@@ -137,10 +133,8 @@ TEST_F(SceneFixture, RagdollFallsAsTheUnitDiesAndIsAnimatedAgainWhenReEnabled) {
     hips.SetLocalRotation(glm::quat(1, 0, 0, 0));
     unit.SetActive(true);
     EXPECT_FALSE(ragdoll.IsSimulated());
-    for (Rigidbody* body : ragdoll.GetRigidbodies())
-        EXPECT_TRUE(body->IsKinematic());
-    for (Collider* collider : ragdoll.GetColliders())
-        EXPECT_FALSE(collider->IsEnabled());
+    for (Rigidbody* body : ragdoll.GetRigidbodies()) EXPECT_TRUE(body->IsKinematic());
+    for (Collider* collider : ragdoll.GetColliders()) EXPECT_FALSE(collider->IsEnabled());
     Run(0.5f);
     EXPECT_NEAR(hips.GetPosition().y, 1.0f, 1e-4f) << "the bones are the animation's again";
     EXPECT_EQ(Physics::PhysicsWorld::Main().AwakeBodyCount(), 0u);
@@ -163,8 +157,7 @@ TEST_F(SceneFixture, SteppingTheMainWorldDirectlySyncsTheScene) {
     crate.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
     crate.AddComponent<BoxCollider>(glm::vec3(1.0f));
     crate.AddComponent<Rigidbody>();
-    for (int step = 0; step < 100; ++step)
-        Physics::PhysicsWorld::Main().Step(0.02f);
+    for (int step = 0; step < 100; ++step) Physics::PhysicsWorld::Main().Step(0.02f);
     EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.03f);
 }
 

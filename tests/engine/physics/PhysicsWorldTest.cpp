@@ -17,13 +17,14 @@ struct WorldFixture : ::testing::Test {
     }
 
     Body& Crate(glm::vec3 position, float mass = 10.0f) {
-        return world.CreateBody(
-            {.Collider = Shape::Box({0.5f, 0.5f, 0.5f}), .Mass = mass, .Position = position, .AngularDamping = 0.5f});
+        return world.CreateBody({.Collider = Shape::Box({0.5f, 0.5f, 0.5f}),
+                                 .Mass = mass,
+                                 .Position = position,
+                                 .AngularDamping = 0.5f});
     }
 
     void Run(float seconds) {
-        for (float t = 0.0f; t < seconds; t += 0.02f)
-            world.Step(0.02f);
+        for (float t = 0.0f; t < seconds; t += 0.02f) world.Step(0.02f);
     }
 };
 
@@ -88,7 +89,9 @@ TEST_F(WorldFixture, DisabledColliderFallsThroughTheGroundAndEnabledAgainStops) 
 }
 
 TEST_F(WorldFixture, KinematicToSimulatedAndBack) {
-    Body& crate = world.CreateBody({.Type = BodyType::Kinematic, .Collider = Shape::Sphere(0.5f), .Mass = 2.0f,
+    Body& crate = world.CreateBody({.Type = BodyType::Kinematic,
+                                    .Collider = Shape::Sphere(0.5f),
+                                    .Mass = 2.0f,
                                     .Position = {0.0f, 3.0f, 0.0f}});
     Run(0.5f);
     EXPECT_FLOAT_EQ(crate.Position().y, 3.0f) << "kinematic bodies ignore gravity";
@@ -111,14 +114,19 @@ TEST_F(WorldFixture, RaycastFindsTheNearestBody) {
 }
 
 TEST_F(WorldFixture, HingeJointSwingsAboutItsAxisAndHoldsTheAnchor) {
-    Body& post = world.CreateBody({.Type = BodyType::Static, .Collider = Shape::Box({0.1f, 0.1f, 0.1f}),
+    Body& post = world.CreateBody({.Type = BodyType::Static,
+                                   .Collider = Shape::Box({0.1f, 0.1f, 0.1f}),
                                    .Position = {0.0f, 5.0f, 0.0f}});
-    Body& bar = world.CreateBody({.Collider = Shape::Box({0.5f, 0.05f, 0.05f}), .Mass = 1.0f,
-                                  .Position = {0.6f, 5.0f, 0.0f}});
+    Body& bar = world.CreateBody(
+        {.Collider = Shape::Box({0.5f, 0.05f, 0.05f}), .Mass = 1.0f, .Position = {0.6f, 5.0f, 0.0f}});
     // The hinge axis is the joint frame's X; turned to the world Z, the bar swings down in XY.
-    world.CreateJoint({.Type = JointType::Hinge, .A = &post, .B = &bar, .Position = {0.1f, 5.0f, 0.0f},
+    world.CreateJoint({.Type = JointType::Hinge,
+                       .A = &post,
+                       .B = &bar,
+                       .Position = {0.1f, 5.0f, 0.0f},
                        .Rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)),
-                       .LowAngle = -180.0f, .HighAngle = 180.0f});
+                       .LowAngle = -180.0f,
+                       .HighAngle = 180.0f});
     const glm::vec3 anchor(0.1f, 5.0f, 0.0f);
     float lowest = 5.0f;
     for (int step = 0; step < 100; ++step) {

@@ -23,7 +23,8 @@ struct RagdollFixture : ::testing::Test {
     std::shared_ptr<const RagdollDefinition> definition;
 
     void SetUp() override {
-        world.CreateBody({.Type = BodyType::Static, .Collider = Shape::Box({50.0f, 1.0f, 50.0f}),
+        world.CreateBody({.Type = BodyType::Static,
+                          .Collider = Shape::Box({50.0f, 1.0f, 50.0f}),
                           .Position = {0.0f, -1.0f, 0.0f}});
         definition = std::make_shared<RagdollDefinition>(
             RagdollDescription::Load(AssetRoot() / "Ragdolls" / "Humanoid.json"), skeleton);
@@ -49,8 +50,7 @@ TEST_F(RagdollFixture, PushedRagdollFallsBackAndRestsOnTheGroundWithinThreeSecon
     float restedAt = -1.0f;
     for (int step = 1; step <= 150 && restedAt < 0.0f; ++step) {
         world.Step(0.02f);
-        if (ragdoll.IsAtRest())
-            restedAt = step * 0.02f;
+        if (ragdoll.IsAtRest()) restedAt = step * 0.02f;
     }
     ASSERT_GT(restedAt, 0.0f) << "still awake after 3 s";
     EXPECT_GT(restedAt, 0.5f) << "a pushed body cannot be still at once";
@@ -64,8 +64,7 @@ TEST_F(RagdollFixture, StillAwakeAfterTheLimitIsPutToSleep) {
     Ragdoll ragdoll(world, definition);
     ragdoll.SetForceSleepAfter(0.4f);
     ragdoll.Simulate(Testing::PoseAt(skeleton, glm::translate(glm::mat4(1.0f), glm::vec3(0, 3, 0))));
-    for (int step = 0; step < 19; ++step)
-        world.Step(0.02f);
+    for (int step = 0; step < 19; ++step) world.Step(0.02f);
     EXPECT_FALSE(ragdoll.IsAtRest()) << "still falling at 0.38 s";
     world.Step(0.02f);
     world.Step(0.02f);
@@ -91,24 +90,23 @@ TEST_F(RagdollFixture, BodiesStartAtTheAnimatedPoseWithoutAJump) {
         auto pose = Testing::PoseAt(skeleton, c.Root);
         ragdoll.Simulate(pose);
         std::vector<glm::vec3> start;
-        for (std::size_t i = 0; i < ragdoll.PartCount(); ++i)
-            start.push_back(ragdoll.PartBody(i).Position());
-        for (int step = 0; step < 25; ++step)
-            world.Step(0.02f);
+        for (std::size_t i = 0; i < ragdoll.PartCount(); ++i) start.push_back(ragdoll.PartBody(i).Position());
+        for (int step = 0; step < 25; ++step) world.Step(0.02f);
         for (std::size_t i = 0; i < ragdoll.PartCount(); ++i) {
             EXPECT_LT(glm::length(ragdoll.PartBody(i).Position() - start[i]), 0.02f)
                 << c.Name << ": body of " << definition->BoneName(static_cast<int>(i)) << " moved";
         }
         // Read back, the bones are where the animation put them.
         std::vector<glm::mat4> back = pose;
-        for (auto& m : back)
-            m = glm::mat4(0.0f);
+        for (auto& m : back) m = glm::mat4(0.0f);
         ragdoll.ReadPose(back);
         for (const RagdollPart& part : definition->Parts()) {
             const auto b = static_cast<std::size_t>(part.Bone);
             EXPECT_LT(glm::length(glm::vec3(back[b][3]) - glm::vec3(pose[b][3])), 0.02f) << c.Name;
-            EXPECT_LT(glm::length(glm::vec3(back[b][0]) - glm::vec3(pose[b][0])), 0.05f) << c.Name << " x axis";
-            EXPECT_LT(glm::length(glm::vec3(back[b][1]) - glm::vec3(pose[b][1])), 0.05f) << c.Name << " y axis";
+            EXPECT_LT(glm::length(glm::vec3(back[b][0]) - glm::vec3(pose[b][0])), 0.05f)
+                << c.Name << " x axis";
+            EXPECT_LT(glm::length(glm::vec3(back[b][1]) - glm::vec3(pose[b][1])), 0.05f)
+                << c.Name << " y axis";
         }
         ragdoll.Animate();
     }
@@ -117,8 +115,7 @@ TEST_F(RagdollFixture, BodiesStartAtTheAnimatedPoseWithoutAJump) {
 TEST_F(RagdollFixture, AnimatedAgainAfterDyingIsLimpAndCostsNothing) {
     Ragdoll ragdoll(world, definition);
     ragdoll.Simulate(Testing::PoseAt(skeleton, glm::mat4(1.0f)));
-    for (int step = 0; step < 20; ++step)
-        world.Step(0.02f);
+    for (int step = 0; step < 20; ++step) world.Step(0.02f);
     ragdoll.Animate();
     EXPECT_FALSE(ragdoll.IsSimulated());
     EXPECT_TRUE(ragdoll.IsAtRest());
@@ -142,12 +139,15 @@ TEST(RagdollDescription, BadContentNamesTheFileAndField) {
         {R"({"Bodies": []})", "r.json: /Bodies: must be a non-empty array"},
         {R"({"Bodies": [{"Bone": "hips", "Shape": "cone", "Length": 1}]})", "/Bodies/0/Shape"},
         {R"({"Bodies": [{"Bone": "hips", "Shape": "box"}]})", "/Bodies/0: needs a \"Tip\""},
-        {R"({"Bodies": [{"Bone": "hips", "Shape": "box", "Length": 1, "Colour": 1}]})", "/Bodies/0/Colour: unknown"},
+        {R"({"Bodies": [{"Bone": "hips", "Shape": "box", "Length": 1, "Colour": 1}]})",
+         "/Bodies/0/Colour: unknown"},
         {R"({"Bodies": [{"Bone": "hips", "Shape": "box", "Length": 1},
                         {"Bone": "arm", "Shape": "box", "Length": 1, "Parent": "leg",
-                         "Joint": {"Type": "fixed"}}]})", "/Bodies/1/Parent"},
+                         "Joint": {"Type": "fixed"}}]})",
+         "/Bodies/1/Parent"},
         {R"({"Bodies": [{"Bone": "hips", "Shape": "box", "Length": 1},
-                        {"Bone": "arm", "Shape": "box", "Length": 1, "Parent": "hips"}]})", "/Bodies/1/Joint"},
+                        {"Bone": "arm", "Shape": "box", "Length": 1, "Parent": "hips"}]})",
+         "/Bodies/1/Joint"},
         {R"({"TotalMass": -1, "Bodies": [{"Bone": "hips", "Shape": "box", "Length": 1}]})", "/TotalMass"},
         {R"({"Bodies": [)", "r.json: not valid JSON"},
     };

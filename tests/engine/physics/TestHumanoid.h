@@ -40,8 +40,7 @@ inline RagdollSkeleton MakeHumanoidSkeleton() {
     for (const Bone& bone : bones) {
         int parent = -1;
         for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
-            if (bone.Parent && skeleton.Names[i] == bone.Parent)
-                parent = static_cast<int>(i);
+            if (bone.Parent && skeleton.Names[i] == bone.Parent) parent = static_cast<int>(i);
         }
         skeleton.Names.emplace_back(bone.Name);
         skeleton.Parents.push_back(parent);
@@ -53,8 +52,7 @@ inline RagdollSkeleton MakeHumanoidSkeleton() {
 // The rest pose placed in the world by `root` (which may mirror or turn the model).
 inline std::vector<glm::mat4> PoseAt(const RagdollSkeleton& skeleton, const glm::mat4& root) {
     std::vector<glm::mat4> pose;
-    for (const glm::mat4& rest : skeleton.RestModel)
-        pose.push_back(root * rest);
+    for (const glm::mat4& rest : skeleton.RestModel) pose.push_back(root * rest);
     return pose;
 }
 

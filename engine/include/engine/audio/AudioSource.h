@@ -14,7 +14,8 @@ namespace Engine {
 class AudioSource final : public Behaviour {
 public:
     AudioSource() = default;
-    explicit AudioSource(std::shared_ptr<const Audio::AudioClip> clip, Audio::AudioGroup group = Audio::AudioGroup::Effects)
+    explicit AudioSource(std::shared_ptr<const Audio::AudioClip> clip,
+                         Audio::AudioGroup group = Audio::AudioGroup::Effects)
         : _clip(std::move(clip)), _group(group) {}
     AudioSource(const AudioSource& other);
 

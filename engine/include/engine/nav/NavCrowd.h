@@ -36,8 +36,8 @@ class dtCrowd;
 namespace Engine::Nav {
 
 struct NavCrowdSettings {
-    int MaxAgents = 2048;             // agents alive at once
-    float MaxAgentRadius = 1.0f;      // metres; the largest radius any agent may have
+    int MaxAgents = 2048;         // agents alive at once
+    float MaxAgentRadius = 1.0f;  // metres; the largest radius any agent may have
     // Destinations within this distance (metres) of an agent's current one shift its path's end
     // instead of planning anew.
     float RetargetDistance = 3.0f;
@@ -57,11 +57,11 @@ struct NavCrowdSettings {
 };
 
 struct NavAgentParams {
-    float Radius = 0.4f;              // metres
-    float Height = 1.8f;              // metres
-    float Speed = 3.5f;               // metres per second
-    float Acceleration = 16.0f;       // metres per second squared
-    float SeparationWeight = 2.0f;    // how strongly agents keep apart
+    float Radius = 0.4f;            // metres
+    float Height = 1.8f;            // metres
+    float Speed = 3.5f;             // metres per second
+    float Acceleration = 16.0f;     // metres per second squared
+    float SeparationWeight = 2.0f;  // how strongly agents keep apart
 };
 
 class NavCrowd {
@@ -131,14 +131,16 @@ private:
 
     const NavMesh& _mesh;
     NavCrowdSettings _settings;
-    struct CrowdDeleter { void operator()(dtCrowd* crowd) const; };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
-    std::vector<Agent> _agents;        // by crowd index
-    std::vector<int> _queue;           // agents waiting for a plan, oldest first
+    std::vector<Agent> _agents;  // by crowd index
+    std::vector<int> _queue;     // agents waiting for a plan, oldest first
     std::size_t _queueHead = 0;
-    std::vector<int> _codeMoved;       // agents moved by code since the last update
-    std::vector<glm::vec3> _push;      // Separate()'s scratch: push by crowd index,
-    std::vector<int> _pushed;          // the agents pushed, and a hashed grid of agents
+    std::vector<int> _codeMoved;   // agents moved by code since the last update
+    std::vector<glm::vec3> _push;  // Separate()'s scratch: push by crowd index,
+    std::vector<int> _pushed;      // the agents pushed, and a hashed grid of agents
     std::vector<int> _cellHead;
     std::vector<int> _cellNext;
     int _alive = 0;

@@ -22,8 +22,8 @@ public:
     // A flat, upward-facing rectangle at height y (a ground plane).
     void AddGround(const glm::vec2& min, const glm::vec2& max, float y = 0.0f);
 
-    const std::vector<float>& Vertices() const { return _vertices; }   // x, y, z per vertex
-    const std::vector<int>& Triangles() const { return _triangles; }   // three per triangle
+    const std::vector<float>& Vertices() const { return _vertices; }  // x, y, z per vertex
+    const std::vector<int>& Triangles() const { return _triangles; }  // three per triangle
     std::size_t TriangleCount() const { return _triangles.size() / 3; }
     bool Empty() const { return _triangles.empty(); }
     glm::vec3 BoundsMin() const { return _min; }

@@ -66,8 +66,12 @@ private:
     std::uint64_t _key = 0;
     bool _fromCache = false;
     std::vector<unsigned char> _data;  // the tile as Detour serialises it; kept for Save
-    struct MeshDeleter { void operator()(dtNavMesh* mesh) const; };
-    struct QueryDeleter { void operator()(dtNavMeshQuery* query) const; };
+    struct MeshDeleter {
+        void operator()(dtNavMesh* mesh) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
     std::unique_ptr<dtNavMesh, MeshDeleter> _mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtQueryFilter> _filter;

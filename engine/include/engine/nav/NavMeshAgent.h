@@ -17,7 +17,9 @@
 
 namespace Engine {
 
-namespace Navigation { void Update(float dt); }
+namespace Navigation {
+void Update(float dt);
+}
 
 class NavMeshAgent final : public Behaviour {
 public:
@@ -72,9 +74,9 @@ private:
     float _angularSpeed = 120.0f;
     bool _updateRotation = true;
     bool _stopped = false;
-    int _agent = -1;                  // crowd index; -1 while not placed
+    int _agent = -1;  // crowd index; -1 while not placed
     bool _registered = false;
-    glm::vec3 _written{0.0f};         // where the agent last put the transform
+    glm::vec3 _written{0.0f};  // where the agent last put the transform
 };
 
 }  // namespace Engine

@@ -31,11 +31,11 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
 struct BodyDesc {
     BodyType Type = BodyType::Dynamic;
-    std::shared_ptr<const Shape> Collider;     // required
-    float Mass = 1.0f;                          // kilograms; ignored for static bodies
-    glm::vec3 Position{0.0f};                   // world position of the body's frame
+    std::shared_ptr<const Shape> Collider;  // required
+    float Mass = 1.0f;                      // kilograms; ignored for static bodies
+    glm::vec3 Position{0.0f};               // world position of the body's frame
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float LinearDamping = 0.0f;                 // fraction of velocity lost per second, 0..1
+    float LinearDamping = 0.0f;  // fraction of velocity lost per second, 0..1
     float AngularDamping = 0.05f;
     float Friction = 0.6f;
     float Restitution = 0.0f;
@@ -46,7 +46,7 @@ struct BodyDesc {
     // Below these speeds (m/s, rad/s) for the world's sleep delay a simulated body falls asleep.
     float SleepLinearSpeed = 0.8f;
     float SleepAngularSpeed = 1.0f;
-    void* UserData = nullptr;                   // the owner's pointer, returned by raycasts
+    void* UserData = nullptr;  // the owner's pointer, returned by raycasts
 };
 
 class Body {
@@ -95,7 +95,7 @@ public:
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;
-    void Sleep();   // stops the body and puts it to sleep until something touches it
+    void Sleep();  // stops the body and puts it to sleep until something touches it
     void WakeUp();
 
     void* UserData() const { return _userData; }

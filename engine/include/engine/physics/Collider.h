@@ -16,7 +16,9 @@
 
 namespace Engine {
 
-namespace Physics { class Body; }
+namespace Physics {
+class Body;
+}
 class RagdollComponent;
 class Rigidbody;
 
@@ -59,7 +61,7 @@ private:
     std::uint64_t _seenChange = 0;
     RagdollComponent* _ragdoll = nullptr;  // set on the parts of a ragdoll
     int _part = -1;
-    bool _ragdollPart = false;             // made by a ragdoll (kept by clones, to be re-bound)
+    bool _ragdollPart = false;  // made by a ragdoll (kept by clones, to be re-bound)
 };
 
 }  // namespace Engine

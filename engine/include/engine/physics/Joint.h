@@ -24,9 +24,9 @@ enum class JointType { Fixed, Hinge, ConeTwist };
 struct JointDesc {
     bool Enabled = true;
     JointType Type = JointType::ConeTwist;
-    Body* A = nullptr;                       // parent side
-    Body* B = nullptr;                       // child side
-    glm::vec3 Position{0.0f};                // world anchor
+    Body* A = nullptr;                           // parent side
+    Body* B = nullptr;                           // child side
+    glm::vec3 Position{0.0f};                    // world anchor
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};  // world joint frame
     // Limits in degrees. Hinge: angle about X in [LowAngle, HighAngle]. Cone-twist: swing up to
     // Swing1 about the frame's Z and Swing2 about its Y, twist within ±Twist about X.

@@ -64,7 +64,7 @@ private:
     PhysicsWorld& _world;
     std::shared_ptr<const RagdollDefinition> _definition;
     std::vector<Body*> _bodies;
-    std::vector<Joint*> _joints;          // per part; nullptr for the root
+    std::vector<Joint*> _joints;  // per part; nullptr for the root
     std::vector<JointFrames> _frames;
     int _listener = 0;
     int _group = 0;

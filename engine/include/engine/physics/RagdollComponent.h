@@ -35,7 +35,8 @@ public:
     ~RagdollComponent() override;
 
     // Loads (once per file) a description from assets/Ragdolls/*.json.
-    static std::shared_ptr<const Physics::RagdollDescription> LoadDescription(const std::filesystem::path& file);
+    static std::shared_ptr<const Physics::RagdollDescription> LoadDescription(
+        const std::filesystem::path& file);
 
     void SetSimulated(bool simulated);
     bool IsSimulated();
@@ -71,11 +72,11 @@ private:
     std::shared_ptr<const Physics::RagdollDescription> _description;
     std::shared_ptr<const Physics::RagdollDefinition> _definition;
     std::unique_ptr<Physics::Ragdoll> _ragdoll;
-    std::vector<Transform*> _bones;       // by skeleton bone (nullptr where no object matched)
-    std::vector<Rigidbody*> _bodies;      // by part
-    std::vector<Collider*> _colliders;    // by part
+    std::vector<Transform*> _bones;     // by skeleton bone (nullptr where no object matched)
+    std::vector<Rigidbody*> _bodies;    // by part
+    std::vector<Collider*> _colliders;  // by part
     std::vector<Rigidbody*> _push;
-    std::vector<glm::mat4> _pose;         // scratch, by skeleton bone
+    std::vector<glm::mat4> _pose;  // scratch, by skeleton bone
     bool _dirty = false;
     bool _registered = false;
     bool _wroteAtRest = false;

@@ -18,21 +18,21 @@ namespace Engine::Physics {
 // The bones of a skeleton in its rest pose, parents first.
 struct RagdollSkeleton {
     std::vector<std::string> Names;
-    std::vector<int> Parents;             // -1 for a root
-    std::vector<glm::mat4> RestModel;     // each bone's rest matrix relative to the model root
+    std::vector<int> Parents;          // -1 for a root
+    std::vector<glm::mat4> RestModel;  // each bone's rest matrix relative to the model root
 };
 
 struct RagdollPart {
-    int Bone = -1;                        // index into the skeleton
-    int ParentPart = -1;                  // index into Parts, -1 for the root
+    int Bone = -1;        // index into the skeleton
+    int ParentPart = -1;  // index into Parts, -1 for the root
     std::shared_ptr<const Shape> Collider;
     float Mass = 1.0f;
-    glm::vec3 OffsetPosition{0.0f};       // the body's frame in its bone's frame
+    glm::vec3 OffsetPosition{0.0f};  // the body's frame in its bone's frame
     glm::quat OffsetRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 RestPosition{0.0f};         // the body's frame in the rest pose (model space)
+    glm::vec3 RestPosition{0.0f};  // the body's frame in the rest pose (model space)
     glm::quat RestRotation{1.0f, 0.0f, 0.0f, 0.0f};
     RagdollJointDescription Joint;
-    glm::vec3 JointPosition{0.0f};        // joint frame in the rest pose (model space)
+    glm::vec3 JointPosition{0.0f};  // joint frame in the rest pose (model space)
     glm::quat JointRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool Push = false;
 };

@@ -46,20 +46,20 @@ struct RagdollJointDescription {
 
 struct RagdollBodyDescription {
     std::string Bone;
-    std::string Tip;          // empty: use Length along the bone's own +Y
+    std::string Tip;  // empty: use Length along the bone's own +Y
     float Length = 0.0f;
     RagdollShape Shape = RagdollShape::Capsule;
-    float Radius = 0.0f;      // 0: RadiusScale × length
+    float Radius = 0.0f;  // 0: RadiusScale × length
     float RadiusScale = 0.2f;
-    glm::vec3 Size{0.0f};     // box; 0 components are taken as 0.5 × length
-    float Mass = 1.0f;        // weight before normalising to TotalMass
-    std::string Parent;       // empty for the root body
+    glm::vec3 Size{0.0f};  // box; 0 components are taken as 0.5 × length
+    float Mass = 1.0f;     // weight before normalising to TotalMass
+    std::string Parent;    // empty for the root body
     RagdollJointDescription Joint;
     bool Push = false;
 };
 
 struct RagdollDescription {
-    std::string Source;       // file name, for messages
+    std::string Source;  // file name, for messages
     float TotalMass = 20.0f;
     std::vector<RagdollBodyDescription> Bodies;
 

@@ -39,7 +39,7 @@ public:
     glm::vec3 GetVelocity();
     void SetVelocity(const glm::vec3& velocity);
     glm::vec3 GetAngularVelocity();
-    glm::vec3 GetPosition();   // of the body (the collider's centre)
+    glm::vec3 GetPosition();  // of the body (the collider's centre)
     glm::quat GetRotation();
 
     void AddForce(const glm::vec3& force, Physics::ForceMode mode = Physics::ForceMode::Force);
@@ -74,11 +74,11 @@ private:
     bool _useGravity = true;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
-    Physics::Body* _body = nullptr;       // owned by the main world unless part of a ragdoll
-    glm::vec3 _center{0.0f};              // the collider's centre in the object's frame
-    RagdollComponent* _ragdoll = nullptr; // set on the parts of a ragdoll
+    Physics::Body* _body = nullptr;        // owned by the main world unless part of a ragdoll
+    glm::vec3 _center{0.0f};               // the collider's centre in the object's frame
+    RagdollComponent* _ragdoll = nullptr;  // set on the parts of a ragdoll
     int _part = -1;
-    bool _ragdollPart = false;            // made by a ragdoll (kept by clones, to be re-bound)
+    bool _ragdollPart = false;  // made by a ragdoll (kept by clones, to be re-bound)
     bool _registered = false;
 };
 
