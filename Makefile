@@ -7,7 +7,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test build deps bench asan clean
+.PHONY: play test build deps bench asan clean showcase gallery
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,12 @@ build: deps
 
 play: build
 	@$(BUILD)/bin/brindlefort $(ARGS)
+
+showcase: build
+	@$(BUILD)/bin/showcase $(ARGS)
+
+gallery: build
+	@$(BUILD)/bin/gallery $(ARGS)
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
