@@ -21,6 +21,10 @@ namespace {
 
 std::atomic<int> nextGroup{1};
 
+// Below this speed (m/s) for kCalmTime seconds a ragdoll is twitching, not moving.
+constexpr float kTwitchSpeed = 1.0f;
+constexpr float kCalmTime = 0.3f;
+
 // Conjugation by the mirror on X: what a frame becomes when the whole pose is mirrored, written
 // again as a proper rotation.
 btTransform Mirrored(const btTransform& t) {
@@ -185,6 +189,7 @@ void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
     _simulated = true;
     _resting = false;
     _fallTime = 0.0f;
+    _calmTime = 0.0f;
 }
 
 void Ragdoll::Animate() {
@@ -234,8 +239,14 @@ bool Ragdoll::IsAtRest() const {
 void Ragdoll::AfterStep(float dt) {
     if (!_simulated) return;
     _fallTime += dt;
-    if (_resting || _fallTime < _forceSleepAfter) return;
-    // Past the limit: whatever still twitches is put to sleep, once; a later knock may wake it.
+    if (_resting) return;
+    bool calm = true;
+    for (const Body* body : _bodies) calm = calm && glm::length(body->LinearVelocity()) <= kTwitchSpeed;
+    _calmTime = calm ? _calmTime + dt : 0.0f;
+    // Past the limit, a ragdoll that has only twitched for a while is put to sleep, once (a later
+    // knock may wake it). One still flying or toppling is left to land: freezing it then would
+    // hang it in the air or leave it standing.
+    if (_fallTime < _forceSleepAfter || _calmTime < kCalmTime) return;
     for (Body* body : _bodies) body->Sleep();
     _resting = true;
 }

@@ -60,16 +60,34 @@ TEST_F(RagdollFixture, PushedRagdollFallsBackAndRestsOnTheGroundWithinThreeSecon
     EXPECT_GT(Lowest(ragdoll), -0.05f) << "no limb sank into the ground";
 }
 
-TEST_F(RagdollFixture, StillAwakeAfterTheLimitIsPutToSleep) {
-    Ragdoll ragdoll(world, definition);
-    ragdoll.SetForceSleepAfter(0.4f);
-    ragdoll.Simulate(Testing::PoseAt(skeleton, glm::translate(glm::mat4(1.0f), glm::vec3(0, 3, 0))));
-    for (int step = 0; step < 19; ++step) world.Step(0.02f);
-    EXPECT_FALSE(ragdoll.IsAtRest()) << "still falling at 0.38 s";
-    world.Step(0.02f);
-    world.Step(0.02f);
-    EXPECT_TRUE(ragdoll.IsAtRest());
-    EXPECT_EQ(world.AwakeBodyCount(), 0u);
+// Past the sleep limit a ragdoll is put to sleep once it only twitches, not while it flies.
+TEST_F(RagdollFixture, StillAwakeAfterTheLimitIsPutToSleepOnceItLanded) {
+    auto restTime = [&](float limit) {
+        PhysicsWorld fresh;
+        fresh.CreateBody({.Type = BodyType::Static,
+                          .Collider = Shape::Box({50.0f, 1.0f, 50.0f}),
+                          .Position = {0.0f, -1.0f, 0.0f}});
+        Ragdoll ragdoll(fresh, definition);
+        ragdoll.SetForceSleepAfter(limit);
+        ragdoll.Simulate(Testing::PoseAt(skeleton, glm::mat4(1.0f)));
+        ragdoll.AddPushForce({0.0f, 4000.0f, -1500.0f}, ForceMode::Force);  // thrown high
+        for (int step = 1; step <= 250; ++step) {
+            fresh.Step(0.02f);
+            if (ragdoll.IsAtRest()) {
+                EXPECT_LT(ragdoll.PartBody(0).Position().y, 0.4f)
+                    << "asleep before it reached the ground, limit " << limit << " at " << step * 0.02f;
+                EXPECT_EQ(fresh.AwakeBodyCount(), 0u);
+                return static_cast<float>(step) * 0.02f;
+            }
+        }
+        return -1.0f;
+    };
+    const float natural = restTime(100.0f);
+    const float forced = restTime(0.3f);
+    ASSERT_GT(natural, 0.0f);
+    ASSERT_GT(forced, 0.0f);
+    EXPECT_GT(forced, 0.6f) << "the flight takes longer than that: it was frozen in the air";
+    EXPECT_LT(forced, natural) << "the limit did not shorten the twitching on the ground";
 }
 
 // Simulate must place every body where the animated bones are and give the joints frames that

@@ -8,7 +8,9 @@
 // each step. Animate() makes it limp and kinematic again (a unit back from its pool).
 //
 // Rest: a fallen ragdoll goes to sleep by itself once it is still; one still awake
-// ForceSleepAfter() seconds after it started falling is put to sleep by force.
+// ForceSleepAfter() seconds after it started falling is put to sleep by force once none of its
+// bodies has moved faster than a twitch (1 m/s) for 0.3 s, so a hard-thrown one is not frozen
+// in the air.
 
 #include "engine/physics/RagdollDefinition.h"
 
@@ -72,6 +74,7 @@ private:
     bool _mirrored = false;
     bool _resting = false;
     float _fallTime = 0.0f;
+    float _calmTime = 0.0f;
     float _forceSleepAfter = 3.0f;
 };
 
