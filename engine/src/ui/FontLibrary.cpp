@@ -85,11 +85,11 @@ FontLibrary::FontLibrary(TextureAtlas& atlas, const std::vector<FaceSpec>& specs
     if (specs.empty()) throw std::invalid_argument("FontLibrary: no font faces given");
     std::string missing;
     std::vector<std::filesystem::path> paths;
-    for (const FaceSpec& spec : specs) {
-        std::filesystem::path path = Locate(spec);
+    for (const FaceSpec& face : specs) {
+        std::filesystem::path path = Locate(face);
         if (path.empty())
-            missing += "\n  font '" + spec.family + "' (not known to fontconfig, not at " +
-                       spec.debianPath.string() + "; install the Debian package " + spec.package + ")";
+            missing += "\n  font '" + face.family + "' (not known to fontconfig, not at " +
+                       face.debianPath.string() + "; install the Debian package " + face.package + ")";
         paths.push_back(path);
     }
     if (!missing.empty()) throw std::runtime_error("UI text: missing fonts:" + missing);
