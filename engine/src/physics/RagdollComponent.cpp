@@ -11,6 +11,7 @@
 
 #include "PhysicsRegistry.h"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -24,19 +25,28 @@ void Collect(Transform& node, std::vector<Transform*>& out) {
     for (Transform* child : node.GetChildren()) Collect(*child, out);
 }
 
-// Definitions are shared by every unit of a skeleton: keyed by the description and the model
-// (or, for trees without an animator, by the names and rest placement of their bones).
+// Definitions are shared by every unit of a skeleton: keyed by the description and a hash of
+// the skeleton's bone names and rest placement, so units of one model (or of models built on the
+// same skeleton) share one definition and its shapes.
 std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(
-    const Physics::RagdollDescription& description, const Physics::RagdollSkeleton& skeleton,
-    const void* model) {
-    static std::map<std::pair<const void*, const void*>, std::shared_ptr<const Physics::RagdollDefinition>>
-        byModel;
-    if (model) {
-        auto& slot = byModel[{&description, model}];
-        if (!slot) slot = std::make_shared<Physics::RagdollDefinition>(description, skeleton);
-        return slot;
+    const std::shared_ptr<const Physics::RagdollDescription>& description,
+    const Physics::RagdollSkeleton& skeleton) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
+        mix(skeleton.Names[i].data(), skeleton.Names[i].size());
+        mix(&skeleton.RestModel[i], sizeof(glm::mat4));
     }
-    return std::make_shared<Physics::RagdollDefinition>(description, skeleton);
+    // The description is held, so its address cannot be reused by another while cached.
+    static std::map<std::pair<std::shared_ptr<const Physics::RagdollDescription>, std::uint64_t>,
+                    std::shared_ptr<const Physics::RagdollDefinition>>
+        cache;
+    auto& slot = cache[{description, hash}];
+    if (!slot) slot = std::make_shared<Physics::RagdollDefinition>(*description, skeleton);
+    return slot;
 }
 
 glm::quat RotationOf(const glm::mat4& m) {
@@ -71,11 +81,9 @@ void RagdollComponent::Build() {
     Collect(GetTransform(), nodes);
 
     Physics::RagdollSkeleton skeleton;
-    const void* model = nullptr;
     if (AnimatorComponent* animator = GetComponent<AnimatorComponent>()) {
         const Anim::AnimatorController& controller = animator->GetAnimator().Controller();
         const Anim::Skeleton& bones = controller.GetSkeleton();
-        model = &controller.Model();
         skeleton.RestModel.resize(bones.NodeCount());
         bones.ComputeModelMatrices(bones.RestPose(), skeleton.RestModel);
         for (std::size_t i = 0; i < bones.NodeCount(); ++i) {
@@ -94,7 +102,7 @@ void RagdollComponent::Build() {
             skeleton.RestModel.push_back(toRoot * node->GetLocalToWorldMatrix());
         }
     }
-    _definition = SharedDefinition(*_description, skeleton, model);
+    _definition = SharedDefinition(_description, skeleton);
 
     // Bones by skeleton index, matched by name (the first object of that name in the tree).
     _bones.assign(skeleton.Names.size(), nullptr);

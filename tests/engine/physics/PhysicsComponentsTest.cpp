@@ -174,3 +174,15 @@ TEST_F(SceneFixture, PhysicsResetBeforeTheSceneLeavesComponentsHarmless) {
     World::Get().Reset();
     EXPECT_EQ(Physics::PhysicsWorld::Main().BodyCount(), 0u);
 }
+
+// Units of one skeleton share the ragdoll definition and its shapes; each has its own bodies.
+TEST_F(SceneFixture, UnitsOfOneSkeletonShareShapesNotBodies) {
+    auto description = RagdollComponent::LoadDescription(RagdollFile());
+    auto& a = MakeUnit({0.0f, 0.0f, 0.0f}).AddComponent<RagdollComponent>(description);
+    auto& b = MakeUnit({3.0f, 0.0f, 0.0f}).AddComponent<RagdollComponent>(description);
+    ASSERT_NE(a.GetRagdoll(), nullptr);
+    ASSERT_NE(b.GetRagdoll(), nullptr);
+    EXPECT_EQ(&a.GetRagdoll()->Definition(), &b.GetRagdoll()->Definition());
+    EXPECT_EQ(&a.GetRagdoll()->PartBody(0).Collider(), &b.GetRagdoll()->PartBody(0).Collider());
+    EXPECT_NE(&a.GetRagdoll()->PartBody(0), &b.GetRagdoll()->PartBody(0));
+}
