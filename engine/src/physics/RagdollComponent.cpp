@@ -11,6 +11,8 @@
 
 #include "PhysicsRegistry.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -91,7 +93,8 @@ void RagdollComponent::Build() {
             skeleton.Parents.push_back(bones.Parent(i));
         }
     } else {
-        const glm::mat4 toRoot = GetTransform().GetWorldToLocalMatrix();
+        // The placement relative to the root, built down the chain of local placements (exact,
+        // wherever the unit stands, so units of one tree hash alike).
         for (Transform* node : nodes) {
             skeleton.Names.push_back(node->GetGameObject().GetName());
             int parent = -1;
@@ -99,7 +102,14 @@ void RagdollComponent::Build() {
                 if (nodes[i] == node->GetParent()) parent = static_cast<int>(i);
             }
             skeleton.Parents.push_back(parent);
-            skeleton.RestModel.push_back(toRoot * node->GetLocalToWorldMatrix());
+            glm::mat4 local(1.0f);
+            if (parent >= 0) {
+                local = glm::translate(glm::mat4(1.0f), node->GetLocalPosition()) *
+                        glm::mat4_cast(node->GetLocalRotation()) *
+                        glm::scale(glm::mat4(1.0f), node->GetLocalScale());
+                local = skeleton.RestModel[static_cast<std::size_t>(parent)] * local;
+            }
+            skeleton.RestModel.push_back(local);
         }
     }
     _definition = SharedDefinition(_description, skeleton);
