@@ -47,10 +47,13 @@ namespace {
 constexpr float kStep = 0.02f;
 constexpr int kRagdolls = 50;
 
+// The assets beside the executable (where the build puts them), unless BRINDLEFORT_ASSETS says.
 std::filesystem::path DescriptionFile() {
-    const char* root = std::getenv("BRINDLEFORT_ASSETS");
-    return (root ? std::filesystem::path(root) : std::filesystem::path("assets")) / "Ragdolls" /
-           "Humanoid.json";
+    if (const char* root = std::getenv("BRINDLEFORT_ASSETS"))
+        return std::filesystem::path(root) / "Ragdolls/Humanoid.json";
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::path("assets") : exe.parent_path() / "assets") / "Ragdolls/Humanoid.json";
 }
 
 double Micros(Clock::time_point a, Clock::time_point b) {
