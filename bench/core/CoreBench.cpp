@@ -1,10 +1,11 @@
 // The framework's two hot paths against their plain equivalents, measured in one run:
 //   - raising a listener list of 8 handlers vs calling 8 std::function<void()> from a vector
-//     (goal: at most 1.5x, and no allocation during the raise, counted by operator new below);
+//     (goal: at most 1.5x, and no allocation during the raise, counted by the replaced operator new of test_support_allocations);
 //   - Injector::Inject of a cached type with 6 points vs 6 Context look-ups assigned by hand
 //     (goal: at most 2x).
 // The ratios are printed after the benchmark table.
 
+#include "AllocationCounter.h"
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
 #include "game/core/Injector.h"
@@ -21,25 +22,6 @@
 #include <string>
 #include <vector>
 
-// GCC pairs the replaced operators below with the library's and warns about malloc/free;
-// they are our own matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
 constexpr int kHandlers = 8;
@@ -55,9 +37,9 @@ void ListenerRaise(benchmark::State& state) {
     std::vector<Subscriber> subscribers(kHandlers);
     Game::Core::OneListener<> list;
     for (auto& s : subscribers) list.Add(Game::Core::MakeDelegate<&Subscriber::OnTick>(&s));
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = Testing::AllocationCount();
     for (auto _ : state) list.Invoke();
-    g_raiseAllocations = g_allocations.load() - before;
+    g_raiseAllocations = Testing::AllocationCount() - before;
     state.counters["allocations"] = static_cast<double>(g_raiseAllocations);
 }
 BENCHMARK(ListenerRaise);

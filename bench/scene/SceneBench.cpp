@@ -7,6 +7,7 @@
 //     pool at least 10x cheaper).
 // The ratios are printed after the benchmark table.
 
+#include "AllocationCounter.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
 #include "game/core/ComponentPoolFactory.h"
@@ -20,26 +21,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// GCC pairs the replaced operators below with the library's and warns about malloc/free;
-// they are our own matching pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,9 +76,9 @@ std::size_t g_updateAllocations = 0;
 void WorldRunUpdate(benchmark::State& state)
 {
     Population population;
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = Testing::AllocationCount();
     for (auto _ : state) World::Get().RunUpdate();
-    g_updateAllocations = g_allocations.load() - before;
+    g_updateAllocations = Testing::AllocationCount() - before;
     state.counters["allocations"] = static_cast<double>(g_updateAllocations);
     benchmark::DoNotOptimize(population.tickers.front()->value);
 }
