@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -185,4 +186,25 @@ TEST_F(SceneFixture, UnitsOfOneSkeletonShareShapesNotBodies) {
     EXPECT_EQ(&a.GetRagdoll()->Definition(), &b.GetRagdoll()->Definition());
     EXPECT_EQ(&a.GetRagdoll()->PartBody(0).Collider(), &b.GetRagdoll()->PartBody(0).Collider());
     EXPECT_NE(&a.GetRagdoll()->PartBody(0), &b.GetRagdoll()->PartBody(0));
+}
+
+// A unit cloned from a live one (a pool filled from a template) gets its own ragdoll, made from
+// the part components it was copied with, not a second set of them.
+TEST_F(SceneFixture, ClonedUnitHasItsOwnRagdoll) {
+    GameObject& original = MakeUnit({0.0f, 0.0f, 0.0f});
+    auto& ragdoll = original.AddComponent<RagdollComponent>(RagdollComponent::LoadDescription(RagdollFile()));
+    GameObject& copy = Instantiate(original);
+    copy.GetTransform().SetPosition({4.0f, 0.0f, 0.0f});
+    auto* cloned = copy.GetComponent<RagdollComponent>();
+    ASSERT_NE(cloned, nullptr);
+    ASSERT_EQ(cloned->GetRigidbodies().size(), 11u);
+    Transform& hips = *copy.GetTransform().Find("Hips");
+    EXPECT_EQ(hips.GetGameObject().GetComponents<Rigidbody>().size(), 1u) << "parts were not made twice";
+    EXPECT_NE(cloned->GetRagdoll(), ragdoll.GetRagdoll());
+    EXPECT_NE(&cloned->GetRigidbodies()[0]->GetTransform(), &ragdoll.GetRigidbodies()[0]->GetTransform());
+
+    Die(*cloned, glm::vec3(0.0f, 800.0f, 0.0f));
+    Run(2.5f);
+    EXPECT_LT(hips.GetPosition().y, 0.35f) << "the copy fell";
+    EXPECT_NEAR(original.GetTransform().Find("Hips")->GetPosition().y, 1.0f, 1e-4f) << "the original did not";
 }
