@@ -51,6 +51,11 @@ std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(
     return slot;
 }
 
+glm::mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.GetLocalPosition()) * glm::mat4_cast(t.GetLocalRotation()) *
+           glm::scale(glm::mat4(1.0f), t.GetLocalScale());
+}
+
 glm::quat RotationOf(const glm::mat4& m) {
     return glm::normalize(glm::quat_cast(glm::mat3(
         glm::normalize(glm::vec3(m[0])), glm::normalize(glm::vec3(m[1])), glm::normalize(glm::vec3(m[2])))));
@@ -132,6 +137,11 @@ void RagdollComponent::Build() {
                                      GetGameObject().GetName());
     }
     _pose.assign(skeleton.Names.size(), glm::mat4(1.0f));
+    _world.assign(skeleton.Names.size(), glm::mat4(1.0f));
+    _parents = skeleton.Parents;
+    _partOfBone.assign(skeleton.Names.size(), -1);
+    for (std::size_t i = 0; i < _definition->Parts().size(); ++i)
+        _partOfBone[static_cast<std::size_t>(_definition->Parts()[i].Bone)] = static_cast<int>(i);
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
     PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this);
 
@@ -264,14 +274,26 @@ void RagdollComponent::ReadBonesIntoPose() {
 void RagdollComponent::WriteBones() {
     if (!_ragdoll || !_ragdoll->IsSimulated()) return;
     _ragdoll->ReadPose(_pose);
-    // Parts are listed parents first, so each bone's parent is already in place.
-    for (const Physics::RagdollPart& part : _definition->Parts()) {
-        const auto b = static_cast<std::size_t>(part.Bone);
-        Transform& bone = *_bones[b];
-        const glm::mat4 local =
-            bone.GetParent() ? bone.GetParent()->GetWorldToLocalMatrix() * _pose[b] : _pose[b];
-        bone.SetLocalPosition(glm::vec3(local[3]));
-        bone.SetLocalRotation(RotationOf(local));
+    // Bones are listed parents first. Each bone's new world matrix is worked out here, down the
+    // chain, instead of asking the transforms (which would recompute them after every write):
+    // a part bone takes its body's pose, any other bone keeps its local placement.
+    for (std::size_t b = 0; b < _bones.size(); ++b) {
+        Transform* bone = _bones[b];
+        if (!bone) continue;
+        const int parent = _parents[b];
+        const bool parentKnown = parent >= 0 && _bones[static_cast<std::size_t>(parent)] &&
+                                 bone->GetParent() == _bones[static_cast<std::size_t>(parent)];
+        const glm::mat4 parentWorld = parentKnown         ? _world[static_cast<std::size_t>(parent)]
+                                      : bone->GetParent() ? bone->GetParent()->GetLocalToWorldMatrix()
+                                                          : glm::mat4(1.0f);
+        if (_partOfBone[b] < 0) {
+            _world[b] = parentWorld * LocalMatrix(*bone);
+            continue;
+        }
+        const glm::mat4 local = glm::inverse(parentWorld) * _pose[b];
+        bone->SetLocalPosition(glm::vec3(local[3]));
+        bone->SetLocalRotation(RotationOf(local));
+        _world[b] = parentWorld * LocalMatrix(*bone);
     }
 }
 

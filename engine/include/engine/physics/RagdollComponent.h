@@ -76,7 +76,10 @@ private:
     std::vector<Rigidbody*> _bodies;    // by part
     std::vector<Collider*> _colliders;  // by part
     std::vector<Rigidbody*> _push;
-    std::vector<glm::mat4> _pose;  // scratch, by skeleton bone
+    std::vector<glm::mat4> _pose;   // scratch, by skeleton bone
+    std::vector<glm::mat4> _world;  // scratch, by skeleton bone
+    std::vector<int> _parents;      // by skeleton bone
+    std::vector<int> _partOfBone;   // part index by skeleton bone, -1 for none
     bool _dirty = false;
     bool _registered = false;
     bool _wroteAtRest = false;
