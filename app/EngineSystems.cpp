@@ -20,6 +20,9 @@
 #if BRINDLEFORT_HAS_PHYSICS
 #include "engine/physics/PhysicsWorld.h"
 #endif
+#if BRINDLEFORT_HAS_NAV
+#include "engine/nav/Navigation.h"
+#endif
 #if BRINDLEFORT_HAS_ANIM
 #include "engine/anim/AnimatorComponent.h"
 #endif
@@ -60,6 +63,11 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     note("scene");
 #else
     loop.AddSystem(Phase::Routines, "MainThread", [] { MainThread::RunPending(); });
+#endif
+
+#if BRINDLEFORT_HAS_NAV
+    Navigation::Install(loop);
+    note("navigation");
 #endif
 
 #if BRINDLEFORT_HAS_PHYSICS

@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
         loop.AddSystem(Engine::Phase::Update, "showcase", [&] { scene->Update(Engine::Time::DeltaTime()); });
         if (chase) {
             chaseCrowd = std::make_unique<Showcase::ChaseCrowd>(options.Agents, options.Seed);
-            Engine::Navigation::Install(loop);
             loop.AddSystem(Engine::Phase::Update, "chase", [&] { chaseCrowd->Update(Engine::Time::DeltaTime()); });
         }
         if (firstFrame)
