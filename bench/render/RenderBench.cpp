@@ -10,7 +10,7 @@
 // Run headless: SDL_VIDEODRIVER=offscreen bench_render   (the benchmark sets LP_NUM_THREADS=2
 // itself before GL starts, unless it is already set). Knobs for looking into the frame time:
 // BENCH_FRAME_AGENTS=N (crowd of figure 3), BENCH_SMALL_WIDTH=W (its screen width, 16:9),
-// BENCH_NO_SHADOWS=1, BENCH_SHADOW_SIZE=texels.
+// BENCH_NO_SHADOWS=1, BENCH_SHADOW_SIZE=texels, BENCH_ONLY=N (run figure N alone, e.g. under a profiler).
 
 #include "../../examples/showcase/ShowcaseScene.h"
 
@@ -135,6 +135,8 @@ double StartupMs(const std::filesystem::path& showcase, double& reported) {
 int main(int, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     Engine::Log::SetConsoleEnabled(false);
+    const char* only = std::getenv("BENCH_ONLY");
+    auto runs = [only](int figure) { return !only || std::atoi(only) == figure; };
     const glm::ivec2 big{1280, 720};
     glm::ivec2 small{640, 360};
     if (const char* w = std::getenv("BENCH_SMALL_WIDTH")) small = {std::atoi(w), std::atoi(w) * 9 / 16};
@@ -148,7 +150,7 @@ int main(int, char** argv) {
                 std::getenv("LP_NUM_THREADS"));
 
     // 1. Draw calls.
-    {
+    if (runs(1)) {
         Engine::Screen::SetSize(big.x, big.y);
         Workload w(300);
         Average(renderer, w, big, 10, 5);
@@ -160,7 +162,7 @@ int main(int, char** argv) {
     // 2. CPU per zombie: animation + submission (collect, palette copy, upload).
     double perZombie[2] = {0, 0}, total[2] = {0, 0};
     const int crowds[2] = {300, 1000};
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2 && runs(2); ++k) {
         Engine::Screen::SetSize(small.x, small.y);
         Workload w(crowds[k], false, false, false);
         FrameCost c = Average(renderer, w, small, 10, 30);
@@ -170,10 +172,10 @@ int main(int, char** argv) {
                     "(%.2f us per zombie, goal <= 3.3); passes incl. software vertex work %.3f ms\n",
                     crowds[k], c.animation, c.collect, c.upload, total[k], perZombie[k], c.cameras);
     }
-    std::printf("CPU 1000 vs 300 zombies: %.2fx (goal <= 3.5x)\n", total[1] / total[0]);
+    if (runs(2)) std::printf("CPU 1000 vs 300 zombies: %.2fx (goal <= 3.5x)\n", total[1] / total[0]);
 
     // 3. Frame time at 640x360, 2 rasteriser threads, 100 zombies on screen, vs an empty frame.
-    {
+    if (runs(3)) {
         Engine::Screen::SetSize(small.x, small.y);
         double full = 0.0, empty = 0.0;
         {
@@ -198,7 +200,7 @@ int main(int, char** argv) {
                     "empty frame %.2f ms\n", full, empty);
     }
     // 4. Start-up of the showcase executable.
-    {
+    if (runs(4)) {
         std::filesystem::path showcase = std::filesystem::path(argv[0]).parent_path() / "showcase";
         std::vector<double> wall, reported;
         for (int i = 0; i < 3; ++i) {

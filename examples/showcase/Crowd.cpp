@@ -24,6 +24,8 @@ Crowd::Crowd() {
         kind.Model = name;
         kind.Speed = speed;
         kind.Gpu = RenderModel::Get(Resources::ResolvePath(std::string("models/") + name + ".glb").string());
+        // A crowd's shadows are read as a whole: joint boxes cast them at a fraction of the cost.
+        for (const RenderModel::Part& part : kind.Gpu->Parts()) part.MaterialPtr->ProxyShadows = true;
         kind.Controller = std::make_shared<Anim::AnimatorController>(
             kind.Gpu->ModelPtr(), std::vector<Anim::AnimatorLayerDesc>{
                                       {"Base",

@@ -27,6 +27,32 @@ struct GpuVertex {
 
 std::atomic<std::uint32_t> g_nextMeshId{1};
 
+// Points the bound VAO's attributes 0..5 at a buffer of GpuVertex.
+void SetVertexLayout() {
+    const GLsizei stride = sizeof(GpuVertex);
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Uv)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(GpuVertex, Joints)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Weights)));
+}
+
+// Index of the heaviest joint of a vertex.
+unsigned MainJoint(const glm::u16vec4& joints, const glm::vec4& weights) {
+    int best = 0;
+    for (int k = 1; k < 4; ++k)
+        if (weights[k] > weights[best]) best = k;
+    return joints[best];
+}
+
 std::uint8_t ToUnorm8(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void CheckLength(const std::string& name, const char* field, std::size_t length, std::size_t expected) {
@@ -58,6 +84,7 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _da
                               std::to_string(n) + " vertices");
 
     _skinned = !data.Joints.empty();
+    bool rigid = true;
     std::vector<GpuVertex> vertices(n);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (std::size_t i = 0; i < n; ++i) {
@@ -91,8 +118,15 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _da
                 if (w[k] > w[heaviest]) heaviest = k;
             }
             v.Weights[heaviest] = std::uint8_t(std::clamp(int(v.Weights[heaviest]) + 255 - total, 0, 255));
+            // The rigid path reads the first joint only: move a lone joint there.
+            if (v.Weights[heaviest] == 255 && heaviest != 0) {
+                std::swap(v.Joints[0], v.Joints[heaviest]);
+                std::swap(v.Weights[0], v.Weights[heaviest]);
+            }
+            rigid = rigid && v.Weights[0] == 255;
         }
     }
+    _rigid = _skinned && rigid;
     _bounds = {lo, hi};
     _vertexCount = std::uint32_t(n);
     _indexCount = std::uint32_t(data.Indices.size());
@@ -107,25 +141,65 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _da
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.Indices.size() * sizeof(std::uint32_t)),
                  data.Indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(GpuVertex);
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Uv)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(GpuVertex, Joints)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Weights)));
+    SetVertexLayout();
     glBindVertexArray(0);
+    if (_skinned) UploadShadowProxy();
 }
+
+void Mesh::UploadShadowProxy() {
+    // Bind-pose bounds of the vertices each joint carries.
+    const std::size_t joints = std::size_t(std::max(_jointsUsed, 1));
+    std::vector<glm::vec3> lo(joints, glm::vec3(std::numeric_limits<float>::max()));
+    std::vector<glm::vec3> hi(joints, glm::vec3(-std::numeric_limits<float>::max()));
+    for (std::size_t i = 0; i < _data.Positions.size(); ++i) {
+        const unsigned j = MainJoint(_data.Joints[i], _data.Weights[i]);
+        if (j >= joints) continue;
+        lo[j] = glm::min(lo[j], _data.Positions[i]);
+        hi[j] = glm::max(hi[j], _data.Positions[i]);
+    }
+    std::vector<GpuVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    // Faces of a box with corners numbered by bits (x, y, z), counter-clockwise seen from outside
+    // (the shadow pass culls back faces like the main pass).
+    static const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                     {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+    for (std::size_t j = 0; j < joints; ++j) {
+        if (lo[j].x > hi[j].x) continue;  // no vertex on this joint
+        const auto base = std::uint32_t(vertices.size());
+        for (int c = 0; c < 8; ++c) {
+            GpuVertex v{};
+            v.Position = {(c & 1) ? hi[j].x : lo[j].x, (c & 2) ? hi[j].y : lo[j].y, (c & 4) ? hi[j].z : lo[j].z};
+            v.Normal = glm::vec3(0, 1, 0);
+            v.Color = glm::u8vec4(255);
+            v.Joints = glm::u8vec4(std::uint8_t(j), 0, 0, 0);
+            v.Weights = glm::u8vec4(255, 0, 0, 0);
+            vertices.push_back(v);
+        }
+        for (const auto& f : kFaces)
+            for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + std::uint32_t(f[k]));
+    }
+    if (indices.empty()) return;
+    glGenVertexArrays(1, &_proxyVao);
+    glBindVertexArray(_proxyVao);
+    glGenBuffers(1, &_proxyVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, _proxyVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &_proxyIbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _proxyIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    SetVertexLayout();
+    glBindVertexArray(0);
+    _proxyIndexCount = std::uint32_t(indices.size());
+}
+
+void Mesh::BindShadowProxy() const { glBindVertexArray(_proxyVao); }
 
 Mesh::~Mesh() {
     if (!Gl::Device::HasContext()) return;
+    if (_proxyIbo) glDeleteBuffers(1, &_proxyIbo);
+    if (_proxyVbo) glDeleteBuffers(1, &_proxyVbo);
+    if (_proxyVao) glDeleteVertexArrays(1, &_proxyVao);
     if (_ibo) glDeleteBuffers(1, &_ibo);
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);

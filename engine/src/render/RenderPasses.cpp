@@ -83,14 +83,16 @@ void Renderer::Impl::BuildDraws(const Frustum& frustum, std::uint32_t mask, bool
     }
 }
 
-void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& skinnedPipe, const std::vector<Draw>& draws,
+void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws,
                                  bool shadowPass, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
                                  float normalBias, const CameraView& camera, bool shadowsOn) {
     const SunLight& sun = RenderSettings::Sun;
     const Pipeline* current = nullptr;
     for (const Draw& d : draws) {
         const Batch& batch = queue.Batches[d.Batch];
-        const Pipeline& pipe = batch.Skinned ? skinnedPipe : staticPipe;
+        const Material& m = *batch.MaterialPtr;
+        const bool proxy = shadowPass && m.ProxyShadows && batch.MeshPtr->HasShadowProxy();
+        const Pipeline& pipe = pipes.For(batch, proxy);
         const MeshUniforms& u = *pipe.uniforms;
         if (current != &pipe) {
             current = &pipe;
@@ -111,7 +113,6 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
                 glUniform2f(u.shadowTexel, 1.0f / float(shadowSize), shadowsOn ? 1.0f : 0.0f);
             }
         }
-        const Material& m = *batch.MaterialPtr;
         if (!shadowPass) {
             glUniform4f(u.materialColor, m.Color.r, m.Color.g, m.Color.b, m.Color.a);
             glUniform4f(u.surface, m.Unlit ? 1.0f : 0.0f, m.ReceiveShadows ? 1.0f : 0.0f, m.Emission,
@@ -123,7 +124,10 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
             Gl::Device::SetDepth(Gl::DepthTest::LessEqual, !m.IsTransparent());
         }
         Gl::Device::SetCull(m.DoubleSided ? Gl::Cull::None : Gl::Cull::Back);
-        batch.MeshPtr->Bind();
+        if (proxy)
+            batch.MeshPtr->BindShadowProxy();
+        else
+            batch.MeshPtr->Bind();
         // No base instance in GLES 3.0: the instance attributes point at the batch's slice.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t stride = sizeof(glm::vec4) * Shaders::kInstanceTexels;
@@ -133,7 +137,8 @@ void Renderer::Impl::DrawBatches(const Pipeline& staticPipe, const Pipeline& ski
                                   reinterpret_cast<const void*>(d.First * stride + k * sizeof(glm::vec4)));
             glVertexAttribDivisor(6 + k, 1);
         }
-        Gl::Device::DrawIndexedInstanced(batch.MeshPtr->IndexCount(), d.Count);
+        Gl::Device::DrawIndexedInstanced(proxy ? batch.MeshPtr->ShadowProxyIndexCount() : batch.MeshPtr->IndexCount(),
+                                         d.Count);
     }
 }
 
@@ -232,7 +237,7 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        DrawBatches(shadow, shadowSkinned, shadowDraws, true, lightViewProj, lightViewProj, 0.0f, camera, false);
+        DrawBatches(shadow, shadowDraws, true, lightViewProj, lightViewProj, 0.0f, camera, false);
         glDisable(GL_POLYGON_OFFSET_FILL);
         Gl::Device::SetColorWrite(true);
     }
@@ -257,8 +262,8 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
         glClear(bits);
         glDisable(GL_SCISSOR_TEST);
     }
-    DrawBatches(lit, litSkinned, opaqueDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
-    DrawBatches(lit, litSkinned, blendedDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
+    DrawBatches(lit, opaqueDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
+    DrawBatches(lit, blendedDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
     if (camera.Effects) DrawEffects(camera, viewProj);
 }
 

@@ -83,7 +83,7 @@ void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const
     const bool skinned = mesh.IsSkinned();
     std::uint64_t key = (std::uint64_t(mesh.Id()) << 32) | material.Id();
     auto [it, added] = q.BatchIndex.try_emplace(key, std::uint32_t(q.Batches.size()));
-    if (added) q.Batches.push_back({&mesh, &material, skinned, material.IsTransparent(), {}});
+    if (added) q.Batches.push_back({&mesh, &material, skinned, mesh.IsRigid(), material.IsTransparent(), {}});
     Detail::Batch& batch = q.Batches[it->second];
 
     float paletteBase = 0.0f;

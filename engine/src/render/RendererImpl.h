@@ -97,7 +97,14 @@ using namespace Detail;
 
 struct Renderer::Impl {
     GLApi api;
-    Pipeline lit, litSkinned, shadow, shadowSkinned;
+    // Per pass: static, skinned and rigidly skinned meshes.
+    struct Pipelines {
+        Pipeline Static, Skinned, Rigid;
+        const Pipeline& For(const Batch& batch, bool proxy) const {
+            return !batch.Skinned ? Static : (batch.Rigid || proxy) ? Rigid : Skinned;
+        }
+    };
+    Pipelines lit, shadow;
     std::unique_ptr<Gl::Program> effect;
     Detail::FrameQueue queue;
     std::vector<CameraView> extraViews;
@@ -124,10 +131,12 @@ struct Renderer::Impl {
             p.uniforms = std::make_unique<MeshUniforms>(*p.program);
             return p;
         };
-        lit = make("mesh", "");
-        litSkinned = make("skinned mesh", "#define SKINNED\n");
-        shadow = make("shadow", "#define SHADOW\n");
-        shadowSkinned = make("skinned shadow", "#define SKINNED\n#define SHADOW\n");
+        lit.Static = make("mesh", "");
+        lit.Skinned = make("skinned mesh", "#define SKINNED\n");
+        lit.Rigid = make("rigid skinned mesh", "#define SKINNED\n#define RIGID\n");
+        shadow.Static = make("shadow", "#define SHADOW\n");
+        shadow.Skinned = make("skinned shadow", "#define SKINNED\n#define SHADOW\n");
+        shadow.Rigid = make("rigid skinned shadow", "#define SKINNED\n#define RIGID\n#define SHADOW\n");
         effect = std::make_unique<Gl::Program>("effect", api, Shaders::EffectVertex, Shaders::EffectFragment);
 
         glGenVertexArrays(1, &effectVao);
@@ -187,7 +196,7 @@ struct Renderer::Impl {
     void RenderCamera(const CameraView& camera, glm::ivec2 screen);
     glm::mat4 FitShadow(const CameraView& camera, const glm::mat4& view, float aspect, float& texelWorld) const;
     void BuildDraws(const Frustum& frustum, std::uint32_t mask, bool shadowPass, std::vector<Draw>& draws);
-    void DrawBatches(const Pipeline& staticPipe, const Pipeline& skinnedPipe, const std::vector<Draw>& draws,
+    void DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws,
                      bool shadowPass, const glm::mat4& viewProj, const glm::mat4& lightViewProj, float normalBias,
                      const CameraView& camera, bool shadowsOn);
     void DrawEffects(const CameraView& camera, const glm::mat4& viewProj);

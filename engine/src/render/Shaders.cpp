@@ -47,6 +47,12 @@ void main() {
 #ifdef SKINNED
     int palette = int(extra.z);
     mat4 skin;
+#ifdef RIGID
+    // Every vertex on one joint (all of our low-poly units): three fetches, and no branch, which
+    // a SIMD rasteriser would run both sides of.
+    int j = (palette + int(a_Joints.x)) * 3;
+    skin = Affine(Texel(u_Palette, j), Texel(u_Palette, j + 1), Texel(u_Palette, j + 2));
+#else
     if (a_Weights.x > 0.998) {
         // Rigidly bound vertices (all of our low-poly units): one joint, a third of the fetches.
         int j = (palette + int(a_Joints.x)) * 3;
@@ -58,6 +64,7 @@ void main() {
             skin += a_Weights[k] * Affine(Texel(u_Palette, j), Texel(u_Palette, j + 1), Texel(u_Palette, j + 2));
         }
     }
+#endif
     position = skin * position;
     normal = mat3(skin) * normal;
 #endif

@@ -1,8 +1,8 @@
 #pragma once
 // GLSL sources of the renderer's pipelines (the version line is added by Program). Internal.
 //
-//   MeshVertex + MeshFragment    lit meshes; SKINNED adds GPU skinning, SHADOW makes the depth-only
-//                                variant of the sun's shadow map
+//   MeshVertex + MeshFragment    lit meshes; SKINNED adds GPU skinning (RIGID: every vertex on one
+//                                joint), SHADOW makes the depth-only variant of the sun's shadow map
 //   EffectVertex + EffectFragment lines, trails, particles and billboards
 //
 // Per-instance data comes as instanced vertex attributes (locations 6..9), from one buffer

@@ -34,6 +34,9 @@ public:
     bool DoubleSided = false;
     bool Unlit = false;                     // colour as is: no sun, ambient or shadow (fog still applies)
     bool CastShadows = true;
+    // A skinned mesh casts its shadow proxy (a box per joint, see Mesh) instead of its full
+    // triangles: for crowds, where the shadow pass would otherwise cost as much as the view.
+    bool ProxyShadows = false;
     bool ReceiveShadows = true;
     bool Fog = true;
     float Emission = 0.0f;                  // 0..1: how much of the colour shows regardless of light

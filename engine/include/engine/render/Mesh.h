@@ -42,6 +42,8 @@ public:
     const std::string& GetName() const { return _name; }
     const Bounds& GetBounds() const { return _bounds; }
     bool IsSkinned() const { return _skinned; }
+    // Skinned with every vertex wholly on one joint: drawn by the cheaper rigid skinning path.
+    bool IsRigid() const { return _rigid; }
     std::uint32_t IndexCount() const { return _indexCount; }
     std::uint32_t VertexCount() const { return _vertexCount; }
     // Highest joint index used + 1 (0 for a rigid mesh): the palette must be at least this long.
@@ -53,11 +55,19 @@ public:
 
     void Bind() const;
 
+    // A skinned mesh's low-poly stand-in for the shadow pass: one box per joint around the
+    // bind-pose vertices bound (most) to that joint, skinned rigidly by it. A blocky unit casts
+    // nearly the same shadow from a tenth of the vertices (see Material::ProxyShadows).
+    bool HasShadowProxy() const { return _proxyIndexCount > 0; }
+    std::uint32_t ShadowProxyIndexCount() const { return _proxyIndexCount; }
+    void BindShadowProxy() const;
+
 private:
     std::string _name;
     MeshData _data;
     Bounds _bounds;
     bool _skinned = false;
+    bool _rigid = false;
     std::uint32_t _indexCount = 0;
     std::uint32_t _vertexCount = 0;
     int _jointsUsed = 0;
@@ -65,6 +75,12 @@ private:
     std::uint32_t _vao = 0;
     std::uint32_t _vbo = 0;
     std::uint32_t _ibo = 0;
+    std::uint32_t _proxyIndexCount = 0;
+    std::uint32_t _proxyVao = 0;
+    std::uint32_t _proxyVbo = 0;
+    std::uint32_t _proxyIbo = 0;
+
+    void UploadShadowProxy();
 };
 
 }  // namespace Engine
