@@ -22,7 +22,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace Engine::Nav;
@@ -78,9 +80,31 @@ std::vector<glm::vec3> Spawns(const NavMesh& mesh, int count) {
 
 struct Figures {
     double Mean = 0.0, P99 = 0.0, Max = 0.0;
+    // Ours only: mean microseconds per frame in each phase.
+    double Retarget = 0.0;  // the SetDestination calls of the frames that chase
+    NavCrowdTimings Phases;
+    // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
+    double Neighbours = 0.0;
+
+    double OwnWork() const {  // ours, outside dtCrowd::update
+        return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate + Phases.Arrivals;
+    }
 };
 
-Figures Measure(const std::function<void(int)>& frame) {
+double MeanNeighbours(dtCrowd& crowd) {
+    double sum = 0.0;
+    int agents = 0;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (!ag->active) continue;
+        sum += ag->nneis;
+        ++agents;
+    }
+    return agents ? sum / agents : 0.0;
+}
+
+// Times frame(f) over the measured frames; after(f), untimed, follows each measured one.
+Figures Measure(const std::function<void(int)>& frame, const std::function<void(int)>& after) {
     for (int f = 0; f < kWarmupFrames; ++f) frame(f);
     std::vector<double> us;
     us.reserve(kMeasuredFrames);
@@ -88,6 +112,7 @@ Figures Measure(const std::function<void(int)>& frame) {
         const auto start = Clock::now();
         frame(f);
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        after(f);
     }
     Figures out;
     for (double v : us) out.Mean += v / static_cast<double>(us.size());
@@ -102,13 +127,36 @@ Figures Ours(const NavMesh& mesh, int count) {
     std::vector<int> agents;
     for (const glm::vec3& p : Spawns(mesh, count))
         agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
-    return Measure([&](int f) {
-        if (f % 60 == 0) {
-            const glm::vec3 target = Target(f);
-            for (int agent : agents) crowd.SetDestination(agent, target);
-        }
-        crowd.Update(kDt);
-    });
+    double retarget = 0.0, lastRetarget = 0.0, neighbours = 0.0;
+    NavCrowdTimings sum;
+    Figures figures = Measure(
+        [&](int f) {
+            lastRetarget = 0.0;
+            if (f % 60 == 0) {
+                const auto start = Clock::now();
+                const glm::vec3 target = Target(f);
+                for (int agent : agents) crowd.SetDestination(agent, target);
+                lastRetarget = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            }
+            crowd.Update(kDt);
+        },
+        [&](int) {
+            retarget += lastRetarget;
+            const NavCrowdTimings& t = crowd.LastUpdateTimings();
+            sum.Plans += t.Plans;
+            sum.CodeMoved += t.CodeMoved;
+            sum.Crowd += t.Crowd;
+            sum.Restore += t.Restore;
+            sum.Separate += t.Separate;
+            sum.Arrivals += t.Arrivals;
+            neighbours += MeanNeighbours(crowd.Native());
+        });
+    const double n = kMeasuredFrames;
+    figures.Retarget = retarget / n;
+    figures.Neighbours = neighbours / n;
+    figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
+                      sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
+    return figures;
 }
 
 Figures Direct(const NavMesh& mesh, int count) {
@@ -135,29 +183,41 @@ Figures Direct(const NavMesh& mesh, int count) {
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     std::vector<int> agents;
     for (const glm::vec3& p : Spawns(mesh, count)) agents.push_back(crowd->addAgent(&p.x, &params));
-    const Figures figures = Measure([&](int f) {
-        if (f % 60 == 0) {
-            const glm::vec3 target = Target(f);
-            dtPolyRef ref = 0;
-            float nearest[3];
-            mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
-                                         nearest);
-            for (int agent : agents) crowd->requestMoveTarget(agent, ref, nearest);
-        }
-        crowd->update(kDt, nullptr);
-    });
+    double neighbours = 0.0;
+    Figures figures = Measure(
+        [&](int f) {
+            if (f % 60 == 0) {
+                const glm::vec3 target = Target(f);
+                dtPolyRef ref = 0;
+                float nearest[3];
+                mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
+                                             &ref, nearest);
+                for (int agent : agents) crowd->requestMoveTarget(agent, ref, nearest);
+            }
+            crowd->update(kDt, nullptr);
+        },
+        [&](int) { neighbours += MeanNeighbours(*crowd); });
+    figures.Neighbours = neighbours / kMeasuredFrames;
     dtFreeCrowd(crowd);
     return figures;
 }
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // One core: the first of those we may run on, so `taskset -c N bench_nav` picks which.
+    cpu_set_t allowed;
+    int core = 0;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        while (core < CPU_SETSIZE - 1 && !CPU_ISSET(core, &allowed)) ++core;
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
+    CPU_SET(core, &one);
     const bool pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
-    std::printf("bench_nav (%s)\n", pinned ? "pinned to one core" : "not pinned");
+    if (pinned)
+        std::printf("bench_nav (pinned to core %d)\n", core);
+    else
+        std::printf("bench_nav (not pinned)\n");
 
     const NavGeometry level = Level();
     const auto bakeStart = Clock::now();
@@ -165,6 +225,15 @@ int main(int, char**) {
     const double bakeMs = std::chrono::duration<double, std::milli>(Clock::now() - bakeStart).count();
     std::printf("bake: 60 x 60 m, %zu props, %zu triangles -> %d polygons in %.1f ms\n", Props().size(),
                 level.TriangleCount(), mesh.PolygonCount(), bakeMs);
+
+    if (argc == 3) {
+        // `bench_nav ours|direct N`: one crowd alone, for a profiler.
+        const int count = std::atoi(argv[2]);
+        const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
+        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us\n", argv[1],
+                    count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate);
+        return 0;
+    }
 
     const Figures direct = Direct(mesh, 1000);
     const Figures ours = Ours(mesh, 1000);
@@ -175,15 +244,53 @@ int main(int, char**) {
                 ours.P99, ours.Max);
     std::printf("  ours / direct (mean): %.2fx   (goal <= 1.20x)\n", ours.Mean / direct.Mean);
 
-    std::printf("\nscaling, ours:\n");
-    std::printf("  %8s %12s %12s %10s %14s %18s\n", "agents", "mean us", "p99 us", "p99/mean", "us per agent",
-                "direct us/agent");
-    for (int count : {250, 500, 1000, 2000}) {
+    std::printf("\nscaling (ours; direct is dtCrowd::update alone on the same agents):\n");
+    std::printf("  %8s %10s %10s %9s %12s %12s %12s %12s %11s\n", "agents", "mean us", "p99 us", "p99/mean",
+                "ours us/ag", "direct us/ag", "own us/ag", "ours-direct", "neighbours");
+    const int counts[] = {250, 500, 1000, 2000};
+    std::vector<Figures> oursAt, directAt;
+    double worstTail = 0.0;
+    for (int count : counts) {
         const Figures f = count == 1000 ? ours : Ours(mesh, count);
         const Figures d = count == 1000 ? direct : Direct(mesh, count);
-        std::printf("  %8d %12.1f %12.1f %10.2f %14.3f %18.3f\n", count, f.Mean, f.P99, f.P99 / f.Mean,
-                    f.Mean / count, d.Mean / count);
+        std::printf("  %8d %10.1f %10.1f %9.2f %12.3f %12.3f %12.3f %12.3f %11.2f\n", count, f.Mean, f.P99,
+                    f.P99 / f.Mean, f.Mean / count, d.Mean / count, f.OwnWork() / count,
+                    (f.Mean - d.Mean) / count, f.Neighbours);
+        worstTail = std::max(worstTail, f.P99 / f.Mean);
+        oursAt.push_back(f);
+        directAt.push_back(d);
     }
-    std::printf("  (goals: us per agent not growing faster than the count; p99/mean <= 1.6)\n");
+    std::printf("  (own: our work outside dtCrowd::update, timed inside the service; neighbours: the mean\n"
+                "   DetourCrowd found per agent, at most 6, which rises with density on the fixed level)\n");
+
+    std::printf("\nwhere our frame goes, mean us per agent:\n");
+    std::printf("  %8s %9s %9s %9s %9s %9s %9s %9s\n", "agents", "retarget", "plans", "hold", "dtCrowd",
+                "restore", "push-apart", "arrivals");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Figures& f = oursAt[i];
+        const double n = counts[i];
+        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", counts[i], f.Retarget / n,
+                    f.Phases.Plans / n, f.Phases.CodeMoved / n, f.Phases.Crowd / n, f.Phases.Restore / n,
+                    f.Phases.Separate / n, f.Phases.Arrivals / n);
+    }
+
+    // Growth of the per-agent cost from the smallest crowd to the largest: 0% is linear.
+    auto growth = [&](auto cost) { return (cost(3) / counts[3]) / (cost(0) / counts[0]) * 100.0 - 100.0; };
+    const double oursGrowth = growth([&](std::size_t i) { return oursAt[i].Mean; });
+    const double directGrowth = growth([&](std::size_t i) { return directAt[i].Mean; });
+    const double ownGrowth = growth([&](std::size_t i) { return oursAt[i].OwnWork(); });
+    std::printf("\nsummary:\n");
+    std::printf("  ours / direct at 1,000 agents (mean): %.2fx (goal: <= 1.20x) %s\n", ours.Mean / direct.Mean,
+                ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
+    std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n", oursGrowth,
+                oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
+    std::printf("  dtCrowd::update used directly, per-agent cost 250->2000: %+.0f%%\n", directGrowth);
+    std::printf("  our own work outside dtCrowd::update, per agent 250->2000: %.3f -> %.3f us (%+.0f%%)\n",
+                oursAt[0].OwnWork() / counts[0], oursAt[3].OwnWork() / counts[3], ownGrowth);
+    std::printf("  ours minus direct, per agent: %.3f us at 250, %.3f us at 2000\n",
+                (oursAt[0].Mean - directAt[0].Mean) / counts[0], (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
+    std::printf("  neighbours per agent 250->2000: %.2f -> %.2f (density on the fixed level)\n",
+                oursAt[0].Neighbours, oursAt[3].Neighbours);
+    std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail, worstTail <= 1.6 ? "met" : "NOT MET");
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "engine/nav/NavCrowd.h"
 
+#include "AgentGrid.h"
+
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -33,6 +36,16 @@ constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTI
                                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION;
 
+using Clock = std::chrono::steady_clock;
+
+// Microseconds from `start` to now, and moves `start` to now.
+double Lap(Clock::time_point& start) {
+    const Clock::time_point now = Clock::now();
+    const double us = std::chrono::duration<double, std::micro>(now - start).count();
+    start = now;
+    return us;
+}
+
 float DistanceXZ(const float* a, const glm::vec3& b) {
     const float dx = a[0] - b.x;
     const float dz = a[2] - b.z;
@@ -44,7 +57,7 @@ float DistanceXZ(const float* a, const glm::vec3& b) {
 void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 
 NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
-    : _mesh(mesh), _settings(settings), _crowd(dtAllocCrowd()) {
+    : _mesh(mesh), _settings(settings), _crowd(dtAllocCrowd()), _grid(std::make_unique<AgentGrid>()) {
     if (settings.MaxAgents <= 0) throw std::invalid_argument("NavCrowd: MaxAgents must be positive");
     if (!_crowd || !_crowd->init(settings.MaxAgents, settings.MaxAgentRadius, &mesh.Native()))
         throw std::runtime_error("NavCrowd: could not set up a crowd of " +
@@ -305,6 +318,7 @@ float NavCrowd::RemainingDistance(int agent) const {
 
 void NavCrowd::Update(float dt) {
     if (!(dt > 0.0f)) return;
+    Clock::time_point lap = Clock::now();
     // Plans waiting in the queue: a share of them this update, oldest first.
     const int queued = static_cast<int>(_queue.size() - _queueHead);
     const int budget =
@@ -325,6 +339,7 @@ void NavCrowd::Update(float dt) {
         _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(_queueHead));
         _queueHead = 0;
     }
+    _timings.Plans = Lap(lap);
 
     // Agents moved by code: put them where their owners did; their motion is their velocity.
     for (int agent : _codeMoved) {
@@ -356,7 +371,10 @@ void NavCrowd::Update(float dt) {
         a.HeldRef = ag->corridor.getFirstPoly();
     }
 
+    _timings.CodeMoved = Lap(lap);
+
     _crowd->update(dt, nullptr);
+    _timings.Crowd = Lap(lap);
 
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
@@ -366,89 +384,65 @@ void NavCrowd::Update(float dt) {
         dtVcopy(ag->npos, &a.HeldPosition.x);
         ag->corridor.reset(a.HeldRef, ag->npos);
     }
+    _timings.Restore = Lap(lap);
     Separate();
+    _timings.Separate = Lap(lap);
     CheckArrivals();
+    _timings.Arrivals = Lap(lap);
 }
 
 void NavCrowd::Separate() {
     // DetourCrowd averages each agent's push-outs over its neighbours and looks at no more than
-    // 32 agents near each one (the first it finds in its grid, not the nearest), which lets a
-    // dense crowd squeeze agents into each other. This pass finds every overlapping pair in a
-    // grid of its own and pushes them fully apart (a pinned agent does not give way, an arrived
-    // one does), then slides the moved agents along the mesh so none leaves it.
+    // 6 agents near each one, which lets a dense crowd squeeze agents into each other. This pass
+    // finds every overlapping pair in a grid of its own and pushes them fully apart (a pinned agent
+    // does not give way, an arrived one does), then slides the moved agents along the mesh so
+    // none leaves it. The grid is rebuilt for the second round, from the pushed positions.
     const int count = static_cast<int>(_agents.size());
-    constexpr int kBuckets = 4096;
-    if (_cellHead.size() != kBuckets) {
-        _cellHead.assign(kBuckets, -1);
-        _cellNext.assign(_agents.size(), -1);
-        _push.assign(_agents.size(), glm::vec3(0.0f));
-    }
-    const float cell = 2.0f * _settings.MaxAgentRadius;
-    auto bucketOf = [&](int cx, int cz) {
-        return static_cast<int>(
-            (static_cast<unsigned>(cx) * 73856093u ^ static_cast<unsigned>(cz) * 19349663u) & (kBuckets - 1));
-    };
-    auto cellOf = [&](float v) { return static_cast<int>(std::floor(v / cell)); };
-    std::fill(_cellHead.begin(), _cellHead.end(), -1);
-    for (int i = 0; i < count; ++i) {
-        if (!_agents[static_cast<std::size_t>(i)].Alive) continue;
-        const dtCrowdAgent* ag = _crowd->getAgent(i);
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        const int bucket = bucketOf(cellOf(ag->npos[0]), cellOf(ag->npos[2]));
-        _cellNext[static_cast<std::size_t>(i)] = _cellHead[static_cast<std::size_t>(bucket)];
-        _cellHead[static_cast<std::size_t>(bucket)] = i;
-    }
     for (int iteration = 0; iteration < 2; ++iteration) {
-        _pushed.clear();
+        _grid->Clear();
         for (int i = 0; i < count; ++i) {
             const Agent& a = _agents[static_cast<std::size_t>(i)];
-            if (!a.Alive || IsPinned(a)) continue;
+            if (!a.Alive) continue;
             const dtCrowdAgent* ag = _crowd->getAgent(i);
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            _grid->Add({ag->npos[0], ag->npos[1], ag->npos[2], a.Params.Radius, a.Params.Height, i, IsPinned(a)});
+        }
+        _grid->Build();
+        _pushes.clear();
+        for (int s = 0; s < _grid->Count(); ++s) {
+            const AgentGrid::Disc& d = _grid->At(s);
+            if (d.Fixed) continue;
             glm::vec3 push(0.0f);
-            const int cx = cellOf(ag->npos[0]);
-            const int cz = cellOf(ag->npos[2]);
-            for (int dz = -1; dz <= 1; ++dz) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    for (int other = _cellHead[static_cast<std::size_t>(bucketOf(cx + dx, cz + dz))];
-                         other >= 0; other = _cellNext[static_cast<std::size_t>(other)]) {
-                        if (other == i) continue;
-                        const dtCrowdAgent* nei = _crowd->getAgent(other);
-                        const Agent& b = _agents[static_cast<std::size_t>(other)];
-                        glm::vec3 diff(ag->npos[0] - nei->npos[0], 0.0f, ag->npos[2] - nei->npos[2]);
-                        const float reach = a.Params.Radius + b.Params.Radius;
-                        const float dist2 = glm::dot(diff, diff);
-                        if (dist2 >= reach * reach || std::fabs(ag->npos[1] - nei->npos[1]) > a.Params.Height)
-                            continue;
-                        float dist = std::sqrt(dist2);
-                        if (dist < 1e-4f) {
-                            // On top of each other: part along a direction set by their indices.
-                            const float angle =
-                                static_cast<float>((std::min(i, other) * 73) % 360) * 0.0174533f;
-                            diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) *
-                                   (i < other ? 1.0f : -1.0f);
-                            dist = 1.0f;
-                        }
-                        const float share = IsPinned(b) ? 1.0f : 0.5f;
-                        push += diff / dist * ((reach - std::min(dist, reach)) * share);
-                    }
+            _grid->ForNear(s, [&](int t) {
+                if (t == s) return;
+                const AgentGrid::Disc& o = _grid->At(t);
+                glm::vec3 diff(d.X - o.X, 0.0f, d.Z - o.Z);
+                const float reach = d.Radius + o.Radius;
+                const float dist2 = glm::dot(diff, diff);
+                if (dist2 >= reach * reach || std::fabs(d.Y - o.Y) > d.Height) return;
+                float dist = std::sqrt(dist2);
+                if (dist < 1e-4f) {
+                    // On top of each other: part along a direction set by their ids.
+                    const float angle = static_cast<float>((std::min(d.Id, o.Id) * 73) % 360) * 0.0174533f;
+                    diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (d.Id < o.Id ? 1.0f : -1.0f);
+                    dist = 1.0f;
                 }
-            }
+                const float share = o.Fixed ? 1.0f : 0.5f;
+                push += diff / dist * ((reach - std::min(dist, reach)) * share);
+            });
             if (glm::dot(push, push) > 1e-8f) {
-                const float most = a.Params.Radius * 0.5f;
+                const float most = d.Radius * 0.5f;
                 if (glm::length(push) > most) push = glm::normalize(push) * most;
-                _push[static_cast<std::size_t>(i)] = push;
-                _pushed.push_back(i);
+                _pushes.push_back({d.Id, push});
             }
         }
-        for (int i : _pushed) {
-            dtCrowdAgent* ag = _crowd->getEditableAgent(i);
-            const glm::vec3 push = _push[static_cast<std::size_t>(i)];
-            const float target[3] = {ag->npos[0] + push.x, ag->npos[1], ag->npos[2] + push.z};
+        for (const Push& p : _pushes) {
+            dtCrowdAgent* ag = _crowd->getEditableAgent(p.Agent);
+            const float target[3] = {ag->npos[0] + p.By.x, ag->npos[1], ag->npos[2] + p.By.z};
             if (ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0)))
                 dtVcopy(ag->npos, ag->corridor.getPos());
         }
-        if (_pushed.empty()) break;
+        if (_pushes.empty()) break;
     }
 }
 

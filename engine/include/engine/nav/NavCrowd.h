@@ -35,6 +35,8 @@ class dtCrowd;
 
 namespace Engine::Nav {
 
+class AgentGrid;
+
 struct NavCrowdSettings {
     int MaxAgents = 2048;         // agents alive at once
     float MaxAgentRadius = 1.0f;  // metres; the largest radius any agent may have
@@ -54,6 +56,16 @@ struct NavCrowdSettings {
     int AvoidanceDivisions = 5;
     int AvoidanceRings = 2;
     int AvoidanceDepth = 2;
+};
+
+// Where the last update's time went, in microseconds (for benchmarks and profiling).
+struct NavCrowdTimings {
+    double Plans = 0.0;      // queued plans submitted to DetourCrowd
+    double CodeMoved = 0.0;  // agents moved by code put in place, pinned ones saved
+    double Crowd = 0.0;      // dtCrowd::update
+    double Restore = 0.0;    // pinned agents put back
+    double Separate = 0.0;   // the push-apart pass
+    double Arrivals = 0.0;   // arrival checks
 };
 
 struct NavAgentParams {
@@ -114,6 +126,7 @@ public:
 
     // Plans submitted during the last update (for benchmarks and tests of the spreading).
     int LastUpdatePlans() const { return _lastPlans; }
+    const NavCrowdTimings& LastUpdateTimings() const { return _timings; }
     dtCrowd& Native() { return *_crowd; }
     const NavMesh& Mesh() const { return _mesh; }
 
@@ -139,12 +152,15 @@ private:
     std::vector<int> _queue;     // agents waiting for a plan, oldest first
     std::size_t _queueHead = 0;
     std::vector<int> _codeMoved;   // agents moved by code since the last update
-    std::vector<glm::vec3> _push;  // Separate()'s scratch: push by crowd index,
-    std::vector<int> _pushed;      // the agents pushed, and a hashed grid of agents
-    std::vector<int> _cellHead;
-    std::vector<int> _cellNext;
+    struct Push {
+        int Agent;
+        glm::vec3 By;
+    };
+    std::unique_ptr<AgentGrid> _grid;  // Separate()'s scratch: the agents on the mesh in a grid,
+    std::vector<Push> _pushes;         // and the pushes found
     int _alive = 0;
     int _lastPlans = 0;
+    NavCrowdTimings _timings;
 };
 
 }  // namespace Engine::Nav

@@ -1,0 +1,58 @@
+#pragma once
+// A uniform grid of discs on the ground plane, rebuilt from scratch each time (a counting sort,
+// O(n)), for NavCrowd's own neighbour passes. Cells are as wide as the largest diameter, so every
+// disc touching another lies in the 3 × 3 cells around it; discs are kept sorted by cell in one
+// compact array, so a query reads neighbouring memory instead of chasing agents.
+
+#include <algorithm>
+#include <vector>
+
+namespace Engine::Nav {
+
+class AgentGrid {
+public:
+    struct Disc {
+        float X, Y, Z;
+        float Radius;
+        float Height;
+        int Id;      // the caller's id (a crowd index)
+        bool Fixed;  // the caller's flag (an agent that is never pushed)
+    };
+
+    // Clear, Add the discs, then Build; space is kept between builds.
+    void Clear() { _discs.clear(); }
+    void Add(const Disc& disc) { _discs.push_back(disc); }
+    void Build();
+
+    int Count() const { return static_cast<int>(_sorted.size()); }
+    const Disc& At(int i) const { return _sorted[static_cast<std::size_t>(i)]; }
+
+    // Calls fn(index) for every disc in the 3 × 3 cells around disc `i` (itself included): a superset
+    // of the discs that touch it.
+    template <typename Fn>
+    void ForNear(int i, Fn&& fn) const {
+        const Disc& d = At(i);
+        const int cx = CellX(d.X);
+        const int cz = CellZ(d.Z);
+        for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, _rows - 1); ++z) {
+            const int row = z * _columns;
+            const int first = _cellStart[static_cast<std::size_t>(row + std::max(cx - 1, 0))];
+            const int last = _cellStart[static_cast<std::size_t>(row + std::min(cx + 1, _columns - 1) + 1)];
+            for (int j = first; j < last; ++j) fn(j);
+        }
+    }
+
+private:
+    int CellX(float x) const;
+    int CellZ(float z) const;
+
+    float _minX = 0.0f, _minZ = 0.0f;
+    float _inverseCell = 1.0f;
+    int _columns = 1, _rows = 1;
+    std::vector<int> _cellStart;  // discs of cell c: _sorted[_cellStart[c] .. _cellStart[c + 1])
+    std::vector<Disc> _discs;     // as added
+    std::vector<int> _cellOf;     // each added disc's cell
+    std::vector<Disc> _sorted;
+};
+
+}  // namespace Engine::Nav
