@@ -5,9 +5,13 @@
 //      is told the target's place once a second, in the same frame, as the game's zombies are):
 //      our NavCrowd against dtCrowd::update called directly on the same mesh, with the same
 //      agents and parameters (each told with requestMoveTarget).
-//   3. Our frame cost at 250, 500, 1,000 and 2,000 agents: mean, 99th percentile and their ratio.
+//   3. Our frame cost at 250, 500, 1,000 and 2,000 agents: mean, 99th percentile and their ratio,
+//      beside the direct cost; our own work outside dtCrowd::update (timed by the service) phase by
+//      phase; and how dense the crowd gets (DetourCrowd's neighbours per agent, our push-apart
+//      moves per agent), since on one level more agents stand closer together.
 //
 // Goals: our mean at most 1.2 × the direct one; growth no worse than linear; p99 ≤ 1.6 × mean.
+// `bench_nav ours|direct N` runs one crowd alone, for a profiler.
 
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
@@ -85,6 +89,7 @@ struct Figures {
     NavCrowdTimings Phases;
     // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
     double Neighbours = 0.0;
+    double Pushes = 0.0;  // ours: push-apart moves per agent and frame
 
     double OwnWork() const {  // ours, outside dtCrowd::update
         return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate + Phases.Arrivals;
@@ -149,11 +154,13 @@ Figures Ours(const NavMesh& mesh, int count) {
             sum.Restore += t.Restore;
             sum.Separate += t.Separate;
             sum.Arrivals += t.Arrivals;
+            sum.Pushes += t.Pushes;
             neighbours += MeanNeighbours(crowd.Native());
         });
     const double n = kMeasuredFrames;
     figures.Retarget = retarget / n;
     figures.Neighbours = neighbours / n;
+    figures.Pushes = sum.Pushes / n / count;
     figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
                       sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
     return figures;
@@ -264,15 +271,16 @@ int main(int argc, char** argv) {
                 "   DetourCrowd found per agent, at most 6, which rises with density on the fixed level)\n");
 
     std::printf("\nwhere our frame goes, mean us per agent:\n");
-    std::printf("  %8s %9s %9s %9s %9s %9s %9s %9s\n", "agents", "retarget", "plans", "hold", "dtCrowd",
-                "restore", "push-apart", "arrivals");
+    std::printf("  %8s %9s %9s %9s %9s %9s %9s %9s %8s\n", "agents", "retarget", "plans", "hold", "dtCrowd",
+                "restore", "push-apart", "arrivals", "pushes");
     for (std::size_t i = 0; i < 4; ++i) {
         const Figures& f = oursAt[i];
         const double n = counts[i];
-        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", counts[i], f.Retarget / n,
+        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f\n", counts[i], f.Retarget / n,
                     f.Phases.Plans / n, f.Phases.CodeMoved / n, f.Phases.Crowd / n, f.Phases.Restore / n,
-                    f.Phases.Separate / n, f.Phases.Arrivals / n);
+                    f.Phases.Separate / n, f.Phases.Arrivals / n, f.Pushes);
     }
+    std::printf("  (pushes: push-apart moves per agent and frame, one per overlap left after dtCrowd::update)\n");
 
     // Growth of the per-agent cost from the smallest crowd to the largest: 0% is linear.
     auto growth = [&](auto cost) { return (cost(3) / counts[3]) / (cost(0) / counts[0]) * 100.0 - 100.0; };
@@ -289,8 +297,9 @@ int main(int argc, char** argv) {
                 oursAt[0].OwnWork() / counts[0], oursAt[3].OwnWork() / counts[3], ownGrowth);
     std::printf("  ours minus direct, per agent: %.3f us at 250, %.3f us at 2000\n",
                 (oursAt[0].Mean - directAt[0].Mean) / counts[0], (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
-    std::printf("  neighbours per agent 250->2000: %.2f -> %.2f (density on the fixed level)\n",
-                oursAt[0].Neighbours, oursAt[3].Neighbours);
+    std::printf("  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart moves"
+                " per agent %.2f -> %.2f\n",
+                oursAt[0].Neighbours, oursAt[3].Neighbours, oursAt[0].Pushes, oursAt[3].Pushes);
     std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail, worstTail <= 1.6 ? "met" : "NOT MET");
     return 0;
 }

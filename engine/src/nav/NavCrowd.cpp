@@ -398,6 +398,7 @@ void NavCrowd::Separate() {
     // does not give way, an arrived one does), then slides the moved agents along the mesh so
     // none leaves it. The grid is rebuilt for the second round, from the pushed positions.
     const int count = static_cast<int>(_agents.size());
+    _timings.Pushes = 0;
     for (int iteration = 0; iteration < 2; ++iteration) {
         _grid->Clear();
         for (int i = 0; i < count; ++i) {
@@ -436,6 +437,7 @@ void NavCrowd::Separate() {
                 _pushes.push_back({d.Id, push});
             }
         }
+        _timings.Pushes += static_cast<int>(_pushes.size());
         for (const Push& p : _pushes) {
             dtCrowdAgent* ag = _crowd->getEditableAgent(p.Agent);
             const float target[3] = {ag->npos[0] + p.By.x, ag->npos[1], ag->npos[2] + p.By.z};

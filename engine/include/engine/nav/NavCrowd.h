@@ -66,6 +66,7 @@ struct NavCrowdTimings {
     double Restore = 0.0;    // pinned agents put back
     double Separate = 0.0;   // the push-apart pass
     double Arrivals = 0.0;   // arrival checks
+    int Pushes = 0;          // moves the push-apart pass made (an agent may be moved in both rounds)
 };
 
 struct NavAgentParams {
