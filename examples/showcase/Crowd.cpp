@@ -52,6 +52,7 @@ void Crowd::Spawn(int count, std::uint32_t seed, float innerRadius) {
         std::vector<Transform*> nodes;
         GameObject& root = CreateModelNodeTree(kind.Gpu->Model(), nullptr, &nodes);
         auto& animator = root.AddComponent<AnimatorComponent>(kind.Controller);
+        animator.SetBoneWrites(AnimatorComponent::BoneWrites::Carried);  // nothing hangs off their bones
         kind.Gpu->AddRenderers(nodes);
         // Every third one shuffles in place; the rest walk their circle one way or the other.
         const bool inPlace = i % 3 == 2;

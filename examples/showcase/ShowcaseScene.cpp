@@ -59,7 +59,11 @@ Scene::Scene(const Options& options) : _options(options) {
     RenderSettings::FogStart = 22.0f;
     RenderSettings::FogEnd = 62.0f;
     RenderSettings::ShadowDistance = 42.0f;
-    RenderSettings::ShadowMapSize = 2048;
+    // The camera looks down on the yard: fitted to what stands on it (nothing is taller than
+    // 6 m) rather than to the whole view slice, 1536 texels give 3.6 cm each where 2048 gave
+    // 3.3 cm, at about half the clear and fill.
+    RenderSettings::ShadowReceiverHeights = {-0.5f, 6.0f};
+    RenderSettings::ShadowMapSize = 1536;
 
     GameObject& sun = GameObject::Create("Sun");
     sun.GetTransform().SetEulerAngles({48.0f, -35.0f, 0.0f});

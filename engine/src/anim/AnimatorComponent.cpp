@@ -9,9 +9,23 @@ namespace Engine {
 
 namespace {
 
+// Never destroyed: a component outliving static teardown (a world torn down after main)
+// still leaves the list safely.
 std::vector<AnimatorComponent*>& Enabled() {
-    static std::vector<AnimatorComponent*> enabled;
-    return enabled;
+    static auto* enabled = new std::vector<AnimatorComponent*>;
+    return *enabled;
+}
+
+// Whether anything but the model's own node objects hangs off the bone.
+bool CarriesSomething(const Transform& bone, const std::vector<bool>& isNode,
+                      const std::vector<Transform*>& nodes) {
+    if (bone.GetGameObject().GetAllComponents().size() > 1) return true;
+    for (Transform* child : bone.GetChildren()) {
+        bool known = false;
+        for (std::size_t i = 0; i < nodes.size() && !known; ++i) known = isNode[i] && nodes[i] == child;
+        if (!known) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -22,7 +36,8 @@ AnimatorComponent::AnimatorComponent(std::shared_ptr<const Anim::AnimatorControl
 }
 
 AnimatorComponent::AnimatorComponent(const AnimatorComponent& other)
-    : Behaviour(other), _animator(std::make_unique<Anim::Animator>(*other._animator)) {}
+    : Behaviour(other), _animator(std::make_unique<Anim::Animator>(*other._animator)),
+      _boneWrites(other._boneWrites) {}
 
 AnimatorComponent::~AnimatorComponent() {
     if (_slot != static_cast<std::size_t>(-1)) OnDisable();
@@ -34,8 +49,15 @@ void AnimatorComponent::OnCloned(const CloneMap& map) {
     _bones.clear();
 }
 
+void AnimatorComponent::SetBoneWrites(BoneWrites mode) {
+    if (mode == _boneWrites) return;
+    _boneWrites = mode;
+    _bound = false;
+}
+
 void AnimatorComponent::OnEnable() {
     _animator->SetEnabled(true);
+    if (_boneWrites == BoneWrites::Carried) _bound = false;  // what the bones carry may have changed
     auto& all = Enabled();
     _slot = all.size();
     all.push_back(this);
@@ -64,13 +86,25 @@ void AnimatorComponent::Bind() {
         } else
             nodes[i] = model.Roots.empty() || model.Roots[0] == static_cast<int>(i) ? &own : own.Find(n.Name);
     }
+    // In Carried mode a node is written when it or a node below it carries something.
+    std::vector<bool> written(model.Nodes.size(), _boneWrites == BoneWrites::All);
+    if (_boneWrites == BoneWrites::Carried) {
+        std::vector<bool> isNode(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) isNode[i] = nodes[i] != nullptr;
+        for (std::size_t i = model.Nodes.size(); i-- > 0;) {  // children come after their parents
+            if (nodes[i] && !written[i]) written[i] = CarriesSomething(*nodes[i], isNode, nodes);
+            const int parent = model.Nodes[i].Parent;
+            if (written[i] && parent >= 0) written[static_cast<std::size_t>(parent)] = true;
+        }
+    }
     _bones.clear();
     _missing.clear();
     for (int node : _animator->AnimatedNodes()) {
-        if (Transform* t = nodes[static_cast<std::size_t>(node)])
-            _bones.push_back({node, Handle<Transform>(t)});
-        else
+        Transform* t = nodes[static_cast<std::size_t>(node)];
+        if (!t)
             _missing.push_back(model.Nodes[static_cast<std::size_t>(node)].Name);
+        else if (written[static_cast<std::size_t>(node)])
+            _bones.push_back({node, Handle<Transform>(t)});
     }
     _bound = true;
 }

@@ -12,7 +12,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace Engine {
 
@@ -27,6 +29,26 @@ void SetVec3(int location, glm::vec3 v) {
     if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
 }
 
+// The part of a frustum slice (corners numbered by bits x, y, z) between two world heights:
+// its corners inside the slab and where its edges cross the slab's planes. The whole slice
+// when the slab misses it.
+std::vector<glm::vec3> ClipToHeights(const glm::vec3 (&corners)[8], glm::vec2 heights) {
+    std::vector<glm::vec3> points;
+    for (const glm::vec3& c : corners)
+        if (c.y >= heights.x && c.y <= heights.y) points.push_back(c);
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (a & bit) continue;
+            const glm::vec3 p = corners[a], q = corners[a | bit];
+            for (float h : {heights.x, heights.y}) {
+                if ((p.y - h) * (q.y - h) >= 0.0f) continue;
+                points.push_back(glm::mix(p, q, (h - p.y) / (q.y - p.y)));
+            }
+        }
+    if (points.empty()) points.assign(std::begin(corners), std::end(corners));
+    return points;
+}
+
 }  // namespace
 
 // An orthographic box along the sun around the part of the camera's view that gets shadows.
@@ -37,17 +59,18 @@ glm::mat4 Renderer::Impl::FitShadow(const CameraView& camera, const glm::mat4& v
         slice.Far = std::min(slice.Far, slice.Near + RenderSettings::ShadowDistance);
     glm::mat4 inverse = glm::inverse(slice.Matrix(aspect) * view);
     glm::vec3 corners[8];
-    glm::vec3 centre(0.0f);
     for (int i = 0; i < 8; ++i) {
         glm::vec4 p = inverse * glm::vec4((i & 1) ? 1 : -1, (i & 2) ? 1 : -1, (i & 4) ? 1 : -1, 1);
         corners[i] = glm::vec3(p) / p.w;
-        centre += corners[i] / 8.0f;
     }
+    std::vector<glm::vec3> points = ClipToHeights(corners, RenderSettings::ShadowReceiverHeights);
+    glm::vec3 centre(0.0f);
+    for (glm::vec3 p : points) centre += p / float(points.size());
     glm::vec3 dir = SunDirection();
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lightView = glm::lookAt(centre - dir, centre, up);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (glm::vec3 c : corners) {
+    for (glm::vec3 c : points) {
         glm::vec3 p = glm::vec3(lightView * glm::vec4(c, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
@@ -139,6 +162,8 @@ void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>
         }
         Gl::Device::DrawIndexedInstanced(proxy ? batch.MeshPtr->ShadowProxyIndexCount() : batch.MeshPtr->IndexCount(),
                                          d.Count);
+        // A software rasteriser shades a batch on its threads while this one sets up the next.
+        if (flushPerBatch) glFlush();
     }
 }
 

@@ -10,6 +10,7 @@ glm::vec3 RenderSettings::FogColor{0.78f, 0.72f, 0.64f};
 float RenderSettings::FogStart = 25.0f;
 float RenderSettings::FogEnd = 80.0f;
 float RenderSettings::ShadowDistance = 40.0f;
+glm::vec2 RenderSettings::ShadowReceiverHeights{-1e6f, 1e6f};
 int RenderSettings::ShadowMapSize = 1024;
 
 void RenderSettings::Reset() {
@@ -21,6 +22,7 @@ void RenderSettings::Reset() {
     FogStart = 25.0f;
     FogEnd = 80.0f;
     ShadowDistance = 40.0f;
+    ShadowReceiverHeights = {-1e6f, 1e6f};
     ShadowMapSize = 1024;
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
 
 namespace Engine {
 
@@ -117,6 +118,11 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowDepth = 0;
     int shadowSize = 0;
     Gl::DrawStats lastStats;
+    // Mesa's llvmpipe and softpipe, SwiftShader: their threads rasterise only what was flushed,
+    // so a frame sent whole is first set up, then shaded, one after the other. Flushing each
+    // batch lets them shade it while the next is set up (half the frame time on two threads).
+    // A GPU, a tiler above all, is better off with the frame in one go.
+    bool flushPerBatch = false;
     // Draw lists of one pass: per batch, the first instance slot and count.
     struct Draw {
         std::uint32_t Batch, First, Count;
@@ -131,6 +137,10 @@ struct Renderer::Impl {
             p.uniforms = std::make_unique<MeshUniforms>(*p.program);
             return p;
         };
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        flushPerBatch = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("SwiftShader") != std::string::npos;
         lit.Static = make("mesh", "");
         lit.Skinned = make("skinned mesh", "#define SKINNED\n");
         lit.Rigid = make("rigid skinned mesh", "#define SKINNED\n#define RIGID\n");

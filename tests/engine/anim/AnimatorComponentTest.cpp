@@ -83,3 +83,73 @@ TEST_F(AnimatorComponentTest, BonesMissingFromTheTreeAreReportedNotFatal) {
     ASSERT_EQ(animator.MissingBones().size(), 1u);
     EXPECT_EQ(animator.MissingBones()[0], "Bone");
 }
+
+namespace {
+
+// Something a game hangs on a bone, as a ragdoll's rigidbody does.
+class BoneMarker : public Behaviour {};
+
+}  // namespace
+
+TEST_F(AnimatorComponentTest, CarriedModeWritesOnlyBonesThatCarrySomething) {
+    enum class Hang { Child, Component };
+    for (Hang hang : {Hang::Child, Hang::Component}) {
+        SCOPED_TRACE(hang == Hang::Child ? "a child object under the tip" : "a component on the tip");
+        GameObject& unit = CreateModelNodeTree(*model, nullptr);
+        Transform* bone = unit.GetTransform().Find("Bone");
+        Transform* tip = unit.GetTransform().Find("Bone/Tip");
+        auto& animator = unit.AddComponent<AnimatorComponent>(controller);
+        animator.SetBoneWrites(AnimatorComponent::BoneWrites::Carried);
+        animator.Play("Walk", 0, 0.5f);
+        animator.Advance(0.0f);
+        EXPECT_NEAR(bone->GetLocalPosition().x, 0.0f, 1e-6f) << "nothing hangs off the bones: not written";
+        EXPECT_NEAR(animator.GetAnimator().SkinPalette()[0][3].x, 1.0f, 1e-5f) << "the palette still follows";
+
+        if (hang == Hang::Child)
+            GameObject::Create("Gun", tip);
+        else
+            tip->GetGameObject().AddComponent<BoneMarker>();
+        animator.RefreshBones();
+        animator.Advance(0.0f);
+        EXPECT_NEAR(bone->GetLocalPosition().x, 1.0f, 1e-5f) << "the tip carries something: its bone is written";
+        EXPECT_NEAR(tip->GetPosition().x, 1.0f, 1e-5f);
+
+        // Back in All mode every bone is written again.
+        animator.SetBoneWrites(AnimatorComponent::BoneWrites::All);
+        animator.Advance(0.25f);
+        EXPECT_NEAR(bone->GetLocalPosition().x, 1.5f, 1e-5f);
+        World::Get().Reset();
+    }
+}
+
+TEST_F(AnimatorComponentTest, CarriedModeLooksAgainWhenReEnabled) {
+    GameObject& unit = CreateModelNodeTree(*model, nullptr);
+    Transform* bone = unit.GetTransform().Find("Bone");
+    auto& animator = unit.AddComponent<AnimatorComponent>(controller);
+    animator.SetBoneWrites(AnimatorComponent::BoneWrites::Carried);
+    animator.Play("Walk", 0, 0.5f);
+    animator.Advance(0.0f);
+    EXPECT_NEAR(bone->GetLocalPosition().x, 0.0f, 1e-6f);
+    // A unit back from a pool with a weapon in its hand.
+    animator.SetEnabled(false);
+    GameObject::Create("Weapon", bone);
+    animator.SetEnabled(true);
+    animator.Advance(0.0f);
+    EXPECT_NEAR(bone->GetLocalPosition().x, 1.0f, 1e-5f);
+}
+
+// The list of enabled animators outlives static teardown: a world torn down after main (never
+// reset) still destroys its units safely. Shows under the address sanitizer.
+TEST(AnimatorComponentTeardownTest, AUnitLeftInTheWorldAtExitIsDestroyedSafely) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto model = std::make_shared<const Anim::ModelAsset>(AnimTest::TwoBoneModel());
+            auto controller = std::make_shared<Anim::AnimatorController>(
+                model, std::vector<Anim::AnimatorLayerDesc>{{"A", {{"Idle", "A_Idle"}}, "Idle", 1.0f}});
+            GameObject& unit = CreateModelNodeTree(*model, nullptr);
+            unit.AddComponent<AnimatorComponent>(controller);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -7,6 +7,14 @@
 //
 // Switching the component off (SetEnabled(false), or deactivating the object) switches the
 // animator off: the pose and the bones stay where they were, ready to be handed to physics.
+//
+// Writing bones costs more than the pose itself, so a crowd whose bones nothing reads can ask
+// for BoneWrites::Carried: only bones that carry something (a component other than the
+// transform, such as a ragdoll's rigidbody, or an object that is not one of the model's nodes,
+// such as a gun in a socket) and the bones above them are written; the rest keep their last
+// placement while the skinning palette still follows the pose. The carried set is found when
+// the bones are bound and on each enable; call RefreshBones() after hanging something new on
+// a bone of a unit in that mode.
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Behaviour.h"
@@ -47,6 +55,12 @@ public:
     // Bones of the model that no object of the tree matched, by name (for content checks).
     const std::vector<std::string>& MissingBones();
 
+    enum class BoneWrites { All, Carried };
+    void SetBoneWrites(BoneWrites mode);
+    BoneWrites GetBoneWrites() const { return _boneWrites; }
+    // Finds the bones again (and, in Carried mode, what they carry).
+    void RefreshBones() { _bound = false; }
+
     void OnCloned(const CloneMap& map) override;
 
 protected:
@@ -63,6 +77,7 @@ private:
         Handle<Transform> Target;
     };
     std::vector<Bone> _bones;
+    BoneWrites _boneWrites = BoneWrites::All;
     std::vector<std::string> _missing;
     bool _bound = false;
     std::size_t _slot = static_cast<std::size_t>(-1);  // place in AllEnabled()

@@ -4,6 +4,7 @@
 // component, while enabled, writes its values into Sun each frame; without one the defaults
 // below light the scene. Main thread only.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -28,6 +29,10 @@ struct RenderSettings {
     static float FogEnd;                       // ... and where it is total
     // Shadows cover this far from the camera (world units); farther surfaces are unshadowed.
     static float ShadowDistance;
+    // World heights (min, max) between which surfaces receive shadows: the shadow map covers
+    // only the part of the view between them, so a view looking down at the ground spends no
+    // texels on the space under it. Casters above still throw their shadows in.
+    static glm::vec2 ShadowReceiverHeights;
     static int ShadowMapSize;                  // texels per side; applied when the renderer starts
 
     static void Reset();                       // back to the defaults above
