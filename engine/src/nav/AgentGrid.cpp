@@ -35,7 +35,7 @@ void AgentGrid::Build() {
     const float width = maxX - _minX, depth = maxZ - _minZ;
     float cell = std::max(2.0f * largest, 1e-3f);
     const float most = 4.0f * static_cast<float>(discs.size()) + 64.0f;
-    while ((width / cell + 1.0f) * (depth / cell + 1.0f) > most) cell *= 2.0f;
+    for (int i = 0; i < 128 && (width / cell + 1.0f) * (depth / cell + 1.0f) > most; ++i) cell *= 2.0f;
     _inverseCell = 1.0f / cell;
     _columns = static_cast<int>(width * _inverseCell) + 1;
     _rows = static_cast<int>(depth * _inverseCell) + 1;

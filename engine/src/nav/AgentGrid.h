@@ -5,6 +5,7 @@
 // compact array, so a query reads neighbouring memory instead of chasing agents.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Engine::Nav {
@@ -21,7 +22,10 @@ public:
 
     // Clear, Add the discs, then Build; space is kept between builds.
     void Clear() { _discs.clear(); }
-    void Add(const Disc& disc) { _discs.push_back(disc); }
+    // A disc off in the infinite (a broken position) is left out rather than breaking the grid.
+    void Add(const Disc& disc) {
+        if (std::isfinite(disc.X) && std::isfinite(disc.Z)) _discs.push_back(disc);
+    }
     void Build();
 
     int Count() const { return static_cast<int>(_sorted.size()); }
