@@ -36,7 +36,8 @@ AnimatorComponent::AnimatorComponent(std::shared_ptr<const Anim::AnimatorControl
 }
 
 AnimatorComponent::AnimatorComponent(const AnimatorComponent& other)
-    : Behaviour(other), _animator(std::make_unique<Anim::Animator>(*other._animator)),
+    : Behaviour(other),
+      _animator(std::make_unique<Anim::Animator>(*other._animator)),
       _boneWrites(other._boneWrites) {}
 
 AnimatorComponent::~AnimatorComponent() {

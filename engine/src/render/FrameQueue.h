@@ -31,7 +31,7 @@ struct Batch {
     const Mesh* MeshPtr = nullptr;
     const Material* MaterialPtr = nullptr;
     bool Skinned = false;
-    bool Rigid = false;     // skinned with every vertex on one joint
+    bool Rigid = false;    // skinned with every vertex on one joint
     bool Blended = false;
     std::vector<std::uint32_t> Records;
 };

@@ -168,7 +168,8 @@ void Mesh::UploadShadowProxy() {
         const auto base = std::uint32_t(vertices.size());
         for (int c = 0; c < 8; ++c) {
             GpuVertex v{};
-            v.Position = {(c & 1) ? hi[j].x : lo[j].x, (c & 2) ? hi[j].y : lo[j].y, (c & 4) ? hi[j].z : lo[j].z};
+            v.Position = {(c & 1) ? hi[j].x : lo[j].x, (c & 2) ? hi[j].y : lo[j].y,
+                          (c & 4) ? hi[j].z : lo[j].z};
             v.Normal = glm::vec3(0, 1, 0);
             v.Color = glm::u8vec4(255);
             v.Joints = glm::u8vec4(std::uint8_t(j), 0, 0, 0);
@@ -183,7 +184,8 @@ void Mesh::UploadShadowProxy() {
     glBindVertexArray(_proxyVao);
     glGenBuffers(1, &_proxyVbo);
     glBindBuffer(GL_ARRAY_BUFFER, _proxyVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &_proxyIbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _proxyIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),

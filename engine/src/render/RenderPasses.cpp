@@ -160,8 +160,8 @@ void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>
                                   reinterpret_cast<const void*>(d.First * stride + k * sizeof(glm::vec4)));
             glVertexAttribDivisor(6 + k, 1);
         }
-        Gl::Device::DrawIndexedInstanced(proxy ? batch.MeshPtr->ShadowProxyIndexCount() : batch.MeshPtr->IndexCount(),
-                                         d.Count);
+        const Mesh& mesh = *batch.MeshPtr;
+        Gl::Device::DrawIndexedInstanced(proxy ? mesh.ShadowProxyIndexCount() : mesh.IndexCount(), d.Count);
         // A software rasteriser shades a batch on its threads while this one sets up the next.
         if (flushPerBatch) glFlush();
     }

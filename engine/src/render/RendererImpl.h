@@ -139,8 +139,8 @@ struct Renderer::Impl {
         };
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string name = renderer ? renderer : "";
-        flushPerBatch = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-                        name.find("SwiftShader") != std::string::npos;
+        for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+            flushPerBatch = flushPerBatch || name.find(software) != std::string::npos;
         lit.Static = make("mesh", "");
         lit.Skinned = make("skinned mesh", "#define SKINNED\n");
         lit.Rigid = make("rigid skinned mesh", "#define SKINNED\n#define RIGID\n");

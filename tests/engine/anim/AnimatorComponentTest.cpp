@@ -111,7 +111,8 @@ TEST_F(AnimatorComponentTest, CarriedModeWritesOnlyBonesThatCarrySomething) {
             tip->GetGameObject().AddComponent<BoneMarker>();
         animator.RefreshBones();
         animator.Advance(0.0f);
-        EXPECT_NEAR(bone->GetLocalPosition().x, 1.0f, 1e-5f) << "the tip carries something: its bone is written";
+        EXPECT_NEAR(bone->GetLocalPosition().x, 1.0f, 1e-5f)
+            << "the tip carries something: its bone is written";
         EXPECT_NEAR(tip->GetPosition().x, 1.0f, 1e-5f);
 
         // Back in All mode every bone is written again.

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderError.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
 
@@ -169,6 +170,76 @@ TEST_F(GlTest, EverySkinnedInstanceUsesItsOwnPalette) {
     // Left of centre: B's left half (green); right of centre: A's right half (red).
     EXPECT_TRUE(Near(image.At(20, 32), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(image.At(44, 32), {255, 0, 0, 255}));
+}
+
+// Joints and weights for every vertex of a mesh.
+MeshData Skinned(MeshData mesh, glm::u16vec4 joints, glm::vec4 weights) {
+    mesh.Joints.assign(mesh.Positions.size(), joints);
+    mesh.Weights.assign(mesh.Positions.size(), weights);
+    return mesh;
+}
+
+TEST_F(GlTest, SkinnedMeshesOnOneJointPerVertexAreRigidAndCastABoxPerJoint) {
+    struct Case {
+        const char* name;
+        MeshData data;
+        bool rigid;
+        std::uint32_t proxyIndices;   // 36 per box
+    };
+    MeshData box = MeshBuilder::Box({1, 1, 1}, glm::vec4(1));
+    MeshData blended = Skinned(box, {0, 1, 0, 0}, {1, 0, 0, 0});
+    blended.Weights[0] = {0.5f, 0.5f, 0, 0};
+    const Case cases[] = {
+        {"one joint", Skinned(box, {0, 0, 0, 0}, {1, 0, 0, 0}), true, 36},
+        {"two joints, one per half", SkinnedStrip(), true, 72},
+        {"the one weight in the third slot", Skinned(box, {0, 0, 1, 0}, {0, 0, 1, 0}), true, 36},
+        {"one vertex shared by two joints (its heavier one casts it)", blended, false, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = Mesh::Create(c.data, c.name);
+        EXPECT_EQ(mesh->IsRigid(), c.rigid);
+        ASSERT_TRUE(mesh->HasShadowProxy());
+        EXPECT_EQ(mesh->ShadowProxyIndexCount(), c.proxyIndices);
+    }
+    EXPECT_FALSE(Mesh::Create(box, "static")->HasShadowProxy());
+}
+
+TEST_F(GlTest, ASkinnedPillarShadowsTheGroundByItsTrianglesOrItsJointBoxesInAFittedMap) {
+    struct Case {
+        const char* name;
+        bool proxy;
+        glm::vec2 heights;   // where shadows are received; the pillar's top is above the second
+    };
+    const Case cases[] = {{"own triangles, whole view", false, {-1e6f, 1e6f}},
+                          {"joint boxes, whole view", true, {-1e6f, 1e6f}},
+                          {"joint boxes, map fitted to the ground", true, {-0.5f, 1.0f}}};
+    Renderer& renderer = GetRenderer();
+    auto target = std::make_shared<RenderTexture>(64, 64, 24);
+    auto ground = Mesh::Create(MeshBuilder::Plane({40, 40}, glm::vec4(1)), "ground");
+    auto pillar = Mesh::Create(Skinned(MeshBuilder::Box({1, 6, 1}, glm::vec4(1)), {0, 0, 0, 0}, {1, 0, 0, 0}),
+                               "skinned pillar");
+    const std::vector<glm::mat4> palette = {glm::mat4(1)};
+    // As in the test above: x = -3 is pixel 24 (open ground), x = +3 is pixel 40 (shadow).
+    CameraView view = FrontCamera({0, 0, 0, 1});
+    view.Position = {0, 20, 0};
+    view.Rotation = glm::rotate(glm::mat4(1), glm::radians(90.0f), glm::vec3(1, 0, 0));
+    view.Target = target;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::Sun.Direction = {1, -1, 0};
+        RenderSettings::Sun.ShadowStrength = 1.0f;
+        RenderSettings::ShadowReceiverHeights = c.heights;
+        auto grey = Material::Create("grey", glm::vec4(0.5f, 0.5f, 0.5f, 1));
+        grey->Fog = false;
+        grey->ProxyShadows = c.proxy;
+        renderer.DrawMesh(*ground, *grey, glm::mat4(1));
+        renderer.DrawSkinnedMesh(*pillar, *grey, glm::translate(glm::mat4(1), glm::vec3(0, 3, 0)), palette);
+        renderer.AddCameraView(view);
+        renderer.Render({64, 32});
+        Image image = target->ReadPixels();
+        EXPECT_LT(image.At(40, 32).r, image.At(24, 32).r - 40) << "the pillar's shadow falls downwind";
+    }
 }
 
 TEST_F(GlTest, SunLightsTheGroundAndAPillarShadowsItDownwind) {
