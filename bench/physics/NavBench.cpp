@@ -92,7 +92,8 @@ struct Figures {
     double Pushes = 0.0;  // ours: push-apart moves per agent and frame
 
     double OwnWork() const {  // ours, outside dtCrowd::update
-        return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate + Phases.Arrivals;
+        return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate +
+               Phases.Arrivals;
     }
 };
 
@@ -237,8 +238,8 @@ int main(int argc, char** argv) {
         // `bench_nav ours|direct N`: one crowd alone, for a profiler.
         const int count = std::atoi(argv[2]);
         const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
-        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us\n", argv[1],
-                    count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate);
+        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us\n",
+                    argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate);
         return 0;
     }
 
@@ -267,8 +268,9 @@ int main(int argc, char** argv) {
         oursAt.push_back(f);
         directAt.push_back(d);
     }
-    std::printf("  (own: our work outside dtCrowd::update, timed inside the service; neighbours: the mean\n"
-                "   DetourCrowd found per agent, at most 6, which rises with density on the fixed level)\n");
+    std::printf(
+        "  (own: our work outside dtCrowd::update, timed inside the service; neighbours: the mean\n"
+        "   DetourCrowd found per agent, at most 6, which rises with density on the fixed level)\n");
 
     std::printf("\nwhere our frame goes, mean us per agent:\n");
     std::printf("  %8s %9s %9s %9s %9s %9s %9s %9s %8s\n", "agents", "retarget", "plans", "hold", "dtCrowd",
@@ -280,7 +282,8 @@ int main(int argc, char** argv) {
                     f.Phases.Plans / n, f.Phases.CodeMoved / n, f.Phases.Crowd / n, f.Phases.Restore / n,
                     f.Phases.Separate / n, f.Phases.Arrivals / n, f.Pushes);
     }
-    std::printf("  (pushes: push-apart moves per agent and frame, one per overlap left after dtCrowd::update)\n");
+    std::printf(
+        "  (pushes: push-apart moves per agent and frame, one per overlap left after dtCrowd::update)\n");
 
     // Growth of the per-agent cost from the smallest crowd to the largest: 0% is linear.
     auto growth = [&](auto cost) { return (cost(3) / counts[3]) / (cost(0) / counts[0]) * 100.0 - 100.0; };
@@ -288,18 +291,21 @@ int main(int argc, char** argv) {
     const double directGrowth = growth([&](std::size_t i) { return directAt[i].Mean; });
     const double ownGrowth = growth([&](std::size_t i) { return oursAt[i].OwnWork(); });
     std::printf("\nsummary:\n");
-    std::printf("  ours / direct at 1,000 agents (mean): %.2fx (goal: <= 1.20x) %s\n", ours.Mean / direct.Mean,
-                ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
-    std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n", oursGrowth,
-                oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
+    std::printf("  ours / direct at 1,000 agents (mean): %.2fx (goal: <= 1.20x) %s\n",
+                ours.Mean / direct.Mean, ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
+    std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n",
+                oursGrowth, oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
     std::printf("  dtCrowd::update used directly, per-agent cost 250->2000: %+.0f%%\n", directGrowth);
     std::printf("  our own work outside dtCrowd::update, per agent 250->2000: %.3f -> %.3f us (%+.0f%%)\n",
                 oursAt[0].OwnWork() / counts[0], oursAt[3].OwnWork() / counts[3], ownGrowth);
     std::printf("  ours minus direct, per agent: %.3f us at 250, %.3f us at 2000\n",
-                (oursAt[0].Mean - directAt[0].Mean) / counts[0], (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
-    std::printf("  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart moves"
-                " per agent %.2f -> %.2f\n",
-                oursAt[0].Neighbours, oursAt[3].Neighbours, oursAt[0].Pushes, oursAt[3].Pushes);
-    std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail, worstTail <= 1.6 ? "met" : "NOT MET");
+                (oursAt[0].Mean - directAt[0].Mean) / counts[0],
+                (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
+    std::printf(
+        "  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart moves"
+        " per agent %.2f -> %.2f\n",
+        oursAt[0].Neighbours, oursAt[3].Neighbours, oursAt[0].Pushes, oursAt[3].Pushes);
+    std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail,
+                worstTail <= 1.6 ? "met" : "NOT MET");
     return 0;
 }

@@ -406,7 +406,8 @@ void NavCrowd::Separate() {
             if (!a.Alive) continue;
             const dtCrowdAgent* ag = _crowd->getAgent(i);
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-            _grid->Add({ag->npos[0], ag->npos[1], ag->npos[2], a.Params.Radius, a.Params.Height, i, IsPinned(a)});
+            _grid->Add(
+                {ag->npos[0], ag->npos[1], ag->npos[2], a.Params.Radius, a.Params.Height, i, IsPinned(a)});
         }
         _grid->Build();
         _pushes.clear();

@@ -17,7 +17,7 @@ namespace {
 struct Layout {
     const char* Name;
     int Count;
-    float Spread;    // metres, half the side of the square the discs are scattered over
+    float Spread;  // metres, half the side of the square the discs are scattered over
     float MinRadius, MaxRadius;
     bool FarOutlier;  // one disc far away, so the grid must coarsen its cells
 };
@@ -39,13 +39,15 @@ std::set<std::pair<int, int>> TouchingPairs(const std::vector<AgentGrid::Disc>& 
 }  // namespace
 
 TEST(AgentGrid, ForNearFindsEveryTouchingPair) {
+    // clang-format off
     const Layout layouts[] = {
-        {"sparse", 300, 40.0f, 0.4f, 0.4f, false},
-        {"packed", 800, 6.0f, 0.3f, 0.3f, false},
-        {"mixed radii", 600, 8.0f, 0.1f, 1.0f, false},
-        {"far outlier", 400, 5.0f, 0.35f, 0.35f, true},
-        {"one disc", 1, 1.0f, 0.4f, 0.4f, false},
+        {"sparse",      300, 40.0f, 0.4f,  0.4f,  false},
+        {"packed",      800,  6.0f, 0.3f,  0.3f,  false},
+        {"mixed radii", 600,  8.0f, 0.1f,  1.0f,  false},
+        {"far outlier", 400,  5.0f, 0.35f, 0.35f, true},
+        {"one disc",      1,  1.0f, 0.4f,  0.4f,  false},
     };
+    // clang-format on
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.Name);
         std::mt19937 random(1234);

@@ -152,7 +152,7 @@ private:
     std::vector<Agent> _agents;  // by crowd index
     std::vector<int> _queue;     // agents waiting for a plan, oldest first
     std::size_t _queueHead = 0;
-    std::vector<int> _codeMoved;   // agents moved by code since the last update
+    std::vector<int> _codeMoved;  // agents moved by code since the last update
     struct Push {
         int Agent;
         glm::vec3 By;
