@@ -11,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModel.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Input.h"
 #include "engine/scene/GameObject.h"
@@ -154,7 +153,6 @@ void ChaseCrowd::SpawnZombies(int count) {
         z.Agent->SetSpeed(z.Speed);
         z.Agent->SetRadius(0.35f);
         z.Agent->SetAngularSpeed(360.0f);
-        z.Skins = root.GetComponentsInChildren<SkinnedMeshRenderer>();
         z.Animator->Play("Walk", 0, Random01());
         z.Root = &root.GetTransform();
         _zombies.push_back(std::move(z));
@@ -204,8 +202,6 @@ void ChaseCrowd::Kill(Zombie& z) {
     z.Agent->SetEnabled(false);
     const glm::vec3 push = z.Root->Forward() * kThrustZ + z.Root->Up() * kThrustY;
     for (Rigidbody* body : z.Ragdoll->GetPushBodies()) body->AddForce(push);
-    // The skin follows the bones from now on, not the stopped animator.
-    for (SkinnedMeshRenderer* skin : z.Skins) skin->SetAnimator(static_cast<AnimatorComponent*>(nullptr));
     z.DeadSince = _time;
     ++_deaths;
 }
@@ -221,23 +217,9 @@ void ChaseCrowd::Respawn(Zombie& z) {
     z.Agent->SetRadius(0.35f);
     z.Agent->SetAngularSpeed(360.0f);
     z.Agent->SetDestination(_target->GetPosition());
-    for (SkinnedMeshRenderer* skin : z.Skins) skin->SetAnimator(z.Animator);
     z.Animator->Play("Walk", 0, Random01());
     z.Walking = true;
     z.DeadSince = -1.0f;
-}
-
-void ChaseCrowd::SkinFromBones(Zombie& z) {
-    const Anim::Skeleton& skeleton = z.Animator->GetAnimator().Controller().GetSkeleton();
-    for (SkinnedMeshRenderer* skin : z.Skins) {
-        const glm::mat4 toModel = skin->GetTransform().GetWorldToLocalMatrix();
-        std::vector<glm::mat4> model(z.Nodes.size());
-        for (std::size_t i = 0; i < z.Nodes.size(); ++i)
-            model[i] = toModel * z.Nodes[i]->GetLocalToWorldMatrix();
-        std::vector<glm::mat4> palette(skeleton.JointCount());
-        skeleton.ComputePalette(model, palette);
-        skin->SetPalette(std::move(palette));
-    }
 }
 
 void ChaseCrowd::Update(float dt) {
@@ -273,11 +255,8 @@ void ChaseCrowd::Update(float dt) {
 
     for (Zombie& z : _zombies) {
         if (z.DeadSince >= 0.0f) {
-            if (_time - z.DeadSince >= kDeadTime) {
-                Respawn(z);
-            } else if (!z.Ragdoll->IsAtRest() || _time - z.DeadSince < 0.1f) {
-                SkinFromBones(z);
-            }
+            // The skin follows the ragdoll's bones by itself while the animator is off.
+            if (_time - z.DeadSince >= kDeadTime) Respawn(z);
             continue;
         }
         const bool walking = glm::length(z.Agent->GetVelocity()) > 0.3f;

@@ -22,7 +22,6 @@ class AnimatorComponent;
 class GameObject;
 class NavMeshAgent;
 class RagdollComponent;
-class SkinnedMeshRenderer;
 class Transform;
 }  // namespace Engine
 
@@ -46,7 +45,6 @@ private:
         Engine::AnimatorComponent* Animator = nullptr;
         Engine::NavMeshAgent* Agent = nullptr;
         Engine::RagdollComponent* Ragdoll = nullptr;
-        std::vector<Engine::SkinnedMeshRenderer*> Skins;
         std::vector<Engine::Transform*> Nodes;  // by model node
         float Speed = 3.0f;
         float DeadSince = -1.0f;  // game time of death; < 0 while alive
@@ -59,7 +57,6 @@ private:
     void MoveTarget(float dt);
     void Kill(Zombie& zombie);
     void Respawn(Zombie& zombie);
-    void SkinFromBones(Zombie& zombie);
     glm::vec3 SpawnPoint();
     float Random01();
 

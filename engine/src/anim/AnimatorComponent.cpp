@@ -48,6 +48,7 @@ void AnimatorComponent::OnCloned(const CloneMap& map) {
     (void)map;
     _bound = false;  // the copy's bones are its own tree's; found on first use
     _bones.clear();
+    _nodes.clear();
 }
 
 void AnimatorComponent::SetBoneWrites(BoneWrites mode) {
@@ -100,6 +101,7 @@ void AnimatorComponent::Bind() {
     }
     _bones.clear();
     _missing.clear();
+    _nodes.assign(nodes.begin(), nodes.end());
     for (int node : _animator->AnimatedNodes()) {
         Transform* t = nodes[static_cast<std::size_t>(node)];
         if (!t)
@@ -127,6 +129,29 @@ void AnimatorComponent::WriteBones() {
         if (t->GetLocalPosition() != p.Translation) t->SetLocalPosition(p.Translation);
         if (t->GetLocalScale() != p.Scale) t->SetLocalScale(p.Scale);
     }
+}
+
+std::span<const glm::mat4> AnimatorComponent::SkinPalette() const {
+    if (_animator->IsEnabled() || !_bound) return _animator->SkinPalette();
+    // Switched off: the bones are where something else (a ragdoll) put them. Model space is the
+    // space of this object, the model's root; a node without an object keeps its rest place
+    // under its parent.
+    const Anim::Skeleton& skeleton = _animator->Controller().GetSkeleton();
+    const std::size_t count = skeleton.NodeCount();
+    _boneModel.resize(count);
+    _bonePalette.resize(skeleton.JointCount());
+    const glm::mat4 toModel = GetTransform().GetWorldToLocalMatrix();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* node = i < _nodes.size() ? _nodes[i].Get() : nullptr;
+        const int parent = skeleton.Parent(i);
+        if (node)
+            _boneModel[i] = toModel * node->GetLocalToWorldMatrix();
+        else
+            _boneModel[i] = (parent >= 0 ? _boneModel[static_cast<std::size_t>(parent)] : glm::mat4(1.0f)) *
+                            skeleton.RestPose()[i].Matrix();
+    }
+    skeleton.ComputePalette(_boneModel, _bonePalette);
+    return _bonePalette;
 }
 
 void AnimatorComponent::Advance(float dt) {

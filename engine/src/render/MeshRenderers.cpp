@@ -34,7 +34,7 @@ void SkinnedMeshRenderer::OnEnable() { g_skinnedRenderers.Add(this); }
 void SkinnedMeshRenderer::OnDisable() { g_skinnedRenderers.Remove(this); }
 
 std::span<const glm::mat4> SkinnedMeshRenderer::CurrentPalette() const {
-    if (const AnimatorComponent* component = _animatorComponent.Get()) return component->GetAnimator().SkinPalette();
+    if (const AnimatorComponent* component = _animatorComponent.Get()) return component->SkinPalette();
     if (_animator) return _animator->SkinPalette();
     return _palette;
 }

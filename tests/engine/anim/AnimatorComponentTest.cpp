@@ -154,3 +154,27 @@ TEST(AnimatorComponentTeardownTest, AUnitLeftInTheWorldAtExitIsDestroyedSafely) 
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+TEST_F(AnimatorComponentTest, SwitchedOffThePaletteFollowsTheBonesWhereverTheUnitStands) {
+    GameObject& unit = CreateModelNodeTree(*model, nullptr);
+    auto& animator = unit.AddComponent<AnimatorComponent>(controller);
+    animator.Play("Walk", 0, 0.5f);
+    animator.Advance(0.0f);
+    EXPECT_NEAR(animator.SkinPalette()[0][3].x, 1.0f, 1e-5f) << "running: the animator's pose";
+
+    // A ragdoll takes over: the animator stops and something else moves the bone in the world.
+    animator.SetEnabled(false);
+    unit.GetTransform().SetPosition({10.0f, 0.0f, 5.0f});
+    Transform* bone = unit.GetTransform().Find("Bone");
+    bone->SetPosition({10.0f, 0.25f, 7.0f});  // fallen: near the ground, 2 m ahead
+    const glm::mat4 palette = animator.SkinPalette()[0];
+    // palette = bone's model matrix * inverse bind (bind at y = 1): the offset from the bind pose,
+    // in the unit's own space whatever its place in the world.
+    EXPECT_NEAR(palette[3].x, 0.0f, 1e-5f);
+    EXPECT_NEAR(palette[3].y, -0.75f, 1e-5f);
+    EXPECT_NEAR(palette[3].z, 2.0f, 1e-5f);
+
+    animator.SetEnabled(true);  // animated again: the pose rules once more
+    animator.Advance(0.0f);
+    EXPECT_NEAR(animator.SkinPalette()[0][3].x, 1.0f, 1e-5f);
+}

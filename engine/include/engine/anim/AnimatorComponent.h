@@ -7,6 +7,8 @@
 //
 // Switching the component off (SetEnabled(false), or deactivating the object) switches the
 // animator off: the pose and the bones stay where they were, ready to be handed to physics.
+// While it is off, SkinPalette() follows the bones' transforms instead of the frozen pose, so a
+// ragdoll moving the bones deforms the skinned mesh with no extra call.
 //
 // Writing bones costs more than the pose itself, so a crowd whose bones nothing reads can ask
 // for BoneWrites::Carried: only bones that carry something (a component other than the
@@ -21,6 +23,7 @@
 #include "engine/scene/Handle.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +46,10 @@ public:
     int GetLayerCount() const { return _animator->LayerCount(); }
     void SetLayerWeight(int layer, float weight) { _animator->SetLayerWeight(layer, weight); }
     float GetLayerWeight(int layer) const { return _animator->GetLayerWeight(layer); }
+
+    // The skinning palette a SkinnedMeshRenderer draws with: the animator's while it runs, else
+    // one worked out from the bones' current world matrices (what physics left them at).
+    std::span<const glm::mat4> SkinPalette() const;
 
     // Advances by dt seconds and writes the bones now; Advance(0) shows a state played this
     // frame at once. Does nothing while switched off.
@@ -77,6 +84,9 @@ private:
         Handle<Transform> Target;
     };
     std::vector<Bone> _bones;
+    std::vector<Handle<Transform>> _nodes;  // every model node's object, by node index
+    mutable std::vector<glm::mat4> _boneModel;    // scratch of SkinPalette() while switched off
+    mutable std::vector<glm::mat4> _bonePalette;
     BoneWrites _boneWrites = BoneWrites::All;
     std::vector<std::string> _missing;
     bool _bound = false;
