@@ -167,7 +167,7 @@ Figures Ours(const NavMesh& mesh, int count) {
     return figures;
 }
 
-Figures Direct(const NavMesh& mesh, int count) {
+dtCrowd* DirectCrowd(const NavMesh& mesh, int count) {
     // The same settings NavCrowd gives DetourCrowd.
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(count + 16, 0.5f, &mesh.Native());
@@ -189,24 +189,37 @@ Figures Direct(const NavMesh& mesh, int count) {
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    std::vector<int> agents;
-    for (const glm::vec3& p : Spawns(mesh, count)) agents.push_back(crowd->addAgent(&p.x, &params));
+    for (const glm::vec3& p : Spawns(mesh, count)) crowd->addAgent(&p.x, &params);
+    return crowd;
+}
+
+// dtCrowd::update called directly: `crowds` independent crowds of count / crowds agents each, on the
+// same level, all chasing the same target. One crowd is the comparison; several keep the density of
+// a small crowd while the memory touched per frame grows with the total.
+Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
+    std::vector<dtCrowd*> all;
+    for (int c = 0; c < crowds; ++c) all.push_back(DirectCrowd(mesh, count / crowds));
     double neighbours = 0.0;
     Figures figures = Measure(
         [&](int f) {
-            if (f % 60 == 0) {
-                const glm::vec3 target = Target(f);
-                dtPolyRef ref = 0;
-                float nearest[3];
-                mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
-                                             &ref, nearest);
-                for (int agent : agents) crowd->requestMoveTarget(agent, ref, nearest);
+            for (dtCrowd* crowd : all) {
+                if (f % 60 == 0) {
+                    const glm::vec3 target = Target(f);
+                    dtPolyRef ref = 0;
+                    float nearest[3];
+                    mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
+                                                 &ref, nearest);
+                    for (int agent = 0; agent < crowd->getAgentCount(); ++agent)
+                        if (crowd->getAgent(agent)->active) crowd->requestMoveTarget(agent, ref, nearest);
+                }
+                crowd->update(kDt, nullptr);
             }
-            crowd->update(kDt, nullptr);
         },
-        [&](int) { neighbours += MeanNeighbours(*crowd); });
+        [&](int) {
+            for (dtCrowd* crowd : all) neighbours += MeanNeighbours(*crowd) / static_cast<double>(crowds);
+        });
     figures.Neighbours = neighbours / kMeasuredFrames;
-    dtFreeCrowd(crowd);
+    for (dtCrowd* crowd : all) dtFreeCrowd(crowd);
     return figures;
 }
 
@@ -285,6 +298,13 @@ int main(int argc, char** argv) {
     std::printf(
         "  (pushes: push-apart moves per agent and frame, one per overlap left after dtCrowd::update)\n");
 
+    // Density or size? The same 2,000 agents as 8 crowds of 250: the density of 250, the memory of 2,000.
+    const Figures split = Direct(mesh, 2000, 8);
+    std::printf(
+        "\ndtCrowd::update directly, 2,000 agents as 8 independent crowds of 250 (density of 250):\n"
+        "  %.3f us per agent (one crowd of 250: %.3f, one of 2,000: %.3f); neighbours %.2f\n",
+        split.Mean / 2000, directAt[0].Mean / counts[0], directAt[3].Mean / counts[3], split.Neighbours);
+
     // Growth of the per-agent cost from the smallest crowd to the largest: 0% is linear.
     auto growth = [&](auto cost) { return (cost(3) / counts[3]) / (cost(0) / counts[0]) * 100.0 - 100.0; };
     const double oursGrowth = growth([&](std::size_t i) { return oursAt[i].Mean; });
@@ -301,6 +321,10 @@ int main(int argc, char** argv) {
     std::printf("  ours minus direct, per agent: %.3f us at 250, %.3f us at 2000\n",
                 (oursAt[0].Mean - directAt[0].Mean) / counts[0],
                 (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
+    std::printf(
+        "  dtCrowd::update directly, 8 crowds of 250 against one of 250, per agent: %+.0f%% (same density, "
+        "8x the memory)\n",
+        (split.Mean / 2000) / (directAt[0].Mean / counts[0]) * 100.0 - 100.0);
     std::printf(
         "  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart moves"
         " per agent %.2f -> %.2f\n",
