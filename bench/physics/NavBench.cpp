@@ -8,7 +8,7 @@
 //   3. Our frame cost at 250, 500, 1,000 and 2,000 agents: mean, 99th percentile and their ratio,
 //      beside the direct cost; our own work outside dtCrowd::update (timed by the service) phase by
 //      phase; and how dense the crowd gets (DetourCrowd's neighbours per agent, our push-apart
-//      moves per agent), since on one level more agents stand closer together.
+//      pushes per agent), since on one level more agents stand closer together.
 //
 // Goals: our mean at most 1.2 × the direct one; growth no worse than linear; p99 ≤ 1.6 × mean.
 // `bench_nav ours|direct N` runs one crowd alone, for a profiler.
@@ -89,7 +89,7 @@ struct Figures {
     NavCrowdTimings Phases;
     // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
     double Neighbours = 0.0;
-    double Pushes = 0.0;  // ours: push-apart moves per agent and frame
+    double Pushes = 0.0;  // ours: push-apart pushes per agent and frame
 
     double OwnWork() const {  // ours, outside dtCrowd::update
         return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate +
@@ -296,7 +296,8 @@ int main(int argc, char** argv) {
                     f.Phases.Separate / n, f.Phases.Arrivals / n, f.Pushes);
     }
     std::printf(
-        "  (pushes: push-apart moves per agent and frame, one per overlap left after dtCrowd::update)\n");
+        "  (pushes: push-apart pushes per agent and frame over its two rounds, from overlaps dtCrowd "
+        "left)\n");
 
     // Density or size? The same 2,000 agents as 8 crowds of 250: the density of 250, the memory of 2,000.
     const Figures split = Direct(mesh, 2000, 8);
@@ -326,7 +327,7 @@ int main(int argc, char** argv) {
         "8x the memory)\n",
         (split.Mean / 2000) / (directAt[0].Mean / counts[0]) * 100.0 - 100.0);
     std::printf(
-        "  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart moves"
+        "  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart pushes"
         " per agent %.2f -> %.2f\n",
         oursAt[0].Neighbours, oursAt[3].Neighbours, oursAt[0].Pushes, oursAt[3].Pushes);
     std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail,

@@ -395,9 +395,10 @@ void NavCrowd::Separate() {
     // DetourCrowd averages each agent's push-outs over its neighbours and looks at no more than
     // 6 agents near each one, which lets a dense crowd squeeze agents into each other. This pass
     // finds every overlapping pair in a grid of its own and pushes them fully apart (a pinned agent
-    // does not give way, an arrived one does), then slides the moved agents along the mesh so
-    // none leaves it. The grid is rebuilt for the second round, from the pushed positions.
+    // does not give way, an arrived one does), in two rounds (the grid rebuilt for the second from
+    // the pushed positions), then slides each moved agent along the mesh once so none leaves it.
     const int count = static_cast<int>(_agents.size());
+    _movedMark.resize(_agents.size(), 0);
     _timings.Pushes = 0;
     for (int iteration = 0; iteration < 2; ++iteration) {
         _grid->Clear();
@@ -441,12 +442,24 @@ void NavCrowd::Separate() {
         _timings.Pushes += static_cast<int>(_pushes.size());
         for (const Push& p : _pushes) {
             dtCrowdAgent* ag = _crowd->getEditableAgent(p.Agent);
-            const float target[3] = {ag->npos[0] + p.By.x, ag->npos[1], ag->npos[2] + p.By.z};
-            if (ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0)))
-                dtVcopy(ag->npos, ag->corridor.getPos());
+            ag->npos[0] += p.By.x;
+            ag->npos[2] += p.By.z;
+            char& moved = _movedMark[static_cast<std::size_t>(p.Agent)];
+            if (!moved) _moved.push_back(p.Agent);
+            moved = 1;
         }
         if (_pushes.empty()) break;
     }
+    // One slide along the mesh per moved agent, from where its corridor still stands (where
+    // DetourCrowd left it) to where both rounds pushed it; off the mesh, it stays put.
+    for (int agent : _moved) {
+        dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
+        const float target[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+        ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0));
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        _movedMark[static_cast<std::size_t>(agent)] = 0;
+    }
+    _moved.clear();
 }
 
 void NavCrowd::Arrive(int agent) {

@@ -66,7 +66,7 @@ struct NavCrowdTimings {
     double Restore = 0.0;    // pinned agents put back
     double Separate = 0.0;   // the push-apart pass
     double Arrivals = 0.0;   // arrival checks
-    int Pushes = 0;          // moves the push-apart pass made (an agent may be moved in both rounds)
+    int Pushes = 0;          // pushes the push-apart pass gave (an agent may get one in each round)
 };
 
 struct NavAgentParams {
@@ -158,7 +158,9 @@ private:
         glm::vec3 By;
     };
     std::unique_ptr<AgentGrid> _grid;  // Separate()'s scratch: the agents on the mesh in a grid,
-    std::vector<Push> _pushes;         // and the pushes found
+    std::vector<Push> _pushes;         // the pushes found in a round,
+    std::vector<int> _moved;           // the agents pushed in any round
+    std::vector<char> _movedMark;      // and a mark on each of them, by crowd index
     int _alive = 0;
     int _lastPlans = 0;
     NavCrowdTimings _timings;
