@@ -41,15 +41,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     char magic[4] = {};
     std::ifstream(file, std::ios::binary).read(magic, 4);
     if (std::memcmp(magic, "RIFF", 4) == 0) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length))
+        if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length))
             throw std::runtime_error(file.string() + ": not a readable WAV file (" + SDL_GetError() + ")");
-        const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-        if (spec.freq > 0 && spec.channels > 0 && bytes > 0)
+        const int bytes = SDL_AUDIO_BITSIZE(format.format) / 8;
+        if (format.freq > 0 && format.channels > 0 && bytes > 0)
             clip->_length =
-                static_cast<float>(length) / static_cast<float>(spec.freq * spec.channels * bytes);
+                static_cast<float>(length) / static_cast<float>(format.freq * format.channels * bytes);
         SDL_FreeWAV(buffer);
     } else if (std::memcmp(magic, "OggS", 4) != 0) {
         throw std::runtime_error(file.string() + ": neither a WAV nor an OGG file");
