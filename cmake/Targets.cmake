@@ -56,3 +56,20 @@ function(brindlefort_bench name)
   brindlefort_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY BRINDLEFORT_BENCHES ${name})
 endfunction()
+
+# brindlefort_generate(TARGET TOOL SUBDIR)
+# Runs the generator executable TOOL at build time with the folder
+# ${BRINDLEFORT_GENERATED_ASSETS}/SUBDIR as its argument, again only when TOOL changes (a stamp
+# file records the last run), as part of ALL under the target name TARGET.
+function(brindlefort_generate target tool subdir)
+  set(dir "${BRINDLEFORT_GENERATED_ASSETS}/${subdir}")
+  set(stamp "${dir}/.${tool}-stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+    COMMAND ${tool} "${dir}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${tool}
+    COMMENT "Generating ${subdir} with ${tool}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS "${stamp}")
+endfunction()
