@@ -42,6 +42,17 @@ GameObject& Place(const std::string& model, glm::vec3 position, float yawDegrees
     return object;
 }
 
+// A soft, unlit, alpha-blended particle look on the particle system's default texture.
+std::shared_ptr<Material> ParticleMaterial(const std::string& name, bool castShadows) {
+    auto material = Material::Create(name);
+    material->Unlit = true;
+    material->Blend = Gl::Blend::Alpha;
+    material->DoubleSided = true;
+    material->CastShadows = castShadows;
+    material->MainTexture = ParticleSystem::DefaultTexture();
+    return material;
+}
+
 Transform* FindDeep(Transform& root, std::string_view name) {
     if (root.GetGameObject().GetName() == name) return &root;
     for (Transform* child : root.GetChildren())
@@ -213,12 +224,7 @@ void Scene::BuildEffects() {
         puff.StartColor = {0.5f, 0.45f, 0.4f, 0.5f};
         puff.EndColor = {0.6f, 0.55f, 0.5f, 0.0f};
         auto& smokeSystem = smoke.AddComponent<ParticleSystem>(puff);
-        auto smokeMaterial = Material::Create("smoke");
-        smokeMaterial->Unlit = true;
-        smokeMaterial->Blend = Gl::Blend::Alpha;
-        smokeMaterial->DoubleSided = true;
-        smokeMaterial->MainTexture = ParticleSystem::DefaultTexture();
-        smokeSystem.SetMaterial(smokeMaterial);
+        smokeSystem.SetMaterial(ParticleMaterial("smoke", true));
     }
     // Tracer bullets with trails, reused round-robin.
     auto tracer = Model("BulletTracer");
@@ -246,13 +252,7 @@ void Scene::BuildEffects() {
         blood.StartColor = {0.75f, 0.05f, 0.04f, 1.0f};
         blood.EndColor = {0.4f, 0.02f, 0.02f, 0.0f};
         auto& system = splash.AddComponent<ParticleSystem>(blood);
-        auto material = Material::Create("blood");
-        material->Unlit = true;
-        material->Blend = Gl::Blend::Alpha;
-        material->DoubleSided = true;
-        material->CastShadows = false;
-        material->MainTexture = ParticleSystem::DefaultTexture();
-        system.SetMaterial(material);
+        system.SetMaterial(ParticleMaterial("blood", false));
         splash.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});   // spraying upwards
         _blood.push_back(&system);
     }
