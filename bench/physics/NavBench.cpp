@@ -90,6 +90,11 @@ struct Figures {
     // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
     double Neighbours = 0.0;
     double Pushes = 0.0;  // ours: push-apart pushes per agent and frame
+    double Crowded = 0.0;  // ours: share of the agents walking deep in the crowd
+    // Ours, after the last frame: how well the crowd keeps apart and how close it got.
+    double DeepOverlaps = 0.0;  // pairs closer than 80% of their radii's sum, per agent
+    double Closest = 0.0;       // the closest pair's distance over their radii's sum
+    double MeanToTarget = 0.0;  // metres
 
     double OwnWork() const {  // ours, outside dtCrowd::update
         return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate +
@@ -156,12 +161,30 @@ Figures Ours(const NavMesh& mesh, int count) {
             sum.Separate += t.Separate;
             sum.Arrivals += t.Arrivals;
             sum.Pushes += t.Pushes;
+            sum.Crowded += t.Crowded;
             neighbours += MeanNeighbours(crowd.Native());
         });
     const double n = kMeasuredFrames;
     figures.Retarget = retarget / n;
     figures.Neighbours = neighbours / n;
     figures.Pushes = sum.Pushes / n / count;
+    figures.Crowded = sum.Crowded / n / count;
+    // Untimed: the crowd's shape at the end.
+    std::vector<glm::vec3> at;
+    for (int agent : agents) at.push_back(crowd.Position(agent));
+    const glm::vec3 target = Target(kWarmupFrames + kMeasuredFrames - 1);
+    int deep = 0;
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        figures.MeanToTarget += glm::length(glm::vec2(at[i].x - target.x, at[i].z - target.z)) / at.size();
+        for (std::size_t j = 0; j < i; ++j) {
+            const float d = glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) / (2.0f * kRadius);
+            closest = std::min(closest, d);
+            deep += d < 0.8f;
+        }
+    }
+    figures.DeepOverlaps = static_cast<double>(deep) / count;
+    figures.Closest = closest;
     figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
                       sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
     return figures;
@@ -251,8 +274,10 @@ int main(int argc, char** argv) {
         // `bench_nav ours|direct N`: one crowd alone, for a profiler.
         const int count = std::atoi(argv[2]);
         const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
-        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us\n",
-                    argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate);
+        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us, crowded %.0f%%, neighbours %.2f\n"
+                    "  at the end: %.3f deep overlaps per agent, closest pair %.2f of touching, %.1f m from the target on average\n",
+                    argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate, f.Crowded * 100.0, f.Neighbours,
+                    f.DeepOverlaps, f.Closest, f.MeanToTarget);
         return 0;
     }
 

@@ -12,7 +12,7 @@ int AgentGrid::CellZ(float z) const {
     return std::clamp(static_cast<int>((z - _minZ) * _inverseCell), 0, _rows - 1);
 }
 
-void AgentGrid::Build() {
+void AgentGrid::Build(float margin) {
     const std::vector<Disc>& discs = _discs;
     _sorted.resize(discs.size());
     if (discs.empty()) {
@@ -30,10 +30,10 @@ void AgentGrid::Build() {
         maxZ = std::max(maxZ, d.Z);
         largest = std::max(largest, d.Radius);
     }
-    // Cells one diameter wide; coarser when the discs are so spread out that the grid would
+    // Cells one diameter and the margin wide; coarser when the discs are so spread out that the grid would
     // hold many more cells than discs (memory and clearing stay O(n)).
     const float width = maxX - _minX, depth = maxZ - _minZ;
-    float cell = std::max(2.0f * largest, 1e-3f);
+    float cell = std::max(2.0f * largest + std::max(margin, 0.0f), 1e-3f);
     const float most = 4.0f * static_cast<float>(discs.size()) + 64.0f;
     for (int i = 0; i < 128 && (width / cell + 1.0f) * (depth / cell + 1.0f) > most; ++i) cell *= 2.0f;
     _inverseCell = 1.0f / cell;

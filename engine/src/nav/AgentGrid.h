@@ -1,7 +1,7 @@
 #pragma once
 // A uniform grid of discs on the ground plane, rebuilt from scratch each time (a counting sort,
-// O(n)), for NavCrowd's own neighbour passes. Cells are as wide as the largest diameter, so every
-// disc touching another lies in the 3 × 3 cells around it; discs are kept sorted by cell in one
+// O(n)), for NavCrowd's own neighbour passes. Cells are as wide as the largest diameter plus a
+// margin, so every disc within that margin of touching another lies in the 3 × 3 cells around it; discs are kept sorted by cell in one
 // compact array, so a query reads neighbouring memory instead of chasing agents.
 
 #include <algorithm>
@@ -20,30 +20,34 @@ public:
         bool Fixed;  // the caller's flag (an agent that is never pushed)
     };
 
-    // Clear, Add the discs, then Build; space is kept between builds.
+    // Clear, Add the discs, then Build (with the margin in metres); space is kept between builds.
     void Clear() { _discs.clear(); }
     // A disc off in the infinite (a broken position) is left out rather than breaking the grid.
     void Add(const Disc& disc) {
         if (std::isfinite(disc.X) && std::isfinite(disc.Z)) _discs.push_back(disc);
     }
-    void Build();
+    void Build(float margin = 0.0f);
 
     int Count() const { return static_cast<int>(_sorted.size()); }
     const Disc& At(int i) const { return _sorted[static_cast<std::size_t>(i)]; }
 
-    // Calls fn(index) for every disc in the 3 × 3 cells around disc `i` (itself included): a superset
-    // of the discs that touch it.
+    // Calls fn(j) once for every pair (i, j) of discs in neighbouring cells, each pair met once from
+    // one side: for disc i, the discs after it in its own cell and the next cell of its row, and
+    // the three cells of the row below. Over all i, a superset of the pairs within the margin of
+    // touching.
     template <typename Fn>
-    void ForNear(int i, Fn&& fn) const {
+    void ForPairsFrom(int i, Fn&& fn) const {
         const Disc& d = At(i);
         const int cx = CellX(d.X);
         const int cz = CellZ(d.Z);
-        for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, _rows - 1); ++z) {
-            const int row = z * _columns;
-            const int first = _cellStart[static_cast<std::size_t>(row + std::max(cx - 1, 0))];
-            const int last = _cellStart[static_cast<std::size_t>(row + std::min(cx + 1, _columns - 1) + 1)];
-            for (int j = first; j < last; ++j) fn(j);
-        }
+        const int row = cz * _columns;
+        const int rowEnd = _cellStart[static_cast<std::size_t>(row + std::min(cx + 1, _columns - 1) + 1)];
+        for (int j = i + 1; j < rowEnd; ++j) fn(j);
+        if (cz + 1 >= _rows) return;
+        const int below = row + _columns;
+        const int first = _cellStart[static_cast<std::size_t>(below + std::max(cx - 1, 0))];
+        const int last = _cellStart[static_cast<std::size_t>(below + std::min(cx + 1, _columns - 1) + 1)];
+        for (int j = first; j < last; ++j) fn(j);
     }
 
 private:

@@ -21,6 +21,10 @@ struct NavCrowd::Agent {
     bool Queued = false;
     bool CodeMoved = false;
     bool Arrived = false;
+    bool Crowded = false;         // deep in a crowd: DetourCrowd neither avoids nor pushes for it
+    bool TouchesArrived = false;  // touched an arrived agent with about the same destination
+    bool PlacedByCode = false;    // moved by its owner since the last update
+    int Near = 0;                 // others within its radius of it, at the last push-apart pass
     glm::vec3 Destination{0.0f};
     glm::vec3 CodePosition{0.0f};
     glm::vec3 CodeFrom{0.0f};
@@ -35,6 +39,8 @@ namespace {
 constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION;
+// Crowded agents only follow their paths; the push-apart pass keeps them apart.
+constexpr unsigned char kCrowdedFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,6 +51,10 @@ double Lap(Clock::time_point& start) {
     start = now;
     return us;
 }
+
+// Agents this close (metres between their edges) touch, for arrivals and for telling how crowded
+// an agent stands.
+constexpr float kTouchGap = 0.1f;
 
 float DistanceXZ(const float* a, const glm::vec3& b) {
     const float dx = a[0] - b.x;
@@ -98,12 +108,13 @@ void NavCrowd::ApplyParams(int agent) {
     p.maxSpeed = a.Params.Speed;
     // DetourCrowd looks at no more than 32 agents around each one, the first it finds, not the
     // nearest: in a dense crowd a wide range misses the agents actually touching.
-    p.collisionQueryRange = a.Params.Radius * 3.0f;
+    // A crowded agent looks only at the agents pressing into it.
+    p.collisionQueryRange = a.Params.Radius * (a.Crowded ? 1.0f : 3.0f);
     p.pathOptimizationRange = a.Params.Radius * 30.0f;
     p.separationWeight = a.Params.SeparationWeight;
     // A held agent does no steering of its own; the others still see it and keep clear.
     const bool moving = !IsHeld(a);
-    p.updateFlags = moving ? kMovingFlags : 0;
+    p.updateFlags = moving ? (a.Crowded ? kCrowdedFlags : kMovingFlags) : 0;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     _crowd->updateAgentParameters(agent, &p);
@@ -358,23 +369,53 @@ void NavCrowd::Update(float dt) {
         dtVcopy(ag->vel, &velocity.x);
         dtVcopy(ag->dvel, &velocity.x);
         a.CodeMoved = false;
+        a.PlacedByCode = true;
     }
     _codeMoved.clear();
 
-    // Pinned agents (no destination, or stopped) are never pushed by the others.
     const int count = static_cast<int>(_agents.size());
+    _timings.Crowded = 0;
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
-        if (!a.Alive || !IsPinned(a)) continue;
-        const dtCrowdAgent* ag = _crowd->getAgent(i);
-        a.HeldPosition = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
-        a.HeldRef = ag->corridor.getFirstPoly();
+        if (!a.Alive) continue;
+        const bool placed = a.PlacedByCode;
+        a.PlacedByCode = false;
+        if (IsPinned(a)) {
+            // Pinned agents (no destination, or stopped) are never pushed by the others.
+            const dtCrowdAgent* ag = _crowd->getAgent(i);
+            a.HeldPosition = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
+            a.HeldRef = ag->corridor.getFirstPoly();
+            continue;
+        }
+        UpdateCrowded(i);
+        _timings.Crowded += a.Crowded;
+        // Crowded agents take turns: in each update, every other one sits DetourCrowd's step out
+        // (not one its owner just placed: it has no velocity of DetourCrowd's to go on at).
+        dtCrowdAgent* ag = _crowd->getEditableAgent(i);
+        if (_settings.CrowdedTakeTurns && a.Crowded && !placed && ((static_cast<unsigned>(i) + _frame) & 1u) &&
+            ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            ag->active = false;
+            _sittingOut.push_back(i);
+        }
     }
 
     _timings.CodeMoved = Lap(lap);
 
     _crowd->update(dt, nullptr);
     _timings.Crowd = Lap(lap);
+    ++_frame;
+
+    // Those that sat out go on at the velocity DetourCrowd gave them last; the push-apart pass
+    // then keeps them apart and slides them along the mesh.
+    _movedMark.resize(_agents.size(), 0);
+    for (int agent : _sittingOut) {
+        dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
+        ag->active = true;
+        dtVmad(ag->npos, ag->npos, ag->vel, dt);
+        _movedMark[static_cast<std::size_t>(agent)] = 1;
+        _moved.push_back(agent);
+    }
+    _sittingOut.clear();
 
     for (int i = 0; i < count; ++i) {
         Agent& a = _agents[static_cast<std::size_t>(i)];
@@ -391,54 +432,53 @@ void NavCrowd::Update(float dt) {
     _timings.Arrivals = Lap(lap);
 }
 
+// Counts `other` as near `a` when they touch, and notes whether it arrived where `a` is going.
+void NavCrowd::Notice(Agent& a, int other, float otherRadius, float distance2) {
+    const float touch = a.Params.Radius + otherRadius + kTouchGap;
+    if (distance2 > touch * touch) return;
+    ++a.Near;
+    const Agent& b = _agents[static_cast<std::size_t>(other)];
+    if (b.Arrived && a.HasDestination && glm::length(b.Destination - a.Destination) <= _settings.RetargetDistance)
+        a.TouchesArrived = true;
+}
+
+void NavCrowd::UpdateCrowded(int agent) {
+    Agent& a = _agents[static_cast<std::size_t>(agent)];
+    const bool crowded =
+        !IsHeld(a) && a.Near >= (a.Crowded ? _settings.CrowdedLeave + 1 : _settings.CrowdedEnter);
+    if (crowded == a.Crowded) return;
+    a.Crowded = crowded;
+    ApplyParams(agent);
+}
+
 void NavCrowd::Separate() {
     // DetourCrowd averages each agent's push-outs over its neighbours and looks at no more than
-    // 6 agents near each one, which lets a dense crowd squeeze agents into each other. This pass
-    // finds every overlapping pair in a grid of its own and pushes them fully apart (a pinned agent
-    // does not give way, an arrived one does), in two rounds (the grid rebuilt for the second from
-    // the pushed positions), then slides each moved agent along the mesh once so none leaves it.
+    // 6 agents near each one, which lets a dense crowd squeeze agents into each other, and crowded
+    // agents do not push at all there. This pass finds every overlapping pair in a grid of its own
+    // and parts them (a pinned agent does not give way, an arrived one does), in up to
+    // PushApartRounds rounds (the grid rebuilt for each from the parted places, stopping early once
+    // none overlap), then slides each moved agent along the mesh once so none leaves it. The
+    // first round also counts who touches whom, for the crowded state and for arrivals.
     const int count = static_cast<int>(_agents.size());
     _movedMark.resize(_agents.size(), 0);
     _timings.Pushes = 0;
-    for (int iteration = 0; iteration < 2; ++iteration) {
+    const int rounds = std::max(_settings.PushApartRounds, 1);
+    for (int iteration = 0; iteration < rounds; ++iteration) {
         _grid->Clear();
         for (int i = 0; i < count; ++i) {
-            const Agent& a = _agents[static_cast<std::size_t>(i)];
+            Agent& a = _agents[static_cast<std::size_t>(i)];
             if (!a.Alive) continue;
+            if (iteration == 0) {
+                a.Near = 0;
+                a.TouchesArrived = false;
+            }
             const dtCrowdAgent* ag = _crowd->getAgent(i);
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
             _grid->Add(
                 {ag->npos[0], ag->npos[1], ag->npos[2], a.Params.Radius, a.Params.Height, i, IsPinned(a)});
         }
-        _grid->Build();
-        _pushes.clear();
-        for (int s = 0; s < _grid->Count(); ++s) {
-            const AgentGrid::Disc& d = _grid->At(s);
-            if (d.Fixed) continue;
-            glm::vec3 push(0.0f);
-            _grid->ForNear(s, [&](int t) {
-                if (t == s) return;
-                const AgentGrid::Disc& o = _grid->At(t);
-                glm::vec3 diff(d.X - o.X, 0.0f, d.Z - o.Z);
-                const float reach = d.Radius + o.Radius;
-                const float dist2 = glm::dot(diff, diff);
-                if (dist2 >= reach * reach || std::fabs(d.Y - o.Y) > d.Height) return;
-                float dist = std::sqrt(dist2);
-                if (dist < 1e-4f) {
-                    // On top of each other: part along a direction set by their ids.
-                    const float angle = static_cast<float>((std::min(d.Id, o.Id) * 73) % 360) * 0.0174533f;
-                    diff = glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (d.Id < o.Id ? 1.0f : -1.0f);
-                    dist = 1.0f;
-                }
-                const float share = o.Fixed ? 1.0f : 0.5f;
-                push += diff / dist * ((reach - std::min(dist, reach)) * share);
-            });
-            if (glm::dot(push, push) > 1e-8f) {
-                const float most = d.Radius * 0.5f;
-                if (glm::length(push) > most) push = glm::normalize(push) * most;
-                _pushes.push_back({d.Id, push});
-            }
-        }
+        _grid->Build(kTouchGap);
+        PushApartPairs(iteration == 0);
         _timings.Pushes += static_cast<int>(_pushes.size());
         for (const Push& p : _pushes) {
             dtCrowdAgent* ag = _crowd->getEditableAgent(p.Agent);
@@ -462,6 +502,60 @@ void NavCrowd::Separate() {
     _moved.clear();
 }
 
+void NavCrowd::PushApartPairs(bool notice) {
+    // Each overlapping pair is parted as soon as it is met (half each, all of it for one whose
+    // partner is pinned), so later pairs see the parted places: one round settles a packed crowd
+    // about as far as several rounds that part every pair from the same old places.
+    const int count = _grid->Count();
+    _place.resize(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s) _place[static_cast<std::size_t>(s)] = {_grid->At(s).X, _grid->At(s).Z};
+    for (int s = 0; s < count; ++s) {
+        const AgentGrid::Disc& d = _grid->At(s);
+        Agent& a = _agents[static_cast<std::size_t>(d.Id)];
+        glm::vec2& dp = _place[static_cast<std::size_t>(s)];
+        _grid->ForPairsFrom(s, [&](int t) {
+            const AgentGrid::Disc& o = _grid->At(t);
+            if (d.Fixed && o.Fixed) return;
+            // Each pushes (and counts) the other only within its own height of it.
+            const float dy = std::fabs(d.Y - o.Y);
+            const bool dSees = !d.Fixed && dy <= d.Height;
+            const bool oSees = !o.Fixed && dy <= o.Height;
+            if (!dSees && !oSees) return;
+            glm::vec2& op = _place[static_cast<std::size_t>(t)];
+            glm::vec2 diff = dp - op;
+            const float dist2 = glm::dot(diff, diff);
+            if (notice) {
+                if (dSees) Notice(a, o.Id, o.Radius, dist2);
+                if (oSees) Notice(_agents[static_cast<std::size_t>(o.Id)], d.Id, d.Radius, dist2);
+            }
+            const float reach = d.Radius + o.Radius;
+            if (dist2 >= reach * reach) return;
+            float dist = std::sqrt(dist2);
+            if (dist < 1e-4f) {
+                // On top of each other: part along a direction set by their ids.
+                const float angle = static_cast<float>((std::min(d.Id, o.Id) * 73) % 360) * 0.0174533f;
+                diff = glm::vec2(std::cos(angle), std::sin(angle)) * (d.Id < o.Id ? 1.0f : -1.0f);
+                dist = 1.0f;
+            }
+            const glm::vec2 apart = diff / dist * (reach - std::min(dist, reach));
+            const float dShare = !dSees ? 0.0f : (oSees ? 0.5f : 1.0f);
+            const float oShare = !oSees ? 0.0f : (dSees ? 0.5f : 1.0f);
+            dp += apart * dShare;
+            op -= apart * oShare;
+        });
+    }
+    _pushes.clear();
+    for (int s = 0; s < count; ++s) {
+        const AgentGrid::Disc& d = _grid->At(s);
+        glm::vec2 push = _place[static_cast<std::size_t>(s)] - glm::vec2(d.X, d.Z);
+        if (glm::dot(push, push) <= 1e-8f) continue;
+        // A round moves no agent by more than its radius: a crowd squeezed hard spreads over
+        // several frames instead of jumping.
+        if (glm::length(push) > d.Radius) push = glm::normalize(push) * d.Radius;
+        _pushes.push_back({d.Id, glm::vec3(push.x, 0.0f, push.y)});
+    }
+}
+
 void NavCrowd::Arrive(int agent) {
     Agent& a = _agents[static_cast<std::size_t>(agent)];
     a.Arrived = true;
@@ -482,19 +576,8 @@ void NavCrowd::CheckArrivals() {
             Arrive(i);
             continue;
         }
-        if (distance > _settings.ArrivalSpread) continue;
         // Touching one that arrived at about the same place: this one has arrived too.
-        for (int n = 0; n < ag->nneis; ++n) {
-            const int other = ag->neis[n].idx;
-            const Agent& b = _agents[static_cast<std::size_t>(other)];
-            if (!b.Arrived || glm::length(b.Destination - a.Destination) > _settings.RetargetDistance)
-                continue;
-            const float touch = a.Params.Radius + b.Params.Radius + 0.1f;
-            if (ag->neis[n].dist <= touch * touch) {
-                Arrive(i);
-                break;
-            }
-        }
+        if (a.TouchesArrived && distance <= _settings.ArrivalSpread) Arrive(i);
     }
 }
 

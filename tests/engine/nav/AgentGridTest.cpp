@@ -1,9 +1,10 @@
-// The push-apart pass's grid: each disc must find every disc touching it through ForNear (each
-// works out its own push, so finding a pair from one side only is not enough).
+// The push-apart pass's grid: ForPairsFrom must meet every pair of discs within the margin of
+// touching, and each pair once only (the pass pushes both discs of a pair when it meets it).
 #include "engine/src/nav/AgentGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -20,32 +21,36 @@ struct Layout {
     float Spread;  // metres, half the side of the square the discs are scattered over
     float MinRadius, MaxRadius;
     bool FarOutlier;  // one disc far away, so the grid must coarsen its cells
+    float Margin;     // metres: pairs this far apart at their edges count as touching
 };
 
-std::set<std::pair<int, int>> TouchingPairs(const std::vector<AgentGrid::Disc>& discs) {
+bool Touch(const AgentGrid::Disc& a, const AgentGrid::Disc& b, float margin) {
+    const float dx = a.X - b.X, dz = a.Z - b.Z;
+    const float reach = a.Radius + b.Radius + margin;
+    return dx * dx + dz * dz < reach * reach;
+}
+
+std::pair<int, int> Ordered(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
+std::set<std::pair<int, int>> TouchingPairs(const std::vector<AgentGrid::Disc>& discs, float margin) {
     std::set<std::pair<int, int>> pairs;
     for (std::size_t i = 0; i < discs.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j) {
-            const float dx = discs[i].X - discs[j].X, dz = discs[i].Z - discs[j].Z;
-            const float reach = discs[i].Radius + discs[j].Radius;
-            if (dx * dx + dz * dz < reach * reach) {
-                pairs.insert({discs[i].Id, discs[j].Id});
-                pairs.insert({discs[j].Id, discs[i].Id});
-            }
-        }
+        for (std::size_t j = 0; j < i; ++j)
+            if (Touch(discs[i], discs[j], margin)) pairs.insert(Ordered(discs[i].Id, discs[j].Id));
     return pairs;
 }
 
 }  // namespace
 
-TEST(AgentGrid, ForNearFindsEveryTouchingPair) {
+TEST(AgentGrid, ForPairsFromMeetsEveryTouchingPairOnce) {
     // clang-format off
     const Layout layouts[] = {
-        {"sparse",      300, 40.0f, 0.4f,  0.4f,  false},
-        {"packed",      800,  6.0f, 0.3f,  0.3f,  false},
-        {"mixed radii", 600,  8.0f, 0.1f,  1.0f,  false},
-        {"far outlier", 400,  5.0f, 0.35f, 0.35f, true},
-        {"one disc",      1,  1.0f, 0.4f,  0.4f,  false},
+        {"sparse",      300, 40.0f, 0.4f,  0.4f,  false, 0.0f},
+        {"packed",      800,  6.0f, 0.3f,  0.3f,  false, 0.0f},
+        {"packed, margin", 800, 6.0f, 0.3f, 0.3f, false, 0.1f},
+        {"mixed radii", 600,  8.0f, 0.1f,  1.0f,  false, 0.1f},
+        {"far outlier", 400,  5.0f, 0.35f, 0.35f, true,  0.1f},
+        {"one disc",      1,  1.0f, 0.4f,  0.4f,  false, 0.0f},
     };
     // clang-format on
     for (const Layout& layout : layouts) {
@@ -64,21 +69,23 @@ TEST(AgentGrid, ForNearFindsEveryTouchingPair) {
         EXPECT_EQ(grid.Count(), 0);
         grid.Clear();
         for (const AgentGrid::Disc& d : discs) grid.Add(d);
-        grid.Build();
+        grid.Build(layout.Margin);
         ASSERT_EQ(grid.Count(), static_cast<int>(discs.size()));
 
         std::set<std::pair<int, int>> found;
+        int met = 0;  // touching pairs met, counting each meeting
         for (int s = 0; s < grid.Count(); ++s) {
             const AgentGrid::Disc& d = grid.At(s);
-            grid.ForNear(s, [&](int t) {
-                const AgentGrid::Disc& o = grid.At(t);
-                const float dx = d.X - o.X, dz = d.Z - o.Z;
-                const float reach = d.Radius + o.Radius;
-                if (t != s && dx * dx + dz * dz < reach * reach) found.insert({d.Id, o.Id});
+            grid.ForPairsFrom(s, [&](int t) {
+                ASSERT_NE(t, s) << "a disc met itself";
+                if (!Touch(d, grid.At(t), layout.Margin)) return;
+                found.insert(Ordered(d.Id, grid.At(t).Id));
+                ++met;
             });
         }
-        const std::set<std::pair<int, int>> expected = TouchingPairs(discs);
+        const std::set<std::pair<int, int>> expected = TouchingPairs(discs, layout.Margin);
         EXPECT_EQ(found, expected);
+        EXPECT_EQ(met, static_cast<int>(expected.size())) << "a pair was met twice";
         if (layout.Count > 100) {
             EXPECT_FALSE(expected.empty()) << "the layout should have touching discs";
         }

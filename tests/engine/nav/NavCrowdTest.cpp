@@ -169,3 +169,49 @@ TEST(NavCrowdPlanning, ManyNewDestinationsInOneFrameArePlannedOverSeveralFrames)
     c.Update(kDt);
     EXPECT_LT(c.LastUpdatePlans(), 100);
 }
+
+TEST(NavCrowdCrowded, APackedBlockMarchesAtPaceAndKeepsApart) {
+    // Forty agents packed edge to edge walk 30 m across open ground. Inside the block they are
+    // crowded (no avoidance of their own, taking turns at DetourCrowd's step); whatever the
+    // settings, the block must keep its pace and its agents must stay out of each other.
+    struct Case {
+        const char* Name;
+        int CrowdedEnter;
+        bool TakeTurns;
+    };
+    const Case cases[] = {
+        {"crowded agents take turns", 2, true},
+        {"crowded agents step every update", 2, false},
+        {"no agent counts as crowded", 1000, false},
+    };
+    const NavMesh mesh = NavMesh::Bake(Testing::LevelGeometry(), {});
+    constexpr float kRadius = 0.35f, kSpeed = 3.5f, kSeconds = 3.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NavCrowd crowd(mesh, {.MaxAgents = 64, .CrowdedEnter = c.CrowdedEnter, .CrowdedTakeTurns = c.TakeTurns});
+        std::vector<int> agents;
+        std::vector<glm::vec3> start;
+        for (int i = 0; i < 40; ++i) {
+            const glm::vec3 p(-18.0f + static_cast<float>(i % 8) * 0.72f, 0.0f, 15.0f + static_cast<float>(i / 8) * 0.72f);
+            agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
+            start.push_back(crowd.Position(agents.back()));
+        }
+        for (int agent : agents) crowd.SetDestination(agent, {17.0f, 0.0f, 16.5f});
+        int mostCrowded = 0;
+        for (float t = 0.0f; t < kSeconds; t += kDt) {
+            crowd.Update(kDt);
+            mostCrowded = std::max(mostCrowded, crowd.LastUpdateTimings().Crowded);
+        }
+        float meanAdvance = 0.0f, closest = 1e9f;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            const glm::vec3 p = crowd.Position(agents[i]);
+            meanAdvance += (p.x - start[i].x) / static_cast<float>(agents.size());
+            for (std::size_t j = 0; j < i; ++j) closest = std::min(closest, DistanceXZ(p, crowd.Position(agents[j])));
+        }
+        if (c.CrowdedEnter <= 2) {
+            EXPECT_GE(mostCrowded, 20) << "the packed block should count as crowded";
+        }
+        EXPECT_GT(meanAdvance, 0.8f * kSpeed * kSeconds) << "the block fell behind its pace";
+        EXPECT_GT(closest, 0.8f * 2.0f * kRadius) << "two agents walk inside each other";
+    }
+}

@@ -20,6 +20,9 @@
 // one point settles around it instead of piling onto it; newcomers still nudge arrived agents
 // aside. A destination that moves on wakes it.
 //
+// Crowds: agents hemmed in by others stop steering around them and leave keeping apart to a
+// push-apart pass of our own, which parts every overlapping pair (see NavCrowdSettings).
+//
 // Agents without a destination hold their place and take the positions their owner gives them
 // (MoveByCode); the crowd steers others around them but never pushes them.
 
@@ -56,6 +59,20 @@ struct NavCrowdSettings {
     int AvoidanceDivisions = 5;
     int AvoidanceRings = 2;
     int AvoidanceDepth = 2;
+    // Crowds. An agent whose edge is within 0.1 m of CrowdedEnter or more others is crowded until
+    // CrowdedLeave or fewer are that close. A crowded agent follows its path without DetourCrowd's
+    // avoidance and separation and sees only the agents pressing deep into it; the push-apart pass
+    // keeps it apart. Those cost the most in a dense crowd and buy the least there: hemmed in, an
+    // agent has no free way to pick. With CrowdedTakeTurns, crowded agents also take turns sitting
+    // out DetourCrowd's step, one update in two, going on meanwhile at the velocity it gave them
+    // last. A crowded agent then costs no more than a free one, so a crowd's cost follows its size
+    // and not how tightly it packs.
+    int CrowdedEnter = 2;
+    int CrowdedLeave = 0;
+    bool CrowdedTakeTurns = true;
+    // Rounds of the push-apart pass that parts overlapping agents after each update (it stops
+    // early once none overlap); each round costs about as much as the first.
+    int PushApartRounds = 4;
 };
 
 // Where the last update's time went, in microseconds (for benchmarks and profiling).
@@ -67,6 +84,7 @@ struct NavCrowdTimings {
     double Separate = 0.0;   // the push-apart pass
     double Arrivals = 0.0;   // arrival checks
     int Pushes = 0;          // pushes the push-apart pass gave (an agent may get one in each round)
+    int Crowded = 0;         // agents walking deep in a crowd (see NavCrowdSettings::CrowdedEnter)
 };
 
 struct NavAgentParams {
@@ -139,7 +157,10 @@ private:
     void ApplyParams(int agent);
     void Arrive(int agent);
     void CheckArrivals();
+    void UpdateCrowded(int agent);
+    void Notice(Agent& a, int other, float otherRadius, float distance2);
     void Separate();
+    void PushApartPairs(bool notice);
     bool IsHeld(const Agent& a) const;    // does no steering of its own
     bool IsPinned(const Agent& a) const;  // is never pushed either
 
@@ -153,11 +174,14 @@ private:
     std::vector<int> _queue;     // agents waiting for a plan, oldest first
     std::size_t _queueHead = 0;
     std::vector<int> _codeMoved;  // agents moved by code since the last update
+    std::vector<int> _sittingOut;  // crowded agents DetourCrowd does not step this update
+    unsigned _frame = 0;
     struct Push {
         int Agent;
         glm::vec3 By;
     };
     std::unique_ptr<AgentGrid> _grid;  // Separate()'s scratch: the agents on the mesh in a grid,
+    std::vector<glm::vec2> _place;     // each grid agent's place as a round parts it,
     std::vector<Push> _pushes;         // the pushes found in a round,
     std::vector<int> _moved;           // the agents pushed in any round
     std::vector<char> _movedMark;      // and a mark on each of them, by crowd index
