@@ -8,7 +8,10 @@
 //   3. Our frame cost at 250, 500, 1,000 and 2,000 agents: mean, 99th percentile and their ratio,
 //      beside the direct cost; our own work outside dtCrowd::update (timed by the service) phase by
 //      phase; and how dense the crowd gets (DetourCrowd's neighbours per agent, our push-apart
-//      pushes per agent), since on one level more agents stand closer together.
+//      pushes per agent), since on one level more agents stand closer together. DetourCrowd's cost
+//      per agent rises with density; ours stays flat because hemmed-in agents are made no dearer
+//      than free ones (see NavCrowdSettings), so the table of how well each crowd keeps apart
+//      shows what that costs in quality.
 //
 // Goals: our mean at most 1.2 × the direct one; growth no worse than linear; p99 ≤ 1.6 × mean.
 // `bench_nav ours|direct N` runs one crowd alone, for a profiler.
@@ -16,6 +19,8 @@
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -82,6 +87,32 @@ std::vector<glm::vec3> Spawns(const NavMesh& mesh, int count) {
     return spawns;
 }
 
+// How well a crowd keeps apart and how near its target it gets, sampled once a second (untimed),
+// so that a cheaper crowd can be seen not to be a worse one.
+struct Shape {
+    double DeepOverlaps = 0.0;  // pairs closer than 80% of touching, per agent (mean over samples)
+    double Closest = 1e9;       // the closest pair seen, as a share of touching
+    double ToTarget = 0.0;      // mean metres from the target
+    int Samples = 0;
+
+    void Add(const std::vector<glm::vec3>& at, const glm::vec3& target) {
+        int deep = 0;
+        double toTarget = 0.0;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            toTarget += glm::length(glm::vec2(at[i].x - target.x, at[i].z - target.z));
+            for (std::size_t j = 0; j < i; ++j) {
+                const double d = glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) / (2.0 * kRadius);
+                Closest = std::min(Closest, d);
+                deep += d < 0.8;
+            }
+        }
+        const double n = static_cast<double>(at.size());
+        DeepOverlaps = (DeepOverlaps * Samples + deep / n) / (Samples + 1);
+        ToTarget = (ToTarget * Samples + toTarget / n) / (Samples + 1);
+        ++Samples;
+    }
+};
+
 struct Figures {
     double Mean = 0.0, P99 = 0.0, Max = 0.0;
     // Ours only: mean microseconds per frame in each phase.
@@ -90,11 +121,8 @@ struct Figures {
     // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
     double Neighbours = 0.0;
     double Pushes = 0.0;  // ours: push-apart pushes per agent and frame
-    double Crowded = 0.0;  // ours: share of the agents walking deep in the crowd
-    // Ours, after the last frame: how well the crowd keeps apart and how close it got.
-    double DeepOverlaps = 0.0;  // pairs closer than 80% of their radii's sum, per agent
-    double Closest = 0.0;       // the closest pair's distance over their radii's sum
-    double MeanToTarget = 0.0;  // metres
+    double Crowded = 0.0;  // ours: share of the agents walking crowded
+    Shape Kept;            // how well the crowd kept apart, and how near the target it got
 
     double OwnWork() const {  // ours, outside dtCrowd::update
         return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate +
@@ -140,6 +168,8 @@ Figures Ours(const NavMesh& mesh, int count) {
         agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
     double retarget = 0.0, lastRetarget = 0.0, neighbours = 0.0;
     NavCrowdTimings sum;
+    Shape kept;
+    std::vector<glm::vec3> at;
     Figures figures = Measure(
         [&](int f) {
             lastRetarget = 0.0;
@@ -151,7 +181,7 @@ Figures Ours(const NavMesh& mesh, int count) {
             }
             crowd.Update(kDt);
         },
-        [&](int) {
+        [&](int f) {
             retarget += lastRetarget;
             const NavCrowdTimings& t = crowd.LastUpdateTimings();
             sum.Plans += t.Plans;
@@ -163,28 +193,18 @@ Figures Ours(const NavMesh& mesh, int count) {
             sum.Pushes += t.Pushes;
             sum.Crowded += t.Crowded;
             neighbours += MeanNeighbours(crowd.Native());
+            if (f % 60 == 59) {
+                at.clear();
+                for (int agent : agents) at.push_back(crowd.Position(agent));
+                kept.Add(at, Target(f));
+            }
         });
+    figures.Kept = kept;
     const double n = kMeasuredFrames;
     figures.Retarget = retarget / n;
     figures.Neighbours = neighbours / n;
     figures.Pushes = sum.Pushes / n / count;
     figures.Crowded = sum.Crowded / n / count;
-    // Untimed: the crowd's shape at the end.
-    std::vector<glm::vec3> at;
-    for (int agent : agents) at.push_back(crowd.Position(agent));
-    const glm::vec3 target = Target(kWarmupFrames + kMeasuredFrames - 1);
-    int deep = 0;
-    float closest = 1e9f;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        figures.MeanToTarget += glm::length(glm::vec2(at[i].x - target.x, at[i].z - target.z)) / at.size();
-        for (std::size_t j = 0; j < i; ++j) {
-            const float d = glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) / (2.0f * kRadius);
-            closest = std::min(closest, d);
-            deep += d < 0.8f;
-        }
-    }
-    figures.DeepOverlaps = static_cast<double>(deep) / count;
-    figures.Closest = closest;
     figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
                       sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
     return figures;
@@ -223,6 +243,8 @@ Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
     std::vector<dtCrowd*> all;
     for (int c = 0; c < crowds; ++c) all.push_back(DirectCrowd(mesh, count / crowds));
     double neighbours = 0.0;
+    Shape kept;
+    std::vector<glm::vec3> at;
     Figures figures = Measure(
         [&](int f) {
             for (dtCrowd* crowd : all) {
@@ -238,10 +260,17 @@ Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
                 crowd->update(kDt, nullptr);
             }
         },
-        [&](int) {
+        [&](int f) {
             for (dtCrowd* crowd : all) neighbours += MeanNeighbours(*crowd) / static_cast<double>(crowds);
+            if (crowds == 1 && f % 60 == 59) {
+                at.clear();
+                for (int i = 0; i < all[0]->getAgentCount(); ++i)
+                    if (all[0]->getAgent(i)->active) at.push_back(glm::make_vec3(all[0]->getAgent(i)->npos));
+                kept.Add(at, Target(f));
+            }
         });
     figures.Neighbours = neighbours / kMeasuredFrames;
+    figures.Kept = kept;
     for (dtCrowd* crowd : all) dtFreeCrowd(crowd);
     return figures;
 }
@@ -275,9 +304,9 @@ int main(int argc, char** argv) {
         const int count = std::atoi(argv[2]);
         const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
         std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us, crowded %.0f%%, neighbours %.2f\n"
-                    "  at the end: %.3f deep overlaps per agent, closest pair %.2f of touching, %.1f m from the target on average\n",
+                    "  kept apart: %.3f deep overlaps per agent, closest pair %.2f of touching; %.1f m from the target\n",
                     argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate, f.Crowded * 100.0, f.Neighbours,
-                    f.DeepOverlaps, f.Closest, f.MeanToTarget);
+                    f.Kept.DeepOverlaps, f.Kept.Closest, f.Kept.ToTarget);
         return 0;
     }
 
@@ -321,8 +350,20 @@ int main(int argc, char** argv) {
                     f.Phases.Separate / n, f.Phases.Arrivals / n, f.Pushes);
     }
     std::printf(
-        "  (pushes: push-apart pushes per agent and frame over its two rounds, from overlaps dtCrowd "
-        "left)\n");
+        "  (pushes: push-apart pushes per agent and frame over its rounds, from overlaps left by dtCrowd)\n");
+
+    std::printf("\nhow the crowd keeps apart (sampled once a second; deep: pairs closer than 80%% of touching):\n");
+    std::printf("  %8s %9s %12s %12s %12s %12s %12s %12s\n", "agents", "crowded", "deep/ag ours", "deep/ag dir",
+                "closest ours", "closest dir", "to target ou", "to target di");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Shape& o = oursAt[i].Kept;
+        const Shape& d = directAt[i].Kept;
+        std::printf("  %8d %8.0f%% %12.3f %12.3f %12.2f %12.2f %11.1fm %11.1fm\n", counts[i],
+                    oursAt[i].Crowded * 100.0, o.DeepOverlaps, d.DeepOverlaps, o.Closest, d.Closest, o.ToTarget,
+                    d.ToTarget);
+    }
+    std::printf(
+        "  (crowded: our agents hemmed in by others, which skip avoidance and take turns at dtCrowd's step)\n");
 
     // Density or size? The same 2,000 agents as 8 crowds of 250: the density of 250, the memory of 2,000.
     const Figures split = Direct(mesh, 2000, 8);
