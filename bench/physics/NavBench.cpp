@@ -101,7 +101,8 @@ struct Shape {
         for (std::size_t i = 0; i < at.size(); ++i) {
             toTarget += glm::length(glm::vec2(at[i].x - target.x, at[i].z - target.z));
             for (std::size_t j = 0; j < i; ++j) {
-                const double d = glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) / (2.0 * kRadius);
+                const double d =
+                    glm::length(glm::vec2(at[i].x - at[j].x, at[i].z - at[j].z)) / (2.0 * kRadius);
                 Closest = std::min(Closest, d);
                 deep += d < 0.8;
             }
@@ -120,7 +121,7 @@ struct Figures {
     NavCrowdTimings Phases;
     // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
     double Neighbours = 0.0;
-    double Pushes = 0.0;  // ours: push-apart pushes per agent and frame
+    double Pushes = 0.0;   // ours: push-apart pushes per agent and frame
     double Crowded = 0.0;  // ours: share of the agents walking crowded
     Shape Kept;            // how well the crowd kept apart, and how near the target it got
 
@@ -303,10 +304,13 @@ int main(int argc, char** argv) {
         // `bench_nav ours|direct N`: one crowd alone, for a profiler.
         const int count = std::atoi(argv[2]);
         const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
-        std::printf("%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us, crowded %.0f%%, neighbours %.2f\n"
-                    "  kept apart: %.3f deep overlaps per agent, closest pair %.2f of touching; %.1f m from the target\n",
-                    argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate, f.Crowded * 100.0, f.Neighbours,
-                    f.Kept.DeepOverlaps, f.Kept.Closest, f.Kept.ToTarget);
+        std::printf(
+            "%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us, crowded %.0f%%, "
+            "neighbours %.2f\n"
+            "  kept apart: %.3f deep overlaps per agent, closest pair %.2f of touching; %.1f m from the "
+            "target\n",
+            argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate, f.Crowded * 100.0, f.Neighbours,
+            f.Kept.DeepOverlaps, f.Kept.Closest, f.Kept.ToTarget);
         return 0;
     }
 
@@ -352,18 +356,20 @@ int main(int argc, char** argv) {
     std::printf(
         "  (pushes: push-apart pushes per agent and frame over its rounds, from overlaps left by dtCrowd)\n");
 
-    std::printf("\nhow the crowd keeps apart (sampled once a second; deep: pairs closer than 80%% of touching):\n");
-    std::printf("  %8s %9s %12s %12s %12s %12s %12s %12s\n", "agents", "crowded", "deep/ag ours", "deep/ag dir",
-                "closest ours", "closest dir", "to target ou", "to target di");
+    std::printf(
+        "\nhow the crowd keeps apart (sampled once a second; deep: pairs closer than 80%% of touching):\n");
+    std::printf("  %8s %9s %12s %12s %12s %12s %12s %12s\n", "agents", "crowded", "deep/ag ours",
+                "deep/ag dir", "closest ours", "closest dir", "to target ou", "to target di");
     for (std::size_t i = 0; i < 4; ++i) {
         const Shape& o = oursAt[i].Kept;
         const Shape& d = directAt[i].Kept;
         std::printf("  %8d %8.0f%% %12.3f %12.3f %12.2f %12.2f %11.1fm %11.1fm\n", counts[i],
-                    oursAt[i].Crowded * 100.0, o.DeepOverlaps, d.DeepOverlaps, o.Closest, d.Closest, o.ToTarget,
-                    d.ToTarget);
+                    oursAt[i].Crowded * 100.0, o.DeepOverlaps, d.DeepOverlaps, o.Closest, d.Closest,
+                    o.ToTarget, d.ToTarget);
     }
     std::printf(
-        "  (crowded: our agents hemmed in by others, which skip avoidance and take turns at dtCrowd's step)\n");
+        "  (crowded: our agents hemmed in by others, which skip avoidance and take turns at dtCrowd's "
+        "step)\n");
 
     // Density or size? The same 2,000 agents as 8 crowds of 250: the density of 250, the memory of 2,000.
     const Figures split = Direct(mesh, 2000, 8);

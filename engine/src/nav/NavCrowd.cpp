@@ -21,10 +21,10 @@ struct NavCrowd::Agent {
     bool Queued = false;
     bool CodeMoved = false;
     bool Arrived = false;
-    bool Crowded = false;         // deep in a crowd: DetourCrowd neither avoids nor pushes for it
+    bool Crowded = false;         // hemmed in: follows its path without avoidance (NavCrowdSettings)
     bool TouchesArrived = false;  // touched an arrived agent with about the same destination
     bool PlacedByCode = false;    // moved by its owner since the last update
-    int Near = 0;                 // others within its radius of it, at the last push-apart pass
+    int Near = 0;                 // others touching it (kTouchGap) at the last push-apart pass
     glm::vec3 Destination{0.0f};
     glm::vec3 CodePosition{0.0f};
     glm::vec3 CodeFrom{0.0f};
@@ -40,7 +40,8 @@ constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTI
                                        DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION;
 // Crowded agents only follow their paths; the push-apart pass keeps them apart.
-constexpr unsigned char kCrowdedFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+constexpr unsigned char kCrowdedFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
 using Clock = std::chrono::steady_clock;
 
@@ -392,8 +393,9 @@ void NavCrowd::Update(float dt) {
         // Crowded agents take turns: in each update, every other one sits DetourCrowd's step out
         // (not one its owner just placed: it has no velocity of DetourCrowd's to go on at).
         dtCrowdAgent* ag = _crowd->getEditableAgent(i);
-        if (_settings.CrowdedTakeTurns && a.Crowded && !placed && ((static_cast<unsigned>(i) + _frame) & 1u) &&
-            ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        if (_settings.CrowdedTakeTurns && a.Crowded && !placed &&
+            ((static_cast<unsigned>(i) + _frame) & 1u) && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+            ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             ag->active = false;
             _sittingOut.push_back(i);
         }
@@ -438,7 +440,8 @@ void NavCrowd::Notice(Agent& a, int other, float otherRadius, float distance2) {
     if (distance2 > touch * touch) return;
     ++a.Near;
     const Agent& b = _agents[static_cast<std::size_t>(other)];
-    if (b.Arrived && a.HasDestination && glm::length(b.Destination - a.Destination) <= _settings.RetargetDistance)
+    if (b.Arrived && a.HasDestination &&
+        glm::length(b.Destination - a.Destination) <= _settings.RetargetDistance)
         a.TouchesArrived = true;
 }
 

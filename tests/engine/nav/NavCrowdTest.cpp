@@ -188,11 +188,13 @@ TEST(NavCrowdCrowded, APackedBlockMarchesAtPaceAndKeepsApart) {
     constexpr float kRadius = 0.35f, kSpeed = 3.5f, kSeconds = 3.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        NavCrowd crowd(mesh, {.MaxAgents = 64, .CrowdedEnter = c.CrowdedEnter, .CrowdedTakeTurns = c.TakeTurns});
+        NavCrowd crowd(mesh,
+                       {.MaxAgents = 64, .CrowdedEnter = c.CrowdedEnter, .CrowdedTakeTurns = c.TakeTurns});
         std::vector<int> agents;
         std::vector<glm::vec3> start;
         for (int i = 0; i < 40; ++i) {
-            const glm::vec3 p(-18.0f + static_cast<float>(i % 8) * 0.72f, 0.0f, 15.0f + static_cast<float>(i / 8) * 0.72f);
+            const glm::vec3 p(-18.0f + static_cast<float>(i % 8) * 0.72f, 0.0f,
+                              15.0f + static_cast<float>(i / 8) * 0.72f);
             agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
             start.push_back(crowd.Position(agents.back()));
         }
@@ -206,7 +208,8 @@ TEST(NavCrowdCrowded, APackedBlockMarchesAtPaceAndKeepsApart) {
         for (std::size_t i = 0; i < agents.size(); ++i) {
             const glm::vec3 p = crowd.Position(agents[i]);
             meanAdvance += (p.x - start[i].x) / static_cast<float>(agents.size());
-            for (std::size_t j = 0; j < i; ++j) closest = std::min(closest, DistanceXZ(p, crowd.Position(agents[j])));
+            for (std::size_t j = 0; j < i; ++j)
+                closest = std::min(closest, DistanceXZ(p, crowd.Position(agents[j])));
         }
         if (c.CrowdedEnter <= 2) {
             EXPECT_GE(mostCrowded, 20) << "the packed block should count as crowded";

@@ -84,7 +84,7 @@ struct NavCrowdTimings {
     double Separate = 0.0;   // the push-apart pass
     double Arrivals = 0.0;   // arrival checks
     int Pushes = 0;          // pushes the push-apart pass gave (an agent may get one in each round)
-    int Crowded = 0;         // agents walking deep in a crowd (see NavCrowdSettings::CrowdedEnter)
+    int Crowded = 0;         // agents walking crowded (see NavCrowdSettings::CrowdedEnter)
 };
 
 struct NavAgentParams {
@@ -173,7 +173,7 @@ private:
     std::vector<Agent> _agents;  // by crowd index
     std::vector<int> _queue;     // agents waiting for a plan, oldest first
     std::size_t _queueHead = 0;
-    std::vector<int> _codeMoved;  // agents moved by code since the last update
+    std::vector<int> _codeMoved;   // agents moved by code since the last update
     std::vector<int> _sittingOut;  // crowded agents DetourCrowd does not step this update
     unsigned _frame = 0;
     struct Push {
