@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -162,8 +163,15 @@ Figures Measure(const std::function<void(int)>& frame, const std::function<void(
     return out;
 }
 
-Figures Ours(const NavMesh& mesh, int count) {
-    NavCrowd crowd(mesh, {.MaxAgents = count + 16, .MaxAgentRadius = 0.5f});
+// Our crowd; with `crowdedHandling` off, no agent ever counts as crowded, so DetourCrowd does the
+// same work for every agent as when it is called directly and the difference is our layer's own.
+Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
+    NavCrowdSettings settings{.MaxAgents = count + 16, .MaxAgentRadius = 0.5f};
+    if (!crowdedHandling) {
+        settings.CrowdedEnter = std::numeric_limits<int>::max();
+        settings.CrowdedTakeTurns = false;
+    }
+    NavCrowd crowd(mesh, settings);
     std::vector<int> agents;
     for (const glm::vec3& p : Spawns(mesh, count))
         agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
@@ -316,12 +324,19 @@ int main(int argc, char** argv) {
 
     const Figures direct = Direct(mesh, 1000);
     const Figures ours = Ours(mesh, 1000);
+    const Figures plain = Ours(mesh, 1000, false);
     std::printf("\n1,000 agents chasing a moving target, per frame (%d frames):\n", kMeasuredFrames);
-    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "dtCrowd::update directly",
+    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "dtCrowd::update directly",
                 direct.Mean, direct.P99, direct.Max);
-    std::printf("  %-26s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd (ours)", ours.Mean,
+    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd (ours)", ours.Mean,
                 ours.P99, ours.Max);
+    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd, crowded handling off",
+                plain.Mean, plain.P99, plain.Max);
     std::printf("  ours / direct (mean): %.2fx   (goal <= 1.20x)\n", ours.Mean / direct.Mean);
+    std::printf(
+        "  ours with crowded handling off / direct (mean): %.2fx   (the same DetourCrowd work: our layer's "
+        "overhead)\n",
+        plain.Mean / direct.Mean);
 
     std::printf("\nscaling (ours; direct is dtCrowd::update alone on the same agents):\n");
     std::printf("  %8s %10s %10s %9s %12s %12s %12s %12s %11s\n", "agents", "mean us", "p99 us", "p99/mean",
@@ -386,6 +401,8 @@ int main(int argc, char** argv) {
     std::printf("\nsummary:\n");
     std::printf("  ours / direct at 1,000 agents (mean): %.2fx (goal: <= 1.20x) %s\n",
                 ours.Mean / direct.Mean, ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
+    std::printf("  the same with our crowded handling off: %.2fx (goal: <= 1.20x) %s\n",
+                plain.Mean / direct.Mean, plain.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
     std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n",
                 oursGrowth, oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
     std::printf("  dtCrowd::update used directly, per-agent cost 250->2000: %+.0f%%\n", directGrowth);
