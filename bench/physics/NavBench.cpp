@@ -403,6 +403,10 @@ int main(int argc, char** argv) {
                 ours.Mean / direct.Mean, ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
     std::printf("  the same with our crowded handling off: %.2fx (goal: <= 1.20x) %s\n",
                 plain.Mean / direct.Mean, plain.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
+    std::printf(
+        "  kept apart at 1,000 agents, pairs closer than 80%% of touching per agent: ours %.3f, crowded "
+        "handling off %.3f, direct %.3f\n",
+        ours.Kept.DeepOverlaps, plain.Kept.DeepOverlaps, direct.Kept.DeepOverlaps);
     std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n",
                 oursGrowth, oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
     std::printf("  dtCrowd::update used directly, per-agent cost 250->2000: %+.0f%%\n", directGrowth);

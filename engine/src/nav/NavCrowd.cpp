@@ -460,7 +460,8 @@ void NavCrowd::Separate() {
     // agents do not push at all there. This pass finds every overlapping pair in a grid of its own
     // and parts them (a pinned agent does not give way, an arrived one does), in up to
     // PushApartRounds rounds (the grid rebuilt for each from the parted places, stopping early once
-    // none overlap), then slides each moved agent along the mesh once so none leaves it. The
+    // none overlap), then slides each moved agent along the mesh once so none leaves it (one
+    // next to a wall slides after every round). The
     // first round also counts who touches whom, for the crowded state and for arrivals.
     const int count = static_cast<int>(_agents.size());
     _movedMark.resize(_agents.size(), 0);
@@ -487,6 +488,14 @@ void NavCrowd::Separate() {
             dtCrowdAgent* ag = _crowd->getEditableAgent(p.Agent);
             ag->npos[0] += p.By.x;
             ag->npos[2] += p.By.z;
+            // Next to a wall, slide at once: a push into the wall is then taken back before the
+            // next round, which gives the partner the whole of the parting instead of leaving
+            // the pair squeezed together against the wall.
+            if (ag->boundary.getSegmentCount() > 0) {
+                const float target[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
+                ag->corridor.movePosition(target, &_mesh.Query(), _crowd->getFilter(0));
+                dtVcopy(ag->npos, ag->corridor.getPos());
+            }
             char& moved = _movedMark[static_cast<std::size_t>(p.Agent)];
             if (!moved) _moved.push_back(p.Agent);
             moved = 1;
@@ -494,7 +503,8 @@ void NavCrowd::Separate() {
         if (_pushes.empty()) break;
     }
     // One slide along the mesh per moved agent, from where its corridor still stands (where
-    // DetourCrowd left it) to where both rounds pushed it; off the mesh, it stays put.
+    // DetourCrowd left it, or the last slide next to a wall) to where the rounds pushed it; off
+    // the mesh, it stays put.
     for (int agent : _moved) {
         dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
         const float target[3] = {ag->npos[0], ag->npos[1], ag->npos[2]};
