@@ -179,6 +179,31 @@ GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& 
     return root;
 }
 
+// A unit's bones and their animated placement, put back when the unit comes out of the pool, as
+// its animator would (these test units have none): without it a unit would die again from the
+// pose it fell into, lying in the ground.
+struct Pose {
+    struct Bone {
+        Transform* Node;
+        glm::vec3 Position;
+        glm::quat Rotation;
+    };
+    std::vector<Bone> Bones;
+
+    static void Take(Transform& node, Pose& pose) {
+        for (Transform* child : node.GetChildren()) {
+            pose.Bones.push_back({child, child->GetLocalPosition(), child->GetLocalRotation()});
+            Take(*child, pose);
+        }
+    }
+    void Restore() const {
+        for (const Bone& b : Bones) {
+            b.Node->SetLocalPosition(b.Position);
+            b.Node->SetLocalRotation(b.Rotation);
+        }
+    }
+};
+
 void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
     World::Get().Reset();
     PhysicsSystem::Reset();
@@ -187,8 +212,12 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
     ground.AddComponent<BoxCollider>(glm::vec3(120.0f, 1.0f, 120.0f));
     const auto description = RagdollComponent::LoadDescription(DescriptionFile());
     std::vector<RagdollComponent*> units;
-    for (int i = 0; i < kRagdolls; ++i)
-        units.push_back(&MakeUnit(skeleton, Spot(i)).AddComponent<RagdollComponent>(description));
+    std::vector<Pose> poses(kRagdolls);
+    for (int i = 0; i < kRagdolls; ++i) {
+        GameObject& unit = MakeUnit(skeleton, Spot(i));
+        Pose::Take(unit.GetTransform(), poses[static_cast<std::size_t>(i)]);
+        units.push_back(&unit.AddComponent<RagdollComponent>(description));
+    }
     PhysicsSystem::Step(kStep);
 
     std::vector<double> deaths, falling, resting;
@@ -212,10 +241,12 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
             if (round == 2) falling.push_back(Micros(start, Clock::now()));
         }
         if (round < 2) {
-            // Back to the pool and out again: animated, limp.
-            for (RagdollComponent* unit : units) {
-                unit->GetGameObject().SetActive(false);
-                unit->GetGameObject().SetActive(true);
+            // Back to the pool and out again: animated (standing in its pose again), limp.
+            for (int i = 0; i < kRagdolls; ++i) {
+                GameObject& unit = units[static_cast<std::size_t>(i)]->GetGameObject();
+                unit.SetActive(false);
+                unit.SetActive(true);
+                poses[static_cast<std::size_t>(i)].Restore();
             }
         }
     }
@@ -232,8 +263,9 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
         "per death  (goal <= 50 us)\n",
         Mean(deaths), Percentile(deaths, 0.99),
         static_cast<double>(allocations) / static_cast<double>(deaths.size()));
-    std::printf("  step falling %.1f us (%.1f us per ragdoll), at rest %.1f us (%.1f %%)\n", Mean(falling),
-                Mean(falling) / kRagdolls, Mean(resting), 100.0 * Mean(resting) / Mean(falling));
+    std::printf(
+        "  step falling %.1f us (%.1f us per ragdoll, goal <= 45), at rest %.1f us (%.1f %%, goal <= 5 %%)\n",
+        Mean(falling), Mean(falling) / kRagdolls, Mean(resting), 100.0 * Mean(resting) / Mean(falling));
     World::Get().Reset();
     PhysicsSystem::Reset();
 }
