@@ -13,12 +13,14 @@
 //      than free ones (see NavCrowdSettings), so the table of how well each crowd keeps apart
 //      shows what that costs in quality.
 //
+// Every crowd runs three times from the same start; each frame counts its least time (see Repeated).
 // Goals: our mean at most 1.2 × the direct one; growth no worse than linear; p99 ≤ 1.6 × mean.
 // `bench_nav ours|direct N` runs one crowd alone, for a profiler.
 
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "physics/OneCore.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -26,7 +28,6 @@
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
-#include <sched.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -144,10 +145,20 @@ double MeanNeighbours(dtCrowd& crowd) {
     return agents ? sum / agents : 0.0;
 }
 
-// Times frame(f) over the measured frames; after(f), untimed, follows each measured one.
-Figures Measure(const std::function<void(int)>& frame, const std::function<void(int)>& after) {
+// Mean, 99th percentile and worst of per-frame times.
+void Summarise(std::vector<double> us, Figures& out) {
+    out.Mean = 0.0;
+    for (double v : us) out.Mean += v / static_cast<double>(us.size());
+    std::sort(us.begin(), us.end());
+    out.P99 = us[static_cast<std::size_t>(us.size() * 0.99)];
+    out.Max = us.back();
+}
+
+// Times frame(f) over the measured frames into `us`; after(f), untimed, follows each measured one.
+Figures Measure(const std::function<void(int)>& frame, const std::function<void(int)>& after,
+                std::vector<double>& us) {
     for (int f = 0; f < kWarmupFrames; ++f) frame(f);
-    std::vector<double> us;
+    us.clear();
     us.reserve(kMeasuredFrames);
     for (int f = kWarmupFrames; f < kWarmupFrames + kMeasuredFrames; ++f) {
         const auto start = Clock::now();
@@ -156,16 +167,33 @@ Figures Measure(const std::function<void(int)>& frame, const std::function<void(
         after(f);
     }
     Figures out;
-    for (double v : us) out.Mean += v / static_cast<double>(us.size());
-    std::sort(us.begin(), us.end());
-    out.P99 = us[static_cast<std::size_t>(us.size() * 0.99)];
-    out.Max = us.back();
+    Summarise(us, out);
     return out;
+}
+
+// Runs a crowd kRuns times from the same start. The simulation is deterministic, so frame f does
+// the same work in every run; each frame counts the least time it took, so that a burst of some
+// other process on the machine is not taken for ours. The other figures come from the fastest run.
+constexpr int kRuns = 3;
+
+template <typename Run>
+Figures Repeated(Run run) {
+    std::vector<std::vector<double>> runs(kRuns);
+    Figures best;
+    for (int r = 0; r < kRuns; ++r) {
+        const Figures f = run(runs[static_cast<std::size_t>(r)]);
+        if (r == 0 || f.Mean < best.Mean) best = f;
+    }
+    std::vector<double> least = runs[0];
+    for (const std::vector<double>& us : runs)
+        for (std::size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], us[i]);
+    Summarise(least, best);
+    return best;
 }
 
 // Our crowd; with `crowdedHandling` off, no agent ever counts as crowded, so DetourCrowd does the
 // same work for every agent as when it is called directly and the difference is our layer's own.
-Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
+Figures OursOnce(const NavMesh& mesh, int count, bool crowdedHandling, std::vector<double>& us) {
     NavCrowdSettings settings{.MaxAgents = count + 16, .MaxAgentRadius = 0.5f};
     if (!crowdedHandling) {
         settings.CrowdedEnter = std::numeric_limits<int>::max();
@@ -207,7 +235,8 @@ Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
                 for (int agent : agents) at.push_back(crowd.Position(agent));
                 kept.Add(at, Target(f));
             }
-        });
+        },
+        us);
     figures.Kept = kept;
     const double n = kMeasuredFrames;
     figures.Retarget = retarget / n;
@@ -217,6 +246,10 @@ Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
     figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
                       sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
     return figures;
+}
+
+Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
+    return Repeated([&](std::vector<double>& us) { return OursOnce(mesh, count, crowdedHandling, us); });
 }
 
 dtCrowd* DirectCrowd(const NavMesh& mesh, int count) {
@@ -248,7 +281,7 @@ dtCrowd* DirectCrowd(const NavMesh& mesh, int count) {
 // dtCrowd::update called directly: `crowds` independent crowds of count / crowds agents each, on the
 // same level, all chasing the same target. One crowd is the comparison; several keep the density of
 // a small crowd while the memory touched per frame grows with the total.
-Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
+Figures DirectOnce(const NavMesh& mesh, int count, int crowds, std::vector<double>& us) {
     std::vector<dtCrowd*> all;
     for (int c = 0; c < crowds; ++c) all.push_back(DirectCrowd(mesh, count / crowds));
     double neighbours = 0.0;
@@ -277,26 +310,23 @@ Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
                     if (all[0]->getAgent(i)->active) at.push_back(glm::make_vec3(all[0]->getAgent(i)->npos));
                 kept.Add(at, Target(f));
             }
-        });
+        },
+        us);
     figures.Neighbours = neighbours / kMeasuredFrames;
     figures.Kept = kept;
     for (dtCrowd* crowd : all) dtFreeCrowd(crowd);
     return figures;
 }
 
+Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
+    return Repeated([&](std::vector<double>& us) { return DirectOnce(mesh, count, crowds, us); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // One core: the first of those we may run on, so `taskset -c N bench_nav` picks which.
-    cpu_set_t allowed;
-    int core = 0;
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        while (core < CPU_SETSIZE - 1 && !CPU_ISSET(core, &allowed)) ++core;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(core, &one);
-    const bool pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
-    if (pinned)
+    const int core = PinToOneCore();
+    if (core >= 0)
         std::printf("bench_nav (pinned to core %d)\n", core);
     else
         std::printf("bench_nav (not pinned)\n");

@@ -19,10 +19,10 @@
 #include "engine/scene/World.h"
 
 #include "../../tests/engine/physics/TestHumanoid.h"
+#include "physics/OneCore.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <sched.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -273,11 +273,11 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
 }  // namespace
 
 int main(int, char**) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    const bool pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
-    std::printf("bench_physics (%s)\n", pinned ? "pinned to one core" : "not pinned");
+    const int core = PinToOneCore();
+    if (core >= 0)
+        std::printf("bench_physics (pinned to core %d)\n", core);
+    else
+        std::printf("bench_physics (not pinned)\n");
     const auto skeleton = Physics::Testing::MakeHumanoidSkeleton();
     const auto definition = std::make_shared<Physics::RagdollDefinition>(
         Physics::RagdollDescription::Load(DescriptionFile()), skeleton);
