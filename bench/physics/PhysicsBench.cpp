@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 
 #include "../../tests/engine/physics/TestHumanoid.h"
+#include "../../tests/engine/physics/TestUnit.h"
 #include "physics/OneCore.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -161,22 +162,7 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
 }
 
 GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& spot) {
-    GameObject& root = GameObject::Create("Zombie");
-    root.GetTransform().SetPosition(glm::vec3(spot[3]));
-    root.GetTransform().SetRotation(glm::quat_cast(glm::mat3(spot)));
-    std::vector<Transform*> bones;
-    for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
-        const int parent = skeleton.Parents[i];
-        Transform* parentNode = parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
-        GameObject& bone = GameObject::Create(skeleton.Names[i], parentNode);
-        const glm::vec3 local =
-            glm::vec3(skeleton.RestModel[i][3]) -
-            (parent < 0 ? glm::vec3(0.0f)
-                        : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
-        bone.GetTransform().SetLocalPosition(local);
-        bones.push_back(&bone.GetTransform());
-    }
-    return root;
+    return Physics::Testing::MakeUnit(skeleton, glm::vec3(spot[3]), glm::quat_cast(glm::mat3(spot)));
 }
 
 // A unit's bones and their animated placement, put back when the unit comes out of the pool, as

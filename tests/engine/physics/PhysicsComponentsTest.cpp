@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/physics/TestHumanoid.h"
+#include "engine/physics/TestUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -44,23 +45,7 @@ struct SceneFixture : ::testing::Test {
 
     // A unit: a root with the humanoid's bones as a tree of objects at their rest places.
     static GameObject& MakeUnit(const glm::vec3& position) {
-        const Physics::RagdollSkeleton skeleton = Physics::Testing::MakeHumanoidSkeleton();
-        GameObject& root = GameObject::Create("Zombie");
-        root.GetTransform().SetPosition(position);
-        std::vector<Transform*> bones;
-        for (std::size_t i = 0; i < skeleton.Names.size(); ++i) {
-            const int parent = skeleton.Parents[i];
-            Transform* parentNode =
-                parent < 0 ? &root.GetTransform() : bones[static_cast<std::size_t>(parent)];
-            GameObject& bone = GameObject::Create(skeleton.Names[i], parentNode);
-            const glm::vec3 local =
-                glm::vec3(skeleton.RestModel[i][3]) -
-                (parent < 0 ? glm::vec3(0.0f)
-                            : glm::vec3(skeleton.RestModel[static_cast<std::size_t>(parent)][3]));
-            bone.GetTransform().SetLocalPosition(local);
-            bones.push_back(&bone.GetTransform());
-        }
-        return root;
+        return Physics::Testing::MakeUnit(Physics::Testing::MakeHumanoidSkeleton(), position);
     }
 
     // What a unit view does on death: bodies simulated, colliders on, a push on the push bodies.
