@@ -81,6 +81,7 @@ NavCrowd::NavCrowd(const NavMesh& mesh, const NavCrowdSettings& settings)
     _crowd->setObstacleAvoidanceParams(0, &avoidance);
     _crowd->getEditableFilter(0)->setIncludeFlags(mesh.Filter().getIncludeFlags());
     _agents.resize(static_cast<std::size_t>(settings.MaxAgents));
+    _movedMark.assign(_agents.size(), 0);
 }
 
 NavCrowd::~NavCrowd() = default;
@@ -409,7 +410,6 @@ void NavCrowd::Update(float dt) {
 
     // Those that sat out go on at the velocity DetourCrowd gave them last; the push-apart pass
     // then keeps them apart and slides them along the mesh.
-    _movedMark.resize(_agents.size(), 0);
     for (int agent : _sittingOut) {
         dtCrowdAgent* ag = _crowd->getEditableAgent(agent);
         ag->active = true;
@@ -464,7 +464,6 @@ void NavCrowd::Separate() {
     // next to a wall slides after every round). The
     // first round also counts who touches whom, for the crowded state and for arrivals.
     const int count = static_cast<int>(_agents.size());
-    _movedMark.resize(_agents.size(), 0);
     _timings.Pushes = 0;
     const int rounds = std::max(_settings.PushApartRounds, 1);
     for (int iteration = 0; iteration < rounds; ++iteration) {
