@@ -30,8 +30,8 @@ void AgentGrid::Build(float margin) {
         maxZ = std::max(maxZ, d.Z);
         largest = std::max(largest, d.Radius);
     }
-    // Cells one diameter and the margin wide; coarser when the discs are so spread out that the grid would
-    // hold many more cells than discs (memory and clearing stay O(n)).
+    // Cells one diameter and the margin wide; coarser when the discs are so spread out that the
+    // grid would hold many more cells than discs (memory and clearing stay O(n)).
     const float width = maxX - _minX, depth = maxZ - _minZ;
     float cell = std::max(2.0f * largest + std::max(margin, 0.0f), 1e-3f);
     const float most = 4.0f * static_cast<float>(discs.size()) + 64.0f;

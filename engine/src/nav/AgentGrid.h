@@ -1,8 +1,9 @@
 #pragma once
 // A uniform grid of discs on the ground plane, rebuilt from scratch each time (a counting sort,
 // O(n)), for NavCrowd's own neighbour passes. Cells are as wide as the largest diameter plus a
-// margin, so every disc within that margin of touching another lies in the 3 × 3 cells around it; discs are
-// kept sorted by cell in one compact array, so a query reads neighbouring memory instead of chasing agents.
+// margin, so every disc within that margin of touching another lies in the 3 × 3 cells around
+// it; discs are kept sorted by cell in one compact array, so a query reads neighbouring memory
+// instead of chasing agents.
 
 #include <algorithm>
 #include <cmath>
