@@ -53,8 +53,9 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     Window* window = loop.GetWindow();
 
 #if BRINDLEFORT_HAS_SCENE
-    loop.AddSystem(Phase::FixedSteps, "behaviours.FixedUpdate", [] { World::Get().RunFixedUpdate(); },
-                   FrameLoop::kOrderFixedUpdate);
+    loop.AddSystem(
+        Phase::FixedSteps, "behaviours.FixedUpdate", [] { World::Get().RunFixedUpdate(); },
+        FrameLoop::kOrderFixedUpdate);
     loop.AddSystem(Phase::Update, "behaviours.Update", [] { World::Get().RunUpdate(); });
     // RunRoutines also runs the work posted to MainThread.
     loop.AddSystem(Phase::Routines, "behaviours.Routines", [] { World::Get().RunRoutines(); });
@@ -71,12 +72,14 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
 #endif
 
 #if BRINDLEFORT_HAS_PHYSICS
-    loop.AddSystem(Phase::FixedSteps, "physics.Step",
-                   [] { Physics::PhysicsWorld::Main().Step(Time::FixedDeltaTime()); }, FrameLoop::kOrderPhysics);
+    loop.AddSystem(
+        Phase::FixedSteps, "physics.Step", [] { Physics::PhysicsWorld::Main().Step(Time::FixedDeltaTime()); },
+        FrameLoop::kOrderPhysics);
     note("physics");
 #endif
 
-    loop.AddSystem(Phase::Tweens, "tweens", [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+    loop.AddSystem(Phase::Tweens, "tweens",
+                   [] { TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
     note("tweens");
 
 #if BRINDLEFORT_HAS_ANIM
@@ -88,8 +91,8 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     Audio::Init(Application::IsHeadless() ? Audio::Backend::Silent : Audio::Backend::Automatic);
     _services->audio = true;
     // Voices keep real time, so a paused game's music plays on.
-    loop.AddSystem(Phase::LateUpdate, "audio", [] { Audio::Update(Time::UnscaledDeltaTime()); },
-                   FrameLoop::kOrderLast);
+    loop.AddSystem(
+        Phase::LateUpdate, "audio", [] { Audio::Update(Time::UnscaledDeltaTime()); }, FrameLoop::kOrderLast);
     note(Audio::IsSilent() ? "audio (silent)" : "audio");
 #endif
 
@@ -108,7 +111,8 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     ui.Install(loop);  // the event system runs even headless: scripted touches reach the buttons
 #if BRINDLEFORT_HAS_RENDER
     if (_services->renderer)
-        _services->renderer->AddOverlayPass("ui", [&ui](const OverlayContext& o) { ui.Render(o.ScreenSize); });
+        _services->renderer->AddOverlayPass("ui",
+                                            [&ui](const OverlayContext& o) { ui.Render(o.ScreenSize); });
 #endif
     note("ui");
 #endif

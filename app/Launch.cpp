@@ -71,16 +71,19 @@ void AddScreenshot(FrameLoop& loop, const LaunchOptions& options, bool& failed) 
     if (options.screenshotFile.empty()) return;
     const std::int64_t frame = options.EffectiveScreenshotFrame();
     const std::filesystem::path path = options.screenshotFile;
-    loop.AddSystem(Phase::Render, "screenshot", [frame, path, &failed] {
-        if (Time::FrameCount() != frame) return;
-        try {
-            ScreenshotHook::Take(path);
-            Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + path.string());
-        } catch (...) {
-            failed = true;
-            throw;  // the loop logs it with the system's name
-        }
-    }, FrameLoop::kOrderLast);
+    loop.AddSystem(
+        Phase::Render, "screenshot",
+        [frame, path, &failed] {
+            if (Time::FrameCount() != frame) return;
+            try {
+                ScreenshotHook::Take(path);
+                Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + path.string());
+            } catch (...) {
+                failed = true;
+                throw;  // the loop logs it with the system's name
+            }
+        },
+        FrameLoop::kOrderLast);
     // A headless run without a budget ends once the shot is taken.
     if (options.headless && options.frames == 0) loop.SetFrameBudget(frame + 1);
 }

@@ -1,6 +1,7 @@
 // The framework's two hot paths against their plain equivalents, measured in one run:
 //   - raising a listener list of 8 handlers vs calling 8 std::function<void()> from a vector
-//     (goal: at most 1.5x, and no allocation during the raise, counted by the replaced operator new of test_support_allocations);
+//     (goal: at most 1.5x, and no allocation during the raise, counted by the replaced operator new of
+//     test_support_allocations);
 //   - Injector::Inject of a cached type with 6 points vs 6 Context look-ups assigned by hand
 //     (goal: at most 2x).
 // The ratios are printed after the benchmark table.

@@ -19,8 +19,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/Light.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -40,7 +40,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -61,7 +63,8 @@ struct Workload {
         options.Effects = effects;
         options.Hud = hud;
         scene = std::make_unique<Showcase::Scene>(options);
-        if (const char* size = std::getenv("BENCH_SHADOW_SIZE")) Engine::RenderSettings::ShadowMapSize = std::atoi(size);
+        if (const char* size = std::getenv("BENCH_SHADOW_SIZE"))
+            Engine::RenderSettings::ShadowMapSize = std::atoi(size);
         if (std::getenv("BENCH_NO_SHADOWS") && Engine::Light::Sun()) Engine::Light::Sun()->Shadows = false;
     }
     ~Workload() {
@@ -71,11 +74,11 @@ struct Workload {
 };
 
 struct FrameCost {
-    double animation = 0.0;   // animators sampled and bones written
-    double collect = 0.0;     // renderers queued, palettes copied
-    double upload = 0.0;      // palette and effect uploads
-    double cameras = 0.0;     // culling, instance upload, passes (llvmpipe's vertex work included)
-    double frame = 0.0;       // the whole frame with glFinish
+    double animation = 0.0;  // animators sampled and bones written
+    double collect = 0.0;    // renderers queued, palettes copied
+    double upload = 0.0;     // palette and effect uploads
+    double cameras = 0.0;    // culling, instance upload, passes (llvmpipe's vertex work included)
+    double frame = 0.0;      // the whole frame with glFinish
 };
 
 // One frame as the loop runs it: update, animation, render, then wait for the GPU.
@@ -146,8 +149,8 @@ int main(int, char** argv) {
         int calls = Engine::UI::UISystem::Get().Render(o.ScreenSize);
         for (int i = 0; i < calls; ++i) Engine::Gl::Device::CountExternalDraw(0);
     });
-    std::printf("bench_render on %s, LP_NUM_THREADS=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                std::getenv("LP_NUM_THREADS"));
+    std::printf("bench_render on %s, LP_NUM_THREADS=%s\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), std::getenv("LP_NUM_THREADS"));
 
     // 1. Draw calls.
     if (runs(1)) {
@@ -155,9 +158,10 @@ int main(int, char** argv) {
         Workload w(300);
         Average(renderer, w, big, 10, 5);
         const auto& s = renderer.LastFrameStats();
-        std::printf("draw calls per frame, 300 zombies + props + effects + HUD at %dx%d: %u (goal <= 40), "
-                    "%u instances, %u triangles\n",
-                    big.x, big.y, s.DrawCalls, s.Instances, s.Triangles);
+        std::printf(
+            "draw calls per frame, 300 zombies + props + effects + HUD at %dx%d: %u (goal <= 40), "
+            "%u instances, %u triangles\n",
+            big.x, big.y, s.DrawCalls, s.Instances, s.Triangles);
     }
     // 2. CPU per zombie: animation + submission (collect, palette copy, upload).
     double perZombie[2] = {0, 0}, total[2] = {0, 0};
@@ -168,9 +172,10 @@ int main(int, char** argv) {
         FrameCost c = Average(renderer, w, small, 10, 30);
         total[k] = c.animation + c.collect + c.upload;
         perZombie[k] = total[k] * 1000.0 / crowds[k];
-        std::printf("CPU per frame, %4d zombies: animation %.3f ms + collect %.3f ms + upload %.3f ms = %.3f ms "
-                    "(%.2f us per zombie, goal <= 3.3); passes incl. software vertex work %.3f ms\n",
-                    crowds[k], c.animation, c.collect, c.upload, total[k], perZombie[k], c.cameras);
+        std::printf(
+            "CPU per frame, %4d zombies: animation %.3f ms + collect %.3f ms + upload %.3f ms = %.3f ms "
+            "(%.2f us per zombie, goal <= 3.3); passes incl. software vertex work %.3f ms\n",
+            crowds[k], c.animation, c.collect, c.upload, total[k], perZombie[k], c.cameras);
     }
     if (runs(2)) std::printf("CPU 1000 vs 300 zombies: %.2fx (goal <= 3.5x)\n", total[1] / total[0]);
 
@@ -196,8 +201,10 @@ int main(int, char** argv) {
             }
             empty = Median(frames);
         }
-        std::printf("frame time at 640x360, 100 zombies + props + effects + HUD: %.2f ms (goal <= 33), "
-                    "empty frame %.2f ms\n", full, empty);
+        std::printf(
+            "frame time at 640x360, 100 zombies + props + effects + HUD: %.2f ms (goal <= 33), "
+            "empty frame %.2f ms\n",
+            full, empty);
     }
     // 4. Start-up of the showcase executable.
     if (runs(4)) {
@@ -213,9 +220,10 @@ int main(int, char** argv) {
         if (wall.empty())
             std::printf("start-up: could not run %s\n", showcase.string().c_str());
         else
-            std::printf("start-up to first presented frame (showcase, 640x360, 100 zombies): %.1f ms from spawn, "
-                        "%.1f ms from main (median of %zu; goal <= 400)\n",
-                        Median(wall), Median(reported), wall.size());
+            std::printf(
+                "start-up to first presented frame (showcase, 640x360, 100 zombies): %.1f ms from spawn, "
+                "%.1f ms from main (median of %zu; goal <= 400)\n",
+                Median(wall), Median(reported), wall.size());
     }
     benchmark::DoNotOptimize(perZombie);
     return 0;

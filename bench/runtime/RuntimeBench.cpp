@@ -48,7 +48,8 @@ void BM_TweenUpdate(benchmark::State& state) {
         state.PauseTiming();
         Engine::TweenManager::Clear();
         for (float& v : values)
-            Engine::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1000.0f).SetEase(Engine::Ease::OutBack);
+            Engine::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1000.0f)
+                .SetEase(Engine::Ease::OutBack);
         Engine::TweenManager::Update(0.0f, 0.0f);  // the starts
         state.ResumeTiming();
         for (int frame = 0; frame < 60; ++frame) Engine::TweenManager::Update(1.0f / 60.0f, 1.0f / 60.0f);

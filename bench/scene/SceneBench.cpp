@@ -53,16 +53,23 @@ class Idle : public Behaviour {};  // no per-frame work
 
 struct Population {
     std::vector<Ticker*> tickers;
-    Population()
-    {
+    Population() {
         World::Get().Reset();
         for (int i = 0; i < kBehaviours; ++i) {
             GameObject& object = GameObject::Create("Unit");
             switch (i * 4 / kBehaviours) {  // created kind by kind, as a level's spawns are
-            case 0: tickers.push_back(&object.AddComponent<Ticker>()); break;
-            case 1: tickers.push_back(&object.AddComponent<TickerB>()); break;
-            case 2: tickers.push_back(&object.AddComponent<TickerC>()); break;
-            default: tickers.push_back(&object.AddComponent<TickerD>()); break;
+                case 0:
+                    tickers.push_back(&object.AddComponent<Ticker>());
+                    break;
+                case 1:
+                    tickers.push_back(&object.AddComponent<TickerB>());
+                    break;
+                case 2:
+                    tickers.push_back(&object.AddComponent<TickerC>());
+                    break;
+                default:
+                    tickers.push_back(&object.AddComponent<TickerD>());
+                    break;
             }
             object.AddComponent<Idle>();
         }
@@ -73,8 +80,7 @@ struct Population {
 
 std::size_t g_updateAllocations = 0;
 
-void WorldRunUpdate(benchmark::State& state)
-{
+void WorldRunUpdate(benchmark::State& state) {
     Population population;
     const std::size_t before = Testing::AllocationCount();
     for (auto _ : state) World::Get().RunUpdate();
@@ -84,8 +90,7 @@ void WorldRunUpdate(benchmark::State& state)
 }
 BENCHMARK(WorldRunUpdate);
 
-void PlainUpdateLoop(benchmark::State& state)
-{
+void PlainUpdateLoop(benchmark::State& state) {
     Population population;
     for (auto _ : state) {
         for (Ticker* ticker : population.tickers) ticker->Update();
@@ -111,8 +116,7 @@ public:
     int id = 0;
 };
 
-GameObject& BuildTemplate()
-{
+GameObject& BuildTemplate() {
     GameObject& root = GameObject::Create("Enemy");
     root.SetActive(false);
     Transform* parent = &root.GetTransform();
@@ -126,12 +130,12 @@ GameObject& BuildTemplate()
     return root;
 }
 
-void PoolGetRelease(benchmark::State& state)
-{
+void PoolGetRelease(benchmark::State& state) {
     World::Get().Reset();
     GameObject& prefab = BuildTemplate();
     Transform& content = GameObject::Create("Content").GetTransform();
-    auto& pool = GameObject::Create("Pool").AddComponent<Game::UI::Pool::ComponentPoolFactory>(&prefab, 4, &content);
+    auto& pool =
+        GameObject::Create("Pool").AddComponent<Game::UI::Pool::ComponentPoolFactory>(&prefab, 4, &content);
     // As in play: copies in use for a frame, so the world has learnt which hooks they skip.
     View* warm = pool.Get<View>();
     World::Get().RunFixedUpdate();
@@ -147,8 +151,7 @@ void PoolGetRelease(benchmark::State& state)
 }
 BENCHMARK(PoolGetRelease);
 
-void InstantiateDestroy(benchmark::State& state)
-{
+void InstantiateDestroy(benchmark::State& state) {
     World::Get().Reset();
     GameObject& prefab = BuildTemplate();
     Transform& content = GameObject::Create("Content").GetTransform();
@@ -166,15 +169,13 @@ BENCHMARK(InstantiateDestroy);
 // Keeps every run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
-    double Ratio(const std::string& mine, const std::string& plain) const
-    {
+    double Ratio(const std::string& mine, const std::string& plain) const {
         const auto a = times.find(mine), b = times.find(plain);
         if (a == times.end() || b == times.end() || b->second <= 0.0) return -1.0;
         return a->second / b->second;
@@ -184,8 +185,7 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
@@ -195,10 +195,12 @@ int main(int argc, char** argv)
     const double update = reporter.Ratio("WorldRunUpdate", "PlainUpdateLoop");
     const double pool = reporter.Ratio("InstantiateDestroy", "PoolGetRelease");
     if (update >= 0.0)
-        std::printf("RunUpdate vs plain loop (2,000 behaviours): %.2fx (goal <= 1.3x), allocations per run: %zu\n",
-                    update, g_updateAllocations);
+        std::printf(
+            "RunUpdate vs plain loop (2,000 behaviours): %.2fx (goal <= 1.3x), allocations per run: %zu\n",
+            update, g_updateAllocations);
     if (pool >= 0.0)
-        std::printf("pool Get+Release is %.1fx cheaper than instantiate+destroy of a 10-node tree (goal >= 10x)\n",
-                    pool);
+        std::printf(
+            "pool Get+Release is %.1fx cheaper than instantiate+destroy of a 10-node tree (goal >= 10x)\n",
+            pool);
     return 0;
 }

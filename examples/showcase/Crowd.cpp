@@ -27,11 +27,12 @@ Crowd::Crowd() {
         // A crowd's shadows are read as a whole: joint boxes cast them at a fraction of the cost.
         for (const RenderModel::Part& part : kind.Gpu->Parts()) part.MaterialPtr->ProxyShadows = true;
         kind.Controller = std::make_shared<Anim::AnimatorController>(
-            kind.Gpu->ModelPtr(), std::vector<Anim::AnimatorLayerDesc>{
-                                      {"Base",
-                                       {{"Idle", "Idle"}, {"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}},
-                                       "Walk",
-                                       1.0f}});
+            kind.Gpu->ModelPtr(),
+            std::vector<Anim::AnimatorLayerDesc>{
+                {"Base",
+                 {{"Idle", "Idle"}, {"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}},
+                 "Walk",
+                 1.0f}});
         _kinds.push_back(std::move(kind));
     }
 }
@@ -75,9 +76,9 @@ void Crowd::Update(float dt) {
         a.Angle += a.AngularSpeed * dt;
         glm::vec3 position = a.Centre + glm::vec3(std::cos(a.Angle), 0.0f, std::sin(a.Angle)) * a.Radius;
         // Walkers face along the circle; those in place face the centre.
-        glm::vec3 heading = a.AngularSpeed == 0.0f
-                                ? -glm::vec3(std::cos(a.Angle), 0.0f, std::sin(a.Angle))
-                                : glm::vec3(-std::sin(a.Angle), 0.0f, std::cos(a.Angle)) * (a.AngularSpeed > 0 ? 1.0f : -1.0f);
+        glm::vec3 heading = a.AngularSpeed == 0.0f ? -glm::vec3(std::cos(a.Angle), 0.0f, std::sin(a.Angle))
+                                                   : glm::vec3(-std::sin(a.Angle), 0.0f, std::cos(a.Angle)) *
+                                                         (a.AngularSpeed > 0 ? 1.0f : -1.0f);
         a.Root->SetPosition(position);
         a.Root->SetRotation(glm::quatLookAtLH(glm::normalize(heading), glm::vec3(0, 1, 0)));
     }

@@ -22,8 +22,8 @@ class Transform;
 namespace Showcase {
 
 struct ZombieKind {
-    std::string Model;                                    // models/<Model>.glb
-    float Speed = 1.0f;                                   // world units per second along the circle
+    std::string Model;   // models/<Model>.glb
+    float Speed = 1.0f;  // world units per second along the circle
     std::shared_ptr<const Engine::RenderModel> Gpu;
     std::shared_ptr<const Engine::Anim::AnimatorController> Controller;
 };
@@ -50,8 +50,8 @@ private:
         Engine::AnimatorComponent* Animator = nullptr;
         glm::vec3 Centre{0.0f};
         float Radius = 0.0f;
-        float Angle = 0.0f;        // radians along the circle
-        float AngularSpeed = 0.0f; // radians per second; 0 walks in place
+        float Angle = 0.0f;         // radians along the circle
+        float AngularSpeed = 0.0f;  // radians per second; 0 walks in place
     };
 
     std::vector<ZombieKind> _kinds;

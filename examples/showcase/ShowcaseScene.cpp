@@ -35,7 +35,8 @@ std::shared_ptr<const RenderModel> Model(const std::string& name) {
     return RenderModel::Get(Resources::ResolvePath("models/" + name + ".glb").string());
 }
 
-GameObject& Place(const std::string& model, glm::vec3 position, float yawDegrees, Transform* parent = nullptr) {
+GameObject& Place(const std::string& model, glm::vec3 position, float yawDegrees,
+                  Transform* parent = nullptr) {
     GameObject& object = Model(model)->Instantiate(parent);
     object.GetTransform().SetLocalPosition(position);
     object.GetTransform().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
@@ -107,9 +108,12 @@ void Scene::BuildLevel(std::uint32_t seed) {
     for (int x = -6; x < 6; ++x)
         for (int z = -6; z < 6; ++z) {
             const char* tile = "TileGrass";
-            if (x == -1 || x == 0) tile = z % 2 ? "TileAsphaltLine" : "TileAsphalt";
-            else if (z == 2) tile = "TileAsphalt";
-            else if ((x * 7 + z * 13 + int(seed)) % 5 == 0) tile = "TileDirt";
+            if (x == -1 || x == 0)
+                tile = z % 2 ? "TileAsphaltLine" : "TileAsphalt";
+            else if (z == 2)
+                tile = "TileAsphalt";
+            else if ((x * 7 + z * 13 + int(seed)) % 5 == 0)
+                tile = "TileDirt";
             Place(tile, {float(x) * 4.0f + 2.0f, 0.0f, float(z) * 4.0f + 2.0f}, 0.0f, &ground.GetTransform());
         }
     if (!_options.Props) {
@@ -119,7 +123,8 @@ void Scene::BuildLevel(std::uint32_t seed) {
     GameObject& props = ground;
     Transform* p = &props.GetTransform();
     // A yard fence behind, walls on the sides, cars and clutter where the crowd walks.
-    for (int i = -5; i <= 5; ++i) Place(i % 3 ? "FenceWood" : "FenceMetal", {float(i) * 2.0f, 0, 21.0f}, 0, p);
+    for (int i = -5; i <= 5; ++i)
+        Place(i % 3 ? "FenceWood" : "FenceMetal", {float(i) * 2.0f, 0, 21.0f}, 0, p);
     for (int i = 0; i < 4; ++i) Place("WallBrick", {-22.0f, 0, float(i) * 4.0f - 2.0f}, 90, p);
     for (int i = 0; i < 3; ++i) Place("WallConcrete", {22.0f, 0, float(i) * 4.0f + 4.0f}, 90, p);
     Place("CarSedan", {-12.0f, 0, 8.0f}, 25, p);
@@ -128,9 +133,12 @@ void Scene::BuildLevel(std::uint32_t seed) {
     const glm::vec3 crates[] = {{-6, 0, 15}, {-5, 0, 15.6f}, {-5.6f, 1, 15.2f}, {16, 0, -2}, {-16, 0, -6}};
     for (glm::vec3 c : crates) Place("Crate", c, c.x * 10.0f, p);
     const glm::vec3 barrels[] = {{5, 0, 16}, {5.9f, 0, 16.4f}, {-17, 0, 3}, {17.5f, 0, 6}, {-9, 0, -12}};
-    for (std::size_t i = 0; i < std::size(barrels); ++i) Place(i % 2 ? "BarrelToxic" : "Barrel", barrels[i], 0, p);
-    const glm::vec3 trees[] = {{-19, 0, 17}, {19, 0, 18}, {-20, 0, -14}, {20, 0, -10}, {-11, 0, 19}, {12, 0, 20}};
-    for (std::size_t i = 0; i < std::size(trees); ++i) Place(i % 2 ? "TreePine" : "TreeRound", trees[i], float(i) * 50, p);
+    for (std::size_t i = 0; i < std::size(barrels); ++i)
+        Place(i % 2 ? "BarrelToxic" : "Barrel", barrels[i], 0, p);
+    const glm::vec3 trees[] = {{-19, 0, 17}, {19, 0, 18},  {-20, 0, -14},
+                               {20, 0, -10}, {-11, 0, 19}, {12, 0, 20}};
+    for (std::size_t i = 0; i < std::size(trees); ++i)
+        Place(i % 2 ? "TreePine" : "TreeRound", trees[i], float(i) * 50, p);
     Place("StreetLight", {-3.5f, 0, 12.0f}, 90, p);
     Place("StreetLight", {3.5f, 0, -8.0f}, -90, p);
     // Nothing here moves: the whole yard is a couple of draws.
@@ -141,7 +149,7 @@ void Scene::BuildSurvivors() {
     struct Pick {
         const char* Survivor;
         const char* Weapon;
-        int Layer;   // 0 one-handed, 1 two-handed
+        int Layer;  // 0 one-handed, 1 two-handed
     };
     const Pick picks[] = {{"SurvivorRanger", "WeaponAssaultRifle", 1},
                           {"SurvivorMedic", "WeaponPistol", 0},
@@ -151,13 +159,18 @@ void Scene::BuildSurvivors() {
         auto gpu = Model(picks[i].Survivor);
         auto controller = std::make_shared<Anim::AnimatorController>(
             gpu->ModelPtr(),
-            std::vector<Anim::AnimatorLayerDesc>{
-                {"OneHanded",
-                 {{"Idle", "OneHanded_Idle"}, {"Walk", "OneHanded_Walk"}, {"Attack", "OneHanded_Attack", false, "Idle"}},
-                 "Idle", picks[i].Layer == 0 ? 1.0f : 0.0f},
-                {"TwoHanded",
-                 {{"Idle", "TwoHanded_Idle"}, {"Walk", "TwoHanded_Walk"}, {"Attack", "TwoHanded_Attack", false, "Idle"}},
-                 "Idle", picks[i].Layer == 1 ? 1.0f : 0.0f}});
+            std::vector<Anim::AnimatorLayerDesc>{{"OneHanded",
+                                                  {{"Idle", "OneHanded_Idle"},
+                                                   {"Walk", "OneHanded_Walk"},
+                                                   {"Attack", "OneHanded_Attack", false, "Idle"}},
+                                                  "Idle",
+                                                  picks[i].Layer == 0 ? 1.0f : 0.0f},
+                                                 {"TwoHanded",
+                                                  {{"Idle", "TwoHanded_Idle"},
+                                                   {"Walk", "TwoHanded_Walk"},
+                                                   {"Attack", "TwoHanded_Attack", false, "Idle"}},
+                                                  "Idle",
+                                                  picks[i].Layer == 1 ? 1.0f : 0.0f}});
         std::vector<Transform*> nodes;
         GameObject& root = CreateModelNodeTree(gpu->Model(), nullptr, &nodes);
         auto& animator = root.AddComponent<AnimatorComponent>(controller);
@@ -253,7 +266,7 @@ void Scene::BuildEffects() {
         blood.EndColor = {0.4f, 0.02f, 0.02f, 0.0f};
         auto& system = splash.AddComponent<ParticleSystem>(blood);
         system.SetMaterial(ParticleMaterial("blood", false));
-        splash.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});   // spraying upwards
+        splash.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});  // spraying upwards
         _blood.push_back(&system);
     }
 }
@@ -277,8 +290,8 @@ void Scene::BuildHud() {
         ir.SetSizeDelta({-8, -8});
         icon.SetTexture(Icons::Get(guns[i], 128));
     }
-    Text& title = UIObjects::CreateText("Title", root, "<color=#ffcc55>Brindlefort</color> renderer showcase", 30,
-                                        TextAnchor::UpperLeft);
+    Text& title = UIObjects::CreateText("Title", root, "<color=#ffcc55>Brindlefort</color> renderer showcase",
+                                        30, TextAnchor::UpperLeft);
     RectTransform& tr = *title.GetGameObject().GetComponent<RectTransform>();
     tr.SetAnchors({0, 1}, {0, 1});
     tr.SetPivot({0, 1});
@@ -295,7 +308,7 @@ void Scene::Fire(Shooter& s) {
         glm::vec3 direction = s.Root->Forward();
         b.Body->SetPosition(from);
         b.Body->SetRotation(glm::quatLookAtLH(direction, glm::vec3(0, 1, 0)));
-        b.Body->GetGameObject().SetActive(true);   // clears the trail
+        b.Body->GetGameObject().SetActive(true);  // clears the trail
         b.Velocity = direction * 28.0f;
         b.Life = 0.5f;
         break;

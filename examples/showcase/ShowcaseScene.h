@@ -26,7 +26,7 @@ struct Options {
     std::uint32_t Seed = 1;
     bool Props = true;
     bool Effects = true;
-    bool Hud = true;   // a corner HUD with weapon icons (drawn by the UI overlay)
+    bool Hud = true;  // a corner HUD with weapon icons (drawn by the UI overlay)
 };
 
 class Scene {

@@ -34,17 +34,19 @@ namespace {
 const auto g_start = std::chrono::steady_clock::now();
 
 // Takes the showcase's own options out of argv, leaving the game's for Launch.
-bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Options& options, bool& firstFrame,
-                 bool& chase) {
+bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Options& options,
+                 bool& firstFrame, bool& chase) {
     rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--agents" || arg.rfind("--agents=", 0) == 0) {
-            std::string value = arg == "--agents" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(9));
+            std::string value =
+                arg == "--agents" ? (i + 1 < argc ? argv[++i] : "") : std::string(arg.substr(9));
             char* end = nullptr;
             long n = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end || n < 0 || n > 100000) {
-                std::cerr << "showcase: --agents needs a number of zombies from 0 to 100000, not \"" << value << "\"\n";
+                std::cerr << "showcase: --agents needs a number of zombies from 0 to 100000, not \"" << value
+                          << "\"\n";
                 return false;
             }
             options.Agents = int(n);
@@ -85,12 +87,15 @@ int main(int argc, char** argv) {
         loop.AddSystem(Engine::Phase::Update, "showcase", [&] { scene->Update(Engine::Time::DeltaTime()); });
         if (chase) {
             chaseCrowd = std::make_unique<Showcase::ChaseCrowd>(options.Agents, options.Seed);
-            loop.AddSystem(Engine::Phase::Update, "chase", [&] { chaseCrowd->Update(Engine::Time::DeltaTime()); });
+            loop.AddSystem(Engine::Phase::Update, "chase",
+                           [&] { chaseCrowd->Update(Engine::Time::DeltaTime()); });
         }
         if (firstFrame)
             loop.AddSystem(Engine::Phase::Pacing, "first frame", [&loop] {
                 // Pacing runs after the frame was presented.
-                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+                double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start)
+                        .count();
                 std::printf("first-frame-ms %.1f\n", ms);
                 std::fflush(stdout);
                 loop.RequestQuit();

@@ -137,7 +137,8 @@ void CheckCharacter(Schema& schema, const Value& d) {
         schema.Number(*agent, "/NavAgent", "Radius", true, 0.01);
         schema.Number(*agent, "/NavAgent", "Height", true, 0.01);
     }
-    if (const Value* sounds = schema.Object(d, "", "Sounds", true)) schema.File(*sounds, "/Sounds", "Hit", "sound file");
+    if (const Value* sounds = schema.Object(d, "", "Sounds", true))
+        schema.File(*sounds, "/Sounds", "Hit", "sound file");
 }
 
 void CheckWeapon(Schema& schema, const Value& d) {

@@ -11,28 +11,26 @@ using Engine::GameObject;
 using Engine::Handle;
 using Engine::Transform;
 
-ComponentPoolFactory::ComponentPoolFactory(GameObject* prefab, int count, Transform* content, Transform* poolStorage)
-{
+ComponentPoolFactory::ComponentPoolFactory(GameObject* prefab, int count, Transform* content,
+                                           Transform* poolStorage) {
     Configure(prefab, count, content, poolStorage);
 }
 
-void ComponentPoolFactory::Configure(GameObject* prefab, int count, Transform* content, Transform* poolStorage)
-{
+void ComponentPoolFactory::Configure(GameObject* prefab, int count, Transform* content,
+                                     Transform* poolStorage) {
     _prefab = prefab;
     _count = count;
     _content = content;
     _poolStorage = poolStorage;
 }
 
-void ComponentPoolFactory::Awake()
-{
+void ComponentPoolFactory::Awake() {
     if (!_instances.empty()) return;
     for (int i = 0; i < _count; ++i) Get<Transform>(i);
     ReleaseAllInstances();
 }
 
-Engine::Component* ComponentPoolFactory::TakeCopy(int sublingIndex, ComponentLookup lookup)
-{
+Engine::Component* ComponentPoolFactory::TakeCopy(int sublingIndex, ComponentLookup lookup) {
     // Copies destroyed by someone else are dropped, not handed out.
     while (!_pool.empty() && !_pool.front()) _pool.pop_front();
 
@@ -57,8 +55,7 @@ Engine::Component* ComponentPoolFactory::TakeCopy(int sublingIndex, ComponentLoo
     return component;
 }
 
-void ComponentPoolFactory::ReleaseCopy(GameObject& copy)
-{
+void ComponentPoolFactory::ReleaseCopy(GameObject& copy) {
     auto found = _instanceIndex.find(&copy);
     if (found == _instanceIndex.end() || _instances[found->second].copy.Get() != &copy) return;
     const std::size_t index = found->second;
@@ -67,8 +64,7 @@ void ComponentPoolFactory::ReleaseCopy(GameObject& copy)
     RemoveInstance(index);
 }
 
-void ComponentPoolFactory::ReleaseAllInstances()
-{
+void ComponentPoolFactory::ReleaseAllInstances() {
     std::vector<Instance> instances;
     instances.swap(_instances);
     _instanceIndex.clear();
@@ -81,8 +77,7 @@ void ComponentPoolFactory::ReleaseAllInstances()
     }
 }
 
-void ComponentPoolFactory::PutInstancesToPool()
-{
+void ComponentPoolFactory::PutInstancesToPool() {
     std::deque<Handle<GameObject>> pool;
     std::unordered_set<const GameObject*> included;
     for (const Instance& instance : _instances)
@@ -94,34 +89,29 @@ void ComponentPoolFactory::PutInstancesToPool()
     _instanceIndex.clear();
 }
 
-void ComponentPoolFactory::HideUnusedInstances()
-{
+void ComponentPoolFactory::HideUnusedInstances() {
     for (const Handle<GameObject>& idle : _pool)
         if (idle) idle->SetActive(false);
 }
 
-void ComponentPoolFactory::Dispose()
-{
+void ComponentPoolFactory::Dispose() {
     ReleaseAllInstances();
     for (const Handle<GameObject>& idle : _pool)
         if (idle) Engine::Destroy(*idle);
     _pool.clear();
 }
 
-void ComponentPoolFactory::Park(GameObject& copy)
-{
+void ComponentPoolFactory::Park(GameObject& copy) {
     copy.SetActive(false);
     if (Transform* poolStorage = _poolStorage.Get()) copy.GetTransform().SetParent(poolStorage, false);
 }
 
-void ComponentPoolFactory::AddInstance(GameObject& copy)
-{
+void ComponentPoolFactory::AddInstance(GameObject& copy) {
     _instanceIndex[&copy] = _instances.size();
     _instances.push_back({Handle<GameObject>(copy), &copy});
 }
 
-void ComponentPoolFactory::RemoveInstance(std::size_t index)
-{
+void ComponentPoolFactory::RemoveInstance(std::size_t index) {
     _instanceIndex.erase(_instances[index].key);
     if (index + 1 != _instances.size()) {
         _instances[index] = _instances.back();

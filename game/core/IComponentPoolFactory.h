@@ -20,18 +20,21 @@ public:
 
     // Hands out a copy placed right after the copies already in use; its T, or nullptr when
     // the template is gone or carries no T.
-    template <class T> T* Get() { return Get<T>(CountInstances()); }
+    template <class T>
+    T* Get() {
+        return Get<T>(CountInstances());
+    }
     // Hands out a copy placed at child position `sublingIndex` under its parent.
-    template <class T> T* Get(int sublingIndex)
-    {
+    template <class T>
+    T* Get(int sublingIndex) {
         return static_cast<T*>(TakeCopy(sublingIndex, [](Engine::GameObject& copy) -> Engine::Component* {
             return copy.GetComponent<T>();
         }));
     }
     // Takes back the copy that carries `component`; a copy not handed out is ignored.
     // A null component is a caller error (std::invalid_argument).
-    template <class T> void Release(T* component)
-    {
+    template <class T>
+    void Release(T* component) {
         if (!component) throw std::invalid_argument("IComponentPoolFactory::Release: the component is null");
         ReleaseCopy(static_cast<Engine::Component&>(*component).GetGameObject());
     }

@@ -27,10 +27,14 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
@@ -41,7 +45,8 @@ void Write(LogLevel level, std::string_view message) {
     LogState& state = State();
     if (state.console) {
         FILE* out = level == LogLevel::Info ? stdout : stderr;
-        std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(out, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()),
+                     message.data());
         std::fflush(out);
     }
     if (state.file.is_open()) {
@@ -57,9 +62,7 @@ void Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
-void Exception(const std::exception& error) {
-    Write(LogLevel::Exception, error.what());
-}
+void Exception(const std::exception& error) { Write(LogLevel::Exception, error.what()); }
 
 void OpenFile(const std::filesystem::path& path) {
     LogState& state = State();

@@ -73,8 +73,6 @@ float Value() {
     return static_cast<float>(r) / static_cast<float>(1u << 24);
 }
 
-float Range(float min, float max) {
-    return min + (max - min) * Value();
-}
+float Range(float min, float max) { return min + (max - min) * Value(); }
 
 }  // namespace Engine::Random

@@ -45,7 +45,8 @@ float Camera::Aspect() const {
 }
 
 glm::vec4 Camera::PixelViewport() const {
-    glm::ivec2 size = _target ? glm::ivec2(_target->Width(), _target->Height()) : glm::ivec2(Screen::Width(), Screen::Height());
+    glm::ivec2 size = _target ? glm::ivec2(_target->Width(), _target->Height())
+                              : glm::ivec2(Screen::Width(), Screen::Height());
     return CameraView{.ViewportRect = _viewportRect}.PixelViewport(glm::max(size, glm::ivec2(1)));
 }
 

@@ -32,7 +32,9 @@ void Device::SetBlend(Blend blend) {
     g_state.blend = value;
     ++g_current.StateChanges;
     switch (blend) {
-        case Blend::Opaque: glDisable(GL_BLEND); return;
+        case Blend::Opaque:
+            glDisable(GL_BLEND);
+            return;
         case Blend::Alpha:
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -19,7 +19,8 @@ std::size_t AppendRibbon(std::vector<EffectVertex>& out, std::span<const LinePoi
     pts.clear();
     for (const LinePoint& p : points)
         if (pts.empty() || glm::distance(pts.back().Position, p.Position) > 1e-6f) pts.push_back(p);
-    if (loop && pts.size() > 2 && glm::distance(pts.front().Position, pts.back().Position) <= 1e-6f) pts.pop_back();
+    if (loop && pts.size() > 2 && glm::distance(pts.front().Position, pts.back().Position) <= 1e-6f)
+        pts.pop_back();
     if (pts.size() < 2) return 0;
 
     const std::size_t n = pts.size();

@@ -19,9 +19,9 @@ class Mesh;
 namespace Detail {
 
 struct InstanceRecord {
-    glm::vec4 Rows[3];     // world matrix, affine rows
-    glm::vec4 Extra;       // packed tint, palette base (see Shaders.h)
-    glm::vec3 Center;      // world bounding sphere
+    glm::vec4 Rows[3];  // world matrix, affine rows
+    glm::vec4 Extra;    // packed tint, palette base (see Shaders.h)
+    glm::vec3 Center;   // world bounding sphere
     float Radius;
     std::uint32_t Batch;
     std::uint32_t LayerBit;
@@ -31,7 +31,7 @@ struct Batch {
     const Mesh* MeshPtr = nullptr;
     const Material* MaterialPtr = nullptr;
     bool Skinned = false;
-    bool Rigid = false;    // skinned with every vertex on one joint
+    bool Rigid = false;  // skinned with every vertex on one joint
     bool Blended = false;
     std::vector<std::uint32_t> Records;
 };

@@ -40,8 +40,8 @@ GlContext::GlContext(int width, int height) : _size(width, height) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    _window = SDL_CreateWindow("Brindlefort offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                               height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    _window = SDL_CreateWindow("Brindlefort offscreen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!_window) {
         std::string error = SDL_GetError();
         if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -58,7 +58,8 @@ GlContext::GlContext(int width, int height) : _size(width, height) {
         std::string error = SDL_GetError();
         SDL_DestroyWindow(_window);
         if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw RenderError("GlContext: neither OpenGL 3.3 core nor OpenGL ES 3.0 is available (" + error + ")");
+        throw RenderError("GlContext: neither OpenGL 3.3 core nor OpenGL ES 3.0 is available (" + error +
+                          ")");
     }
     SDL_GL_MakeCurrent(_window, _context);
 }

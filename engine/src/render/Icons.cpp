@@ -43,7 +43,8 @@ CameraView Frame(const Icon& icon, const std::string& name) {
     for (const auto& [model, transform] : icon.Models) {
         const Bounds& b = model->GetBounds();
         for (int c = 0; c < 8; ++c) {
-            glm::vec3 corner((c & 1) ? b.Max.x : b.Min.x, (c & 2) ? b.Max.y : b.Min.y, (c & 4) ? b.Max.z : b.Min.z);
+            glm::vec3 corner((c & 1) ? b.Max.x : b.Min.x, (c & 2) ? b.Max.y : b.Min.y,
+                             (c & 4) ? b.Max.z : b.Min.z);
             glm::vec3 p = glm::vec3(transform * glm::vec4(corner, 1.0f));
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -68,7 +69,8 @@ CameraView Frame(const Icon& icon, const std::string& name) {
     view.Lens.Near = 0.01f;
     view.Lens.Far = depth * 2.0f + 2.0f;
     view.Position = centre - forward * (depth + 1.0f);
-    view.Rotation = glm::mat4(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0), glm::vec4(0, 0, 0, 1));
+    view.Rotation =
+        glm::mat4(glm::vec4(right, 0), glm::vec4(up, 0), glm::vec4(forward, 0), glm::vec4(0, 0, 0, 1));
     view.ClearColor = glm::vec4(0.0f);
     view.Target = icon.Target;
     view.CullingMask = 1u << Icons::kIconLayer;
@@ -96,7 +98,8 @@ std::shared_ptr<Texture> Icons::Get(const std::string& name, int size) {
     return Make(name, std::move(icon), size);
 }
 
-std::shared_ptr<Texture> Icons::Compose(const std::string& name, const std::vector<Placement>& parts, int size) {
+std::shared_ptr<Texture> Icons::Compose(const std::string& name, const std::vector<Placement>& parts,
+                                        int size) {
     auto found = Cache().find(name);
     if (found != Cache().end()) return found->second.Target->ColorTexture();
     Icon icon;
@@ -119,8 +122,8 @@ void Detail::QueueIcons(Renderer& renderer) {
         icon.Drawn = true;
         for (const auto& [model, transform] : icon.Models)
             for (const RenderModel::Part& part : model->Parts())
-                renderer.DrawMesh(*part.MeshPtr, *part.MaterialPtr, transform * part.RestMatrix, glm::vec4(1.0f),
-                                  Icons::kIconLayer);
+                renderer.DrawMesh(*part.MeshPtr, *part.MaterialPtr, transform * part.RestMatrix,
+                                  glm::vec4(1.0f), Icons::kIconLayer);
         renderer.AddCameraView(Frame(icon, name));
     }
 }

@@ -47,8 +47,7 @@ void Image::Set(int x, int y, glm::u8vec4 rgba) {
 Image Image::LoadPng(const std::filesystem::path& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
-    if (!data)
-        throw RenderError("Image: cannot read '" + path.string() + "': " + stbi_failure_reason());
+    if (!data) throw RenderError("Image: cannot read '" + path.string() + "': " + stbi_failure_reason());
     Image image(w, h);
     std::memcpy(image.Pixels.data(), data, image.Pixels.size());
     stbi_image_free(data);

@@ -31,8 +31,8 @@ LineRenderer::LineRenderer() : _material(DefaultMaterial()) {}
 
 void LineRenderer::SetPosition(std::size_t index, glm::vec3 position) {
     if (index >= _positions.size())
-        throw std::out_of_range("LineRenderer '" + GetName() + "': position " + std::to_string(index) + " of " +
-                                std::to_string(_positions.size()));
+        throw std::out_of_range("LineRenderer '" + GetName() + "': position " + std::to_string(index) +
+                                " of " + std::to_string(_positions.size()));
     _positions[index] = position;
 }
 

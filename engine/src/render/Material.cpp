@@ -13,7 +13,8 @@ std::atomic<std::uint32_t> g_nextMaterialId{1};
 
 Material::Material() : _id(g_nextMaterialId++) {}
 
-Material::Material(std::string name, glm::vec4 color) : Name(std::move(name)), Color(color), _id(g_nextMaterialId++) {}
+Material::Material(std::string name, glm::vec4 color)
+    : Name(std::move(name)), Color(color), _id(g_nextMaterialId++) {}
 
 std::shared_ptr<Material> Material::FromModel(const Anim::ModelMaterial& source) {
     auto material = Create(source.Name, source.BaseColor);

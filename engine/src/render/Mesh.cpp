@@ -57,15 +57,16 @@ std::uint8_t ToUnorm8(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) *
 
 void CheckLength(const std::string& name, const char* field, std::size_t length, std::size_t expected) {
     if (length != 0 && length != expected)
-        throw RenderError("Mesh '" + name + "': " + field + " has " + std::to_string(length) + " entries for " +
-                          std::to_string(expected) + " positions");
+        throw RenderError("Mesh '" + name + "': " + field + " has " + std::to_string(length) +
+                          " entries for " + std::to_string(expected) + " positions");
 }
 
 }  // namespace
 
 float Bounds::Radius() const { return glm::length(Extents()); }
 
-Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _data(data), _id(g_nextMeshId++) {
+Mesh::Mesh(const MeshData& data, std::string name)
+    : _name(std::move(name)), _data(data), _id(g_nextMeshId++) {
     const std::size_t n = data.Positions.size();
     if (n == 0 || data.Indices.empty()) throw RenderError("Mesh '" + _name + "': no triangles");
     if (data.Indices.size() % 3 != 0)
@@ -136,7 +137,8 @@ Mesh::Mesh(const MeshData& data, std::string name) : _name(std::move(name)), _da
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &_ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.Indices.size() * sizeof(std::uint32_t)),

@@ -31,7 +31,8 @@ void Face(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 outwa
     PushVertex(mesh, c, n, color);
 }
 
-void Quad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outward, glm::vec4 color) {
+void Quad(MeshData& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 outward,
+          glm::vec4 color) {
     Face(mesh, a, b, c, outward, color);
     Face(mesh, a, c, d, outward, color);
 }
@@ -59,14 +60,16 @@ void MeshBuilder::AddBox(MeshData& mesh, glm::vec3 size, glm::vec4 color, const 
     for (int i = 0; i < 8; ++i)
         corner[i] = Apply(transform, {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
     glm::vec3 centre = Apply(transform, glm::vec3(0.0f));
-    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                             {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     for (const auto& f : faces) {
         glm::vec3 a = corner[f[0]], b = corner[f[1]], c = corner[f[2]], d = corner[f[3]];
         Quad(mesh, a, b, c, d, FaceNormal(a, b, c, centre), color);
     }
 }
 
-void MeshBuilder::AddPlane(MeshData& mesh, glm::vec2 size, glm::vec4 color, int cells, const glm::mat4& transform) {
+void MeshBuilder::AddPlane(MeshData& mesh, glm::vec2 size, glm::vec4 color, int cells,
+                           const glm::mat4& transform) {
     cells = std::max(cells, 1);
     glm::vec3 up = glm::normalize(glm::vec3(transform * glm::vec4(0, 1, 0, 0)));
     for (int z = 0; z < cells; ++z)
@@ -75,8 +78,8 @@ void MeshBuilder::AddPlane(MeshData& mesh, glm::vec2 size, glm::vec4 color, int 
             float x1 = -size.x * 0.5f + size.x * float(x + 1) / float(cells);
             float z0 = -size.y * 0.5f + size.y * float(z) / float(cells);
             float z1 = -size.y * 0.5f + size.y * float(z + 1) / float(cells);
-            Quad(mesh, Apply(transform, {x0, 0, z0}), Apply(transform, {x1, 0, z0}), Apply(transform, {x1, 0, z1}),
-                 Apply(transform, {x0, 0, z1}), up, color);
+            Quad(mesh, Apply(transform, {x0, 0, z0}), Apply(transform, {x1, 0, z0}),
+                 Apply(transform, {x1, 0, z1}), Apply(transform, {x0, 0, z1}), up, color);
         }
 }
 
@@ -84,11 +87,13 @@ void MeshBuilder::AddCylinder(MeshData& mesh, float radius, float height, int si
                               const glm::mat4& transform) {
     sides = std::max(sides, 3);
     glm::vec3 centre = Apply(transform, glm::vec3(0.0f));
-    glm::vec3 top = Apply(transform, {0, height * 0.5f, 0}), bottom = Apply(transform, {0, -height * 0.5f, 0});
+    glm::vec3 top = Apply(transform, {0, height * 0.5f, 0}),
+              bottom = Apply(transform, {0, -height * 0.5f, 0});
     for (int i = 0; i < sides; ++i) {
         float a0 = glm::two_pi<float>() * float(i) / float(sides);
         float a1 = glm::two_pi<float>() * float(i + 1) / float(sides);
-        glm::vec3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius}, p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
+        glm::vec3 p0{std::cos(a0) * radius, 0, std::sin(a0) * radius},
+            p1{std::cos(a1) * radius, 0, std::sin(a1) * radius};
         glm::vec3 t0 = Apply(transform, p0 + glm::vec3(0, height * 0.5f, 0));
         glm::vec3 t1 = Apply(transform, p1 + glm::vec3(0, height * 0.5f, 0));
         glm::vec3 b0 = Apply(transform, p0 - glm::vec3(0, height * 0.5f, 0));
@@ -103,7 +108,8 @@ void MeshBuilder::AddCone(MeshData& mesh, float radius, float height, int sides,
                           const glm::mat4& transform) {
     sides = std::max(sides, 3);
     glm::vec3 centre = Apply(transform, glm::vec3(0.0f));
-    glm::vec3 apex = Apply(transform, {0, height * 0.5f, 0}), bottom = Apply(transform, {0, -height * 0.5f, 0});
+    glm::vec3 apex = Apply(transform, {0, height * 0.5f, 0}),
+              bottom = Apply(transform, {0, -height * 0.5f, 0});
     for (int i = 0; i < sides; ++i) {
         float a0 = glm::two_pi<float>() * float(i) / float(sides);
         float a1 = glm::two_pi<float>() * float(i + 1) / float(sides);

@@ -29,7 +29,9 @@ void MeshRenderer::Submit(Renderer& renderer) const {
 SkinnedMeshRenderer::SkinnedMeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
     : _mesh(std::move(mesh)), _material(std::move(material)) {}
 
-const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::AllEnabled() { return g_skinnedRenderers.Items(); }
+const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::AllEnabled() {
+    return g_skinnedRenderers.Items();
+}
 void SkinnedMeshRenderer::OnEnable() { g_skinnedRenderers.Add(this); }
 void SkinnedMeshRenderer::OnDisable() { g_skinnedRenderers.Remove(this); }
 
@@ -43,7 +45,8 @@ void SkinnedMeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     if (_mesh->IsSkinned())
-        renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint, GetGameObject().GetLayer());
+        renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint,
+                                 GetGameObject().GetLayer());
     else
         renderer.DrawMesh(*_mesh, *_material, world, _tint, GetGameObject().GetLayer());
 }

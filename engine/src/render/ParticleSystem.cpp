@@ -24,7 +24,8 @@ std::shared_ptr<Texture> SoftDot() {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
+            float dx = (float(x) + 0.5f) / float(size) * 2.0f - 1.0f,
+                  dy = (float(y) + 0.5f) / float(size) * 2.0f - 1.0f;
             float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             image.Set(x, y, {255, 255, 255, std::uint8_t(std::pow(a, 1.5f) * 255.0f)});
         }
@@ -54,7 +55,9 @@ const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() {
 
 ParticleSystem::ParticleSystem() : _material(DefaultMaterial()), _rng(g_seed += 0x9e3779b9u) {}
 
-ParticleSystem::ParticleSystem(ParticleSettings settings) : ParticleSystem() { Settings = std::move(settings); }
+ParticleSystem::ParticleSystem(ParticleSettings settings) : ParticleSystem() {
+    Settings = std::move(settings);
+}
 
 void ParticleSystem::Play(bool withChildren) {
     _playing = true;
@@ -102,7 +105,8 @@ void ParticleSystem::Emit(int count) {
         if (Settings.EmitRadius > 0.0f)
             offset = glm::vec3(next() * 2 - 1, next() * 2 - 1, next() * 2 - 1) * Settings.EmitRadius;
         _particles.push_back({origin + rotation * offset, dir * range(Settings.Speed), 0.0f,
-                              std::max(range(Settings.Lifetime), 1e-3f), range(Settings.Size), next() * 360.0f});
+                              std::max(range(Settings.Lifetime), 1e-3f), range(Settings.Size),
+                              next() * 360.0f});
     }
 }
 

@@ -7,8 +7,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Transform.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <limits>
 #include <map>
@@ -59,7 +59,8 @@ RenderModel::RenderModel(std::shared_ptr<const Anim::ModelAsset> model) : _model
             part.Skinned = n.Skin >= 0 && part.MeshPtr->IsSkinned();
             const Bounds& b = part.MeshPtr->GetBounds();
             for (int c = 0; c < 8; ++c) {
-                glm::vec3 corner((c & 1) ? b.Max.x : b.Min.x, (c & 2) ? b.Max.y : b.Min.y, (c & 4) ? b.Max.z : b.Min.z);
+                glm::vec3 corner((c & 1) ? b.Max.x : b.Min.x, (c & 2) ? b.Max.y : b.Min.y,
+                                 (c & 4) ? b.Max.z : b.Min.z);
                 glm::vec3 p3 = glm::vec3(rest[i] * glm::vec4(corner, 1.0f));
                 lo = glm::min(lo, p3);
                 hi = glm::max(hi, p3);

@@ -90,7 +90,8 @@ glm::mat4 Renderer::Impl::FitShadow(const CameraView& camera, const glm::mat4& v
     return glm::ortho(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
 }
 
-void Renderer::Impl::BuildDraws(const Frustum& frustum, std::uint32_t mask, bool shadowPass, std::vector<Draw>& draws) {
+void Renderer::Impl::BuildDraws(const Frustum& frustum, std::uint32_t mask, bool shadowPass,
+                                std::vector<Draw>& draws) {
     const auto& records = queue.Records;
     for (std::uint32_t b = 0; b < queue.Batches.size(); ++b) {
         const Batch& batch = queue.Batches[b];
@@ -106,9 +107,9 @@ void Renderer::Impl::BuildDraws(const Frustum& frustum, std::uint32_t mask, bool
     }
 }
 
-void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws,
-                                 bool shadowPass, const glm::mat4& viewProj, const glm::mat4& lightViewProj,
-                                 float normalBias, const CameraView& camera, bool shadowsOn) {
+void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws, bool shadowPass,
+                                 const glm::mat4& viewProj, const glm::mat4& lightViewProj, float normalBias,
+                                 const CameraView& camera, bool shadowsOn) {
     const SunLight& sun = RenderSettings::Sun;
     const Pipeline* current = nullptr;
     for (const Draw& d : draws) {
@@ -176,7 +177,8 @@ void Renderer::Impl::DrawEffects(const CameraView& camera, const glm::mat4& view
     SetVec3(effect->Uniform("u_CameraRight"), glm::vec3(camera.Rotation[0]));
     SetVec3(effect->Uniform("u_CameraUp"), glm::vec3(camera.Rotation[1]));
     SetVec3(effect->Uniform("u_CameraForward"), glm::vec3(camera.Rotation[2]));
-    glUniform1f(effect->Uniform("u_Orthographic"), camera.Lens.Kind == ProjectionKind::Orthographic ? 1.0f : 0.0f);
+    glUniform1f(effect->Uniform("u_Orthographic"),
+                camera.Lens.Kind == ProjectionKind::Orthographic ? 1.0f : 0.0f);
     glUniform1i(effect->Uniform("u_Albedo"), Shaders::kUnitAlbedo);
     SetVec3(effect->Uniform("u_FogColor"), RenderSettings::FogColor);
     glBindVertexArray(effectVao);
@@ -207,7 +209,8 @@ void Renderer::Impl::DrawEffects(const CameraView& camera, const glm::mat4& view
 }
 
 void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
-    glm::ivec2 targetSize = camera.Target ? glm::ivec2(camera.Target->Width(), camera.Target->Height()) : screen;
+    glm::ivec2 targetSize =
+        camera.Target ? glm::ivec2(camera.Target->Width(), camera.Target->Height()) : screen;
     glm::vec4 vp = camera.PixelViewport(targetSize);
     if (vp.z < 1.0f || vp.w < 1.0f) return;
     const float aspect = vp.z / vp.w;

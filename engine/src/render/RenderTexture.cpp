@@ -12,7 +12,8 @@ namespace Engine {
 
 RenderTexture::RenderTexture(int width, int height, int depthBits) : _width(width), _height(height) {
     if (depthBits != 0 && depthBits != 16 && depthBits != 24)
-        throw RenderError("RenderTexture: depth of " + std::to_string(depthBits) + " bits (0, 16 or 24 expected)");
+        throw RenderError("RenderTexture: depth of " + std::to_string(depthBits) +
+                          " bits (0, 16 or 24 expected)");
     _color = std::make_shared<Texture>(width, height, TextureFilter::Linear);
     _color->DebugName = "render texture " + std::to_string(width) + "x" + std::to_string(height);
 

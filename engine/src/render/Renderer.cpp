@@ -171,7 +171,9 @@ void Renderer::Render(glm::ivec2 screenSize) {
     Impl& impl = *_impl;
 
     using Clock = std::chrono::steady_clock;
-    auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
     Clock::time_point mark = Clock::now();
     std::vector<CameraView> cameras;
     Detail::CollectScene(*this, cameras);
@@ -185,9 +187,10 @@ void Renderer::Render(glm::ivec2 screenSize) {
     {
         // Effects of one material are made contiguous, so each material is one draw.
         auto& runs = impl.queue.EffectRuns;
-        std::stable_sort(runs.begin(), runs.end(), [](const Detail::EffectRun& a, const Detail::EffectRun& b) {
-            return a.MaterialPtr->Id() < b.MaterialPtr->Id();
-        });
+        std::stable_sort(runs.begin(), runs.end(),
+                         [](const Detail::EffectRun& a, const Detail::EffectRun& b) {
+                             return a.MaterialPtr->Id() < b.MaterialPtr->Id();
+                         });
         thread_local std::vector<EffectVertex> sorted;
         sorted.clear();
         sorted.reserve(impl.queue.EffectVertices.size());

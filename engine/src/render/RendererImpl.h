@@ -27,7 +27,8 @@ using Frustum = std::array<glm::vec4, 6>;
 inline Frustum FrustumOf(const glm::mat4& m) {
     glm::vec4 row[4];
     for (int r = 0; r < 4; ++r) row[r] = glm::vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
-    Frustum f = {row[3] + row[0], row[3] - row[0], row[3] + row[1], row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    Frustum f = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                 row[3] - row[1], row[3] + row[2], row[3] - row[2]};
     for (glm::vec4& p : f) p /= glm::length(glm::vec3(p));
     return f;
 }
@@ -39,18 +40,26 @@ inline bool SphereVisible(const Frustum& f, glm::vec3 c, float r) {
 }
 
 struct MeshUniforms {
-    int viewProj, lightViewProj, normalBias, palette, albedo, shadowMap, materialColor,
-        sunDirection, sunColor, ambientSky, ambientGround, cameraPosition, fogColor, fog, surface, shadowTexel;
+    int viewProj, lightViewProj, normalBias, palette, albedo, shadowMap, materialColor, sunDirection,
+        sunColor, ambientSky, ambientGround, cameraPosition, fogColor, fog, surface, shadowTexel;
 
     explicit MeshUniforms(const Gl::Program& p)
-        : viewProj(p.Uniform("u_ViewProj")), lightViewProj(p.Uniform("u_LightViewProj")),
+        : viewProj(p.Uniform("u_ViewProj")),
+          lightViewProj(p.Uniform("u_LightViewProj")),
           normalBias(p.Uniform("u_NormalBias")),
-          palette(p.Uniform("u_Palette")), albedo(p.Uniform("u_Albedo")),
-          shadowMap(p.Uniform("u_ShadowMap")), materialColor(p.Uniform("u_MaterialColor")),
-          sunDirection(p.Uniform("u_SunDirection")), sunColor(p.Uniform("u_SunColor")),
-          ambientSky(p.Uniform("u_AmbientSky")), ambientGround(p.Uniform("u_AmbientGround")),
-          cameraPosition(p.Uniform("u_CameraPosition")), fogColor(p.Uniform("u_FogColor")), fog(p.Uniform("u_Fog")),
-          surface(p.Uniform("u_Surface")), shadowTexel(p.Uniform("u_ShadowTexel")) {}
+          palette(p.Uniform("u_Palette")),
+          albedo(p.Uniform("u_Albedo")),
+          shadowMap(p.Uniform("u_ShadowMap")),
+          materialColor(p.Uniform("u_MaterialColor")),
+          sunDirection(p.Uniform("u_SunDirection")),
+          sunColor(p.Uniform("u_SunColor")),
+          ambientSky(p.Uniform("u_AmbientSky")),
+          ambientGround(p.Uniform("u_AmbientGround")),
+          cameraPosition(p.Uniform("u_CameraPosition")),
+          fogColor(p.Uniform("u_FogColor")),
+          fog(p.Uniform("u_Fog")),
+          surface(p.Uniform("u_Surface")),
+          shadowTexel(p.Uniform("u_ShadowTexel")) {}
 };
 
 struct Pipeline {
@@ -72,16 +81,18 @@ struct DataTexture {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         int needed = std::max(1, int((texels.size() + Shaders::kTextureWidth - 1) / Shaders::kTextureWidth));
-        glActiveTexture(GL_TEXTURE0 + 15);   // the scratch unit (see Texture.cpp)
+        glActiveTexture(GL_TEXTURE0 + 15);  // the scratch unit (see Texture.cpp)
         glBindTexture(GL_TEXTURE_2D, name);
         if (needed > rows) {
             rows = std::max(needed, rows * 2);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, Shaders::kTextureWidth, rows, 0, GL_RGBA, GL_FLOAT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, Shaders::kTextureWidth, rows, 0, GL_RGBA, GL_FLOAT,
+                         nullptr);
         }
         if (texels.empty()) return;
         const int full = int(texels.size() / Shaders::kTextureWidth);
         if (full > 0)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Shaders::kTextureWidth, full, GL_RGBA, GL_FLOAT, texels.data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Shaders::kTextureWidth, full, GL_RGBA, GL_FLOAT,
+                            texels.data());
         const int rest = int(texels.size() % Shaders::kTextureWidth);
         if (rest > 0)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, full, rest, 1, GL_RGBA, GL_FLOAT,
@@ -133,7 +144,8 @@ struct Renderer::Impl {
     explicit Impl(GLApi a) : api(a) {
         auto make = [&](const char* name, const char* defines) {
             Pipeline p;
-            p.program = std::make_unique<Gl::Program>(name, api, Shaders::MeshVertex, Shaders::MeshFragment, defines);
+            p.program =
+                std::make_unique<Gl::Program>(name, api, Shaders::MeshVertex, Shaders::MeshFragment, defines);
             p.uniforms = std::make_unique<MeshUniforms>(*p.program);
             return p;
         };
@@ -183,7 +195,8 @@ struct Renderer::Impl {
         if (!shadowDepth) glGenTextures(1, &shadowDepth);
         glActiveTexture(GL_TEXTURE0 + 15);
         glBindTexture(GL_TEXTURE_2D, shadowDepth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -199,18 +212,19 @@ struct Renderer::Impl {
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE)
-            throw RenderError("Renderer: shadow map of " + std::to_string(size) + " texels is not renderable");
+            throw RenderError("Renderer: shadow map of " + std::to_string(size) +
+                              " texels is not renderable");
         shadowSize = size;
     }
 
     void RenderCamera(const CameraView& camera, glm::ivec2 screen);
-    glm::mat4 FitShadow(const CameraView& camera, const glm::mat4& view, float aspect, float& texelWorld) const;
+    glm::mat4 FitShadow(const CameraView& camera, const glm::mat4& view, float aspect,
+                        float& texelWorld) const;
     void BuildDraws(const Frustum& frustum, std::uint32_t mask, bool shadowPass, std::vector<Draw>& draws);
-    void DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws,
-                     bool shadowPass, const glm::mat4& viewProj, const glm::mat4& lightViewProj, float normalBias,
+    void DrawBatches(const Pipelines& pipes, const std::vector<Draw>& draws, bool shadowPass,
+                     const glm::mat4& viewProj, const glm::mat4& lightViewProj, float normalBias,
                      const CameraView& camera, bool shadowsOn);
     void DrawEffects(const CameraView& camera, const glm::mat4& viewProj);
 };
-
 
 }  // namespace Engine

@@ -17,7 +17,7 @@ extern const char* const MeshFragment;
 extern const char* const EffectVertex;
 extern const char* const EffectFragment;
 
-constexpr int kTextureWidth = 1024;   // texels per row of the instance and palette textures
+constexpr int kTextureWidth = 1024;  // texels per row of the instance and palette textures
 constexpr int kInstanceTexels = 4;
 constexpr int kJointTexels = 3;
 

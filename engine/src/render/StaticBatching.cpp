@@ -17,8 +17,9 @@ using Look = std::tuple<float, float, float, float, const Texture*, int, bool, b
 
 Look LookOf(const Material& m, glm::vec4 tint) {
     glm::vec4 c = m.Color * tint;
-    return {c.r, c.g, c.b, c.a, m.MainTexture.get(), int(m.Blend), m.DoubleSided, m.Unlit, m.CastShadows,
-            m.ReceiveShadows, m.Fog, m.Emission};
+    return {c.r,          c.g,           c.b,     c.a,           m.MainTexture.get(),
+            int(m.Blend), m.DoubleSided, m.Unlit, m.CastShadows, m.ReceiveShadows,
+            m.Fog,        m.Emission};
 }
 
 void Append(MeshData& out, const MeshData& in, const glm::mat4& world) {
@@ -26,7 +27,8 @@ void Append(MeshData& out, const MeshData& in, const glm::mat4& world) {
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(world));
     for (std::size_t i = 0; i < in.Positions.size(); ++i) {
         out.Positions.push_back(glm::vec3(world * glm::vec4(in.Positions[i], 1.0f)));
-        out.Normals.push_back(in.Normals.empty() ? glm::vec3(0, 1, 0) : glm::normalize(normalMatrix * in.Normals[i]));
+        out.Normals.push_back(in.Normals.empty() ? glm::vec3(0, 1, 0)
+                                                 : glm::normalize(normalMatrix * in.Normals[i]));
         out.Colors.push_back(in.Colors.empty() ? glm::vec4(1.0f) : in.Colors[i]);
         out.Uvs.push_back(in.Uvs.empty() ? glm::vec2(0.0f) : in.Uvs[i]);
     }
@@ -43,7 +45,8 @@ int StaticBatching::Combine(GameObject& root) {
     std::map<Look, Group> groups;
     int merged = 0;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->IsActiveAndEnabled() || !r->GetMesh() || !r->GetMaterial() || r->GetMesh()->IsSkinned()) continue;
+        if (!r->IsActiveAndEnabled() || !r->GetMesh() || !r->GetMaterial() || r->GetMesh()->IsSkinned())
+            continue;
         Group& g = groups[LookOf(*r->GetMaterial(), r->GetTint())];
         if (!g.MaterialPtr) {
             g.MaterialPtr = std::make_shared<Material>(*r->GetMaterial());
@@ -60,7 +63,8 @@ int StaticBatching::Combine(GameObject& root) {
         GameObject& holder = GameObject::Create("Static Batch " + std::to_string(n++), &root.GetTransform());
         holder.GetTransform().SetPosition(glm::vec3(0.0f));
         holder.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
-        holder.AddComponent<MeshRenderer>(Mesh::Create(g.Data, root.GetName() + " static batch"), g.MaterialPtr);
+        holder.AddComponent<MeshRenderer>(Mesh::Create(g.Data, root.GetName() + " static batch"),
+                                          g.MaterialPtr);
     }
     return merged;
 }

@@ -25,7 +25,8 @@ constexpr int kScratchUnit = 15;
 
 Texture::Texture(int width, int height, TextureFilter filter) : _width(width), _height(height) {
     if (width <= 0 || height <= 0)
-        throw RenderError("Texture: size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
+        throw RenderError("Texture: size " + std::to_string(width) + "x" + std::to_string(height) +
+                          " is empty");
     if (!Gl::Device::HasContext()) return;
     glGenTextures(1, &_name);
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);

@@ -20,7 +20,8 @@ void TrailRenderer::Step(double now) {
     while (!_points.empty() && now - _points.front().Time > double(_time)) _points.pop_front();
     if (!Emitting) return;
     glm::vec3 p = GetTransform().GetPosition();
-    if (_points.empty() || glm::distance(_points.back().Position, p) >= MinVertexDistance) _points.push_back({p, now});
+    if (_points.empty() || glm::distance(_points.back().Position, p) >= MinVertexDistance)
+        _points.push_back({p, now});
 }
 
 std::size_t TrailRenderer::AppendGeometry(std::vector<EffectVertex>& out, double now) const {
@@ -30,7 +31,8 @@ std::size_t TrailRenderer::AppendGeometry(std::vector<EffectVertex>& out, double
     // Oldest first; a point's age sets its width and colour, fading towards the end.
     for (const Point& p : _points) {
         float age = float(std::clamp((now - p.Time) / double(_time), 0.0, 1.0));
-        points.push_back({p.Position, glm::mix(StartWidth, EndWidth, age), glm::mix(StartColor, EndColor, age)});
+        points.push_back(
+            {p.Position, glm::mix(StartWidth, EndWidth, age), glm::mix(StartColor, EndColor, age)});
     }
     // The ribbon reaches the object itself, not only the last point far enough to be kept.
     if (Emitting) points.push_back({GetTransform().GetPosition(), StartWidth, StartColor});

@@ -49,7 +49,8 @@ int Application::VSyncCount() { return g_app.vSyncCount; }
 
 void Application::SetVSyncCount(int count) {
     if (count < 0 || count > 4)
-        throw std::invalid_argument("Application::SetVSyncCount: expected 0 to 4, got " + std::to_string(count));
+        throw std::invalid_argument("Application::SetVSyncCount: expected 0 to 4, got " +
+                                    std::to_string(count));
     g_app.vSyncCount = count;
 }
 
@@ -60,7 +61,9 @@ void Application::Quit() { g_quitRequested.store(true); }
 bool Application::IsQuitRequested() { return g_quitRequested.load(); }
 bool Application::IsHeadless() { return g_app.headless; }
 const std::filesystem::path& Application::PersistentDataPath() { return g_app.persistentDataPath; }
-void Application::SetPersistentDataPath(const std::filesystem::path& path) { g_app.persistentDataPath = path; }
+void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+    g_app.persistentDataPath = path;
+}
 
 const std::string& Application::Version() {
     static const std::string version = "0.1.0";

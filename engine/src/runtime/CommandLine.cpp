@@ -14,7 +14,8 @@ T ParseNumber(std::string_view option, std::string_view text, T min) {
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw CommandLineError(std::string(option) + ": expected a whole number, got \"" + std::string(text) + "\"");
+        throw CommandLineError(std::string(option) + ": expected a whole number, got \"" + std::string(text) +
+                               "\"");
     if (value < min)
         throw CommandLineError(std::string(option) + ": must be at least " + std::to_string(min) + ", got " +
                                std::string(text));
@@ -24,13 +25,14 @@ T ParseNumber(std::string_view option, std::string_view text, T min) {
 void ParseSize(std::string_view text, LaunchOptions& options) {
     std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos)
-        throw CommandLineError("--screensize: expected WIDTHxHEIGHT (e.g. 1920x1080), got \"" + std::string(text) + "\"");
+        throw CommandLineError("--screensize: expected WIDTHxHEIGHT (e.g. 1920x1080), got \"" +
+                               std::string(text) + "\"");
     int width = ParseNumber<int>("--screensize", text.substr(0, x), 1);
     int height = ParseNumber<int>("--screensize", text.substr(x + 1), 1);
     constexpr int kLargest = 16384;
     if (width > kLargest || height > kLargest)
-        throw CommandLineError("--screensize: " + std::string(text) + " is larger than " + std::to_string(kLargest) +
-                               " pixels on a side");
+        throw CommandLineError("--screensize: " + std::string(text) + " is larger than " +
+                               std::to_string(kLargest) + " pixels on a side");
     options.width = width;
     options.height = height;
 }
@@ -68,20 +70,39 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         };
         auto path = [&]() { return std::filesystem::path(std::string(value())); };
 
-        if (name == "--fullscreen") { flag(); options.fullScreen = true; }
-        else if (name == "--windowed") { flag(); options.fullScreen = false; }
-        else if (name == "--headless") { flag(); options.headless = true; }
-        else if (name == "--version") { flag(); options.showVersion = true; }
-        else if (name == "--help" || name == "-h") { flag(); options.showHelp = true; }
-        else if (name == "--screensize") ParseSize(value(), options);
-        else if (name == "--frames") options.frames = ParseNumber<std::int64_t>(name, value(), 1);
-        else if (name == "--seed") options.seed = ParseNumber<std::uint64_t>(name, value(), 0);
-        else if (name == "--data-dir") options.dataDir = path();
-        else if (name == "--assets") options.assetsDir = path();
-        else if (name == "--log") options.logFile = path();
-        else if (name == "--screenshot") options.screenshotFile = path();
-        else if (name == "--screenshot-frame") options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
-        else throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
+        if (name == "--fullscreen") {
+            flag();
+            options.fullScreen = true;
+        } else if (name == "--windowed") {
+            flag();
+            options.fullScreen = false;
+        } else if (name == "--headless") {
+            flag();
+            options.headless = true;
+        } else if (name == "--version") {
+            flag();
+            options.showVersion = true;
+        } else if (name == "--help" || name == "-h") {
+            flag();
+            options.showHelp = true;
+        } else if (name == "--screensize")
+            ParseSize(value(), options);
+        else if (name == "--frames")
+            options.frames = ParseNumber<std::int64_t>(name, value(), 1);
+        else if (name == "--seed")
+            options.seed = ParseNumber<std::uint64_t>(name, value(), 0);
+        else if (name == "--data-dir")
+            options.dataDir = path();
+        else if (name == "--assets")
+            options.assetsDir = path();
+        else if (name == "--log")
+            options.logFile = path();
+        else if (name == "--screenshot")
+            options.screenshotFile = path();
+        else if (name == "--screenshot-frame")
+            options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
+        else
+            throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
     if (options.screenshotFrame && options.screenshotFile.empty())
         throw CommandLineError("--screenshot-frame: needs --screenshot FILE");
@@ -99,10 +120,12 @@ LaunchOptions ParseCommandLine(int argc, const char* const* argv) {
 
 std::string CommandLineUsage(std::string_view program) {
     std::string p(program);
-    return "Usage: " + p + " [options]\n"
+    return "Usage: " + p +
+           " [options]\n"
            "  --fullscreen             full-screen window\n"
            "  --windowed               windowed (default)\n"
-           "  --screensize WxH         window size in pixels, e.g. 1280x720 (landscape: a portrait size is turned)\n"
+           "  --screensize WxH         window size in pixels, e.g. 1280x720 (landscape: a portrait size is "
+           "turned)\n"
            "  --headless               no window, fixed 1/60 s frames\n"
            "  --frames N               quit after N frames\n"
            "  --seed S                 random seed (reproducible runs)\n"

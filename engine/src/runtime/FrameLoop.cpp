@@ -22,17 +22,28 @@ FrameLoop* g_current = nullptr;
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
-        case Phase::Input: return "Input";
-        case Phase::FixedSteps: return "FixedSteps";
-        case Phase::Update: return "Update";
-        case Phase::Routines: return "Routines";
-        case Phase::Tweens: return "Tweens";
-        case Phase::Animation: return "Animation";
-        case Phase::Navigation: return "Navigation";
-        case Phase::LateUpdate: return "LateUpdate";
-        case Phase::Render: return "Render";
-        case Phase::Destroy: return "Destroy";
-        case Phase::Pacing: return "Pacing";
+        case Phase::Input:
+            return "Input";
+        case Phase::FixedSteps:
+            return "FixedSteps";
+        case Phase::Update:
+            return "Update";
+        case Phase::Routines:
+            return "Routines";
+        case Phase::Tweens:
+            return "Tweens";
+        case Phase::Animation:
+            return "Animation";
+        case Phase::Navigation:
+            return "Navigation";
+        case Phase::LateUpdate:
+            return "LateUpdate";
+        case Phase::Render:
+            return "Render";
+        case Phase::Destroy:
+            return "Destroy";
+        case Phase::Pacing:
+            return "Pacing";
     }
     return "?";
 }

@@ -17,8 +17,8 @@ namespace {
 struct DeviceFinger {
     std::int64_t id = 0;
     glm::vec2 position{0.0f};
-    bool wentDown = false;   // down since the last frame (Began still to be reported)
-    bool lifted = false;     // up since the last frame
+    bool wentDown = false;  // down since the last frame (Began still to be reported)
+    bool lifted = false;    // up since the last frame
     bool cancelled = false;
     bool moved = false;
 };
@@ -59,7 +59,8 @@ int KeyIndex(KeyCode key) {
 
 bool ValidButton(int button) { return button >= 0 && button < kMouseButtonCount; }
 
-float KeyAxis(const std::array<bool, kKeyCount>& keys, KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
+float KeyAxis(const std::array<bool, kKeyCount>& keys, KeyCode negA, KeyCode negB, KeyCode posA,
+              KeyCode posB) {
     auto held = [&](KeyCode k) { return keys[static_cast<std::size_t>(k)]; };
     float value = 0.0f;
     if (held(posA) || held(posB)) value += 1.0f;
@@ -149,7 +150,8 @@ bool Input::GetKeyUp(KeyCode key) {
 }
 
 bool Input::AnyKey() {
-    return std::any_of(g_frame.snapshot.keysHeld.begin(), g_frame.snapshot.keysHeld.end(), [](bool b) { return b; });
+    return std::any_of(g_frame.snapshot.keysHeld.begin(), g_frame.snapshot.keysHeld.end(),
+                       [](bool b) { return b; });
 }
 
 float Input::GetAxisRaw(std::string_view axisName) {
@@ -163,7 +165,8 @@ float Input::StickDeadZone() { return g_deadZone; }
 
 void Input::SetStickDeadZone(float deadZone) {
     if (!(deadZone >= 0.0f && deadZone < 1.0f))
-        throw std::invalid_argument("Input::SetStickDeadZone: expected [0, 1), got " + std::to_string(deadZone));
+        throw std::invalid_argument("Input::SetStickDeadZone: expected [0, 1), got " +
+                                    std::to_string(deadZone));
     g_deadZone = deadZone;
 }
 
@@ -224,7 +227,9 @@ void Input::DeviceKey(KeyCode key, bool down) {
     (down ? g_device.keysPressed : g_device.keysReleased)[i] = true;
 }
 
-void Input::DeviceStick(glm::vec2 stick) { g_device.stick = glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f)); }
+void Input::DeviceStick(glm::vec2 stick) {
+    g_device.stick = glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f));
+}
 
 void Input::DeviceReleaseAll() {
     for (DeviceFinger& f : g_device.fingers) {

@@ -17,7 +17,8 @@ bool IsSet() { return static_cast<bool>(g_function); }
 
 void Take(const std::filesystem::path& path) {
     if (!g_function)
-        throw std::logic_error("Screenshot of \"" + path.string() + "\" asked for, but no renderer installed a screenshot function");
+        throw std::logic_error("Screenshot of \"" + path.string() +
+                               "\" asked for, but no renderer installed a screenshot function");
     g_function(path);
 }
 

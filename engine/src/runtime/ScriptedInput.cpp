@@ -10,8 +10,9 @@ namespace Engine {
 namespace {
 
 void RequireFrame(const char* what, int frame) {
-    if (frame < 0) throw std::invalid_argument(std::string("ScriptedInput::") + what + ": negative frame " +
-                                               std::to_string(frame));
+    if (frame < 0)
+        throw std::invalid_argument(std::string("ScriptedInput::") + what + ": negative frame " +
+                                    std::to_string(frame));
 }
 
 }  // namespace
@@ -41,7 +42,8 @@ void ScriptedInput::AddTouch(int frame, std::int64_t fingerId, glm::vec2 positio
 }
 
 void ScriptedInput::Drag(int start, std::int64_t fingerId, glm::vec2 from, glm::vec2 to, int frames) {
-    if (frames < 1) throw std::invalid_argument("ScriptedInput::Drag: at least 1 frame, got " + std::to_string(frames));
+    if (frames < 1)
+        throw std::invalid_argument("ScriptedInput::Drag: at least 1 frame, got " + std::to_string(frames));
     AddTouch(start, fingerId, from, TouchPhase::Began);
     for (int i = 1; i < frames; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(frames);
@@ -51,7 +53,8 @@ void ScriptedInput::Drag(int start, std::int64_t fingerId, glm::vec2 from, glm::
 }
 
 void ScriptedInput::Hold(int start, std::int64_t fingerId, glm::vec2 at, int frames) {
-    if (frames < 1) throw std::invalid_argument("ScriptedInput::Hold: at least 1 frame, got " + std::to_string(frames));
+    if (frames < 1)
+        throw std::invalid_argument("ScriptedInput::Hold: at least 1 frame, got " + std::to_string(frames));
     AddTouch(start, fingerId, at, TouchPhase::Began);
     for (int i = 1; i < frames; ++i) AddTouch(start + i, fingerId, at, TouchPhase::Stationary);
     AddTouch(start + frames, fingerId, at, TouchPhase::Ended);

@@ -69,12 +69,15 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : _offscreen(options.hidde
     }
     if (!_context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("No GL context: neither OpenGL 3.3 core nor OpenGL ES 3.0 is available (video "
-                                 "driver \"" + std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
-                                 "\"):" + failures);
+        throw std::runtime_error(
+            "No GL context: neither OpenGL 3.3 core nor OpenGL ES 3.0 is available (video "
+            "driver \"" +
+            std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+            "\"):" + failures);
     }
-    Log::Info(std::string("Window: ") + ApiName(_api) + " context on video driver \"" + SDL_GetCurrentVideoDriver() +
-              "\", drawable " + std::to_string(DrawableSize().x) + "x" + std::to_string(DrawableSize().y));
+    Log::Info(std::string("Window: ") + ApiName(_api) + " context on video driver \"" +
+              SDL_GetCurrentVideoDriver() + "\", drawable " + std::to_string(DrawableSize().x) + "x" +
+              std::to_string(DrawableSize().y));
 }
 
 bool SdlWindow::TryCreateContext(GLApi api) {

@@ -32,9 +32,7 @@ Clock g_clock;
 
 }  // namespace
 
-float Time::GameTime() {
-    return static_cast<float>(g_clock.inFixedStep ? g_clock.fixedTime : g_clock.time);
-}
+float Time::GameTime() { return static_cast<float>(g_clock.inFixedStep ? g_clock.fixedTime : g_clock.time); }
 
 float Time::DeltaTime() {
     return static_cast<float>(g_clock.inFixedStep ? g_clock.fixedDeltaTime : g_clock.deltaTime);

@@ -29,32 +29,53 @@ KeyCode KeyFromScancode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (code - SDL_SCANCODE_F1));
     switch (code) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 int MouseButtonIndex(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -81,7 +102,8 @@ public:
         if (!_ok || !SDL_IsGameController(deviceIndex)) return;
         if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
             _controllers.push_back(c);
-            Log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+            Log::Info(std::string("Gamepad connected: ") +
+                      (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
         }
     }
     void Removed(SDL_JoystickID id) {
@@ -96,8 +118,10 @@ public:
         glm::vec2 stick(0.0f);
         for (SDL_GameController* c : _controllers) {
             float x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-            float y = -SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;  // SDL's y points down
-            if (std::max(std::abs(x), std::abs(y)) > std::max(std::abs(stick.x), std::abs(stick.y))) stick = {x, y};
+            float y =
+                -SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;  // SDL's y points down
+            if (std::max(std::abs(x), std::abs(y)) > std::max(std::abs(stick.x), std::abs(stick.y)))
+                stick = {x, y};
         }
         Input::DeviceStick(stick);
     }
@@ -113,8 +137,8 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     int width = options.width, height = options.height;
     if (width < 1 || height < 1)
-        throw std::invalid_argument("WindowBackend: window size must be at least 1x1, got " + std::to_string(width) +
-                                    "x" + std::to_string(height));
+        throw std::invalid_argument("WindowBackend: window size must be at least 1x1, got " +
+                                    std::to_string(width) + "x" + std::to_string(height));
     Screen::ApplyOrientationPolicy(width, height);
     SdlWindowOptions windowOptions;
     windowOptions.title = options.title;
@@ -127,7 +151,8 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
     UpdateScreenSize();
     int displayIndex = SDL_GetWindowDisplayIndex(_window->GetSdlWindow());
     float dpi = 0.0f;
-    if (displayIndex >= 0 && SDL_GetDisplayDPI(displayIndex, &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
+    if (displayIndex >= 0 && SDL_GetDisplayDPI(displayIndex, &dpi, nullptr, nullptr) == 0)
+        Screen::SetDpi(dpi);
     Application::SetFocused(true);
 }
 
@@ -151,7 +176,8 @@ void WindowBackend::ApplyPolicy() {
     if (vsync != _appliedVSync) {
         // Drivers without swap control never wait for the blank, so refusing "off" is no news.
         if (!_window->SetSwapInterval(vsync) && vsync > 0)
-            Log::Warning("Vertical sync " + std::to_string(vsync) + " refused by the driver: " + SDL_GetError());
+            Log::Warning("Vertical sync " + std::to_string(vsync) +
+                         " refused by the driver: " + SDL_GetError());
         _appliedVSync = vsync;
     }
     int width = 0, height = 0;
@@ -170,32 +196,43 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
     auto toPixels = [&](int x, int y) {
         float sx = window.x > 0 ? static_cast<float>(drawable.x) / static_cast<float>(window.x) : 1.0f;
         float sy = window.y > 0 ? static_cast<float>(drawable.y) / static_cast<float>(window.y) : 1.0f;
-        return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+        return glm::vec2(static_cast<float>(x) * sx,
+                         static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
     };
     // Touch positions come normalised to [0, 1] from the top-left.
     auto fingerPixels = [&](float x, float y) {
         return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y));
     };
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocused(true); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::SetFocused(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     Application::SetFocused(false);
                     Input::DeviceReleaseAll();  // keys released elsewhere would otherwise stick
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            Input::DeviceTouch(static_cast<std::int64_t>(e.tfinger.fingerId), fingerPixels(e.tfinger.x, e.tfinger.y),
-                               e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+            Input::DeviceTouch(static_cast<std::int64_t>(e.tfinger.fingerId),
+                               fingerPixels(e.tfinger.x, e.tfinger.y), e.type == SDL_FINGERDOWN,
+                               e.type == SDL_FINGERUP);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) Input::DeviceMouseMove(toPixels(e.motion.x, e.motion.y));
@@ -215,10 +252,17 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
         case SDL_KEYUP:
             Input::DeviceKey(KeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
-        case SDL_CONTROLLERDEVICEADDED: _gamepads->Added(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: _gamepads->Removed(e.cdevice.which); break;
-        case SDL_CONTROLLERAXISMOTION: _gamepads->UpdateStick(); break;
-        default: break;
+        case SDL_CONTROLLERDEVICEADDED:
+            _gamepads->Added(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            _gamepads->Removed(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            _gamepads->UpdateStick();
+            break;
+        default:
+            break;
     }
 }
 
@@ -228,7 +272,8 @@ bool WindowBackend::PumpEvents() {
     while (SDL_PollEvent(&event)) HandleEvent(&event, quit);
     // Out of focus without running in the background: wait for the focus (or a quit) instead of
     // running frames.
-    while (!quit && !Application::IsFocused() && !Application::RunInBackground() && !Application::IsQuitRequested()) {
+    while (!quit && !Application::IsFocused() && !Application::RunInBackground() &&
+           !Application::IsQuitRequested()) {
         if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event, quit);
         _nextFrameTime = SecondsNow();
     }
@@ -240,7 +285,8 @@ double WindowBackend::Now() { return SecondsNow(); }
 
 double WindowBackend::BeginFrame() {
     double now = SecondsNow();
-    double delta = _lastFrameStart < 0.0 ? 1.0 / std::max(Application::TargetFrameRate(), 60) : now - _lastFrameStart;
+    double delta =
+        _lastFrameStart < 0.0 ? 1.0 / std::max(Application::TargetFrameRate(), 60) : now - _lastFrameStart;
     _lastFrameStart = now;
     return delta;
 }

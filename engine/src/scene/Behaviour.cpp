@@ -6,8 +6,7 @@
 
 namespace Engine {
 
-Behaviour::~Behaviour()
-{
+Behaviour::~Behaviour() {
     // Normally the world has let go already (OnComponentDestroy); this covers objects freed
     // without their hooks (scene teardown at exit).
     World& world = World::Get();
@@ -15,15 +14,13 @@ Behaviour::~Behaviour()
     world.StopRoutines(*this);
 }
 
-void Behaviour::SetEnabled(bool enabled)
-{
+void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     Refresh();
 }
 
-void Behaviour::OnAttached()
-{
+void Behaviour::OnAttached() {
     World& world = World::Get();
     if (world._buildDepth > 0) {
         _awaitingBuild = true;
@@ -33,23 +30,20 @@ void Behaviour::OnAttached()
     Refresh();
 }
 
-void Behaviour::OnHierarchyActiveChanged()
-{
+void Behaviour::OnHierarchyActiveChanged() {
     // Routines belong to the object's activity, not to the enabled flag.
     if (!GetGameObject().ActiveInHierarchy()) World::Get().StopRoutines(*this);
     Refresh();
 }
 
-void Behaviour::OnComponentDestroy()
-{
+void Behaviour::OnComponentDestroy() {
     _destroyed = true;
     Refresh();
     World::Get().StopRoutines(*this);
     if (_awake) OnDestroy();
 }
 
-void Behaviour::Refresh()
-{
+void Behaviour::Refresh() {
     if (_awaitingBuild) return;
     const bool active = !_destroyed && GetGameObject().ActiveInHierarchy();
     if (active && !_awake) {
@@ -71,29 +65,25 @@ void Behaviour::Refresh()
 
 // The base hooks run only for behaviours that do not override them: such a behaviour leaves
 // the hook's per-frame list for good after the first call.
-void Behaviour::Update()
-{
+void Behaviour::Update() {
     _skippedHooks |= kUpdate;
     World& world = World::Get();
     world.RemoveFromList(world._update, *this, &Behaviour::_updateSlot);
 }
 
-void Behaviour::LateUpdate()
-{
+void Behaviour::LateUpdate() {
     _skippedHooks |= kLateUpdate;
     World& world = World::Get();
     world.RemoveFromList(world._lateUpdate, *this, &Behaviour::_lateUpdateSlot);
 }
 
-void Behaviour::FixedUpdate()
-{
+void Behaviour::FixedUpdate() {
     _skippedHooks |= kFixedUpdate;
     World& world = World::Get();
     world.RemoveFromList(world._fixedUpdate, *this, &Behaviour::_fixedUpdateSlot);
 }
 
-RoutineId Behaviour::StartRoutine(Routine routine)
-{
+RoutineId Behaviour::StartRoutine(Routine routine) {
     if (!GetGameObject().ActiveInHierarchy() || _destroyed)
         throw std::logic_error("Behaviour::StartRoutine: '" + GetGameObject().GetName() +
                                "' is not active in the hierarchy");

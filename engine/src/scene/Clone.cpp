@@ -14,8 +14,7 @@ namespace Engine {
 
 namespace {
 
-std::string TypeName(const std::type_info& type)
-{
+std::string TypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                 std::free);
@@ -35,14 +34,14 @@ public:
 // Copies `original` and its subtree under `parent`; fills `map` and `copies` (every copied
 // component, in tree order).
 GameObject& TreeCloner::CloneTree(const GameObject& original, Transform* parent, CloneMap& map,
-                                  std::vector<Component*>& copies)
-{
+                                  std::vector<Component*>& copies) {
     GameObject& copy = GameObject::Create(original.GetName(), parent);
     copy._activeSelf = original._activeSelf;
     copy._activeInHierarchy = copy._activeSelf && (!parent || parent->GetGameObject().ActiveInHierarchy());
     copy._layer = original._layer;
     const Transform& from = original.GetTransform();
-    copy.GetTransform().SetLocalPlacement(from.GetLocalPosition(), from.GetLocalRotation(), from.GetLocalScale());
+    copy.GetTransform().SetLocalPlacement(from.GetLocalPosition(), from.GetLocalRotation(),
+                                          from.GetLocalScale());
     map.Add(original, copy);
     map.Add(from, copy.GetTransform());
 
@@ -63,8 +62,7 @@ GameObject& TreeCloner::CloneTree(const GameObject& original, Transform* parent,
 }
 
 GameObject& TreeCloner::Instantiate(const GameObject& original, Transform* parent, const glm::vec3* position,
-                                    const glm::quat* rotation, CloneMap& map)
-{
+                                    const glm::quat* rotation, CloneMap& map) {
     BuildScope scope;
     std::vector<Component*> copies;
     Handle<GameObject> root;
@@ -89,21 +87,18 @@ GameObject& TreeCloner::Instantiate(const GameObject& original, Transform* paren
     return *root;
 }
 
-GameObject& Instantiate(const GameObject& original, Transform* parent)
-{
+GameObject& Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     return TreeCloner::Instantiate(original, parent, nullptr, nullptr, map);
 }
 
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent)
-{
+                        Transform* parent) {
     CloneMap map;
     return TreeCloner::Instantiate(original, parent, &position, &rotation, map);
 }
 
-GameObject& InstantiateMapped(const Component& original, Transform* parent, CloneMap& map)
-{
+GameObject& InstantiateMapped(const Component& original, Transform* parent, CloneMap& map) {
     return TreeCloner::Instantiate(original.GetGameObject(), parent, nullptr, nullptr, map);
 }
 

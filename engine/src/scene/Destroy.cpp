@@ -10,8 +10,7 @@ namespace Engine {
 
 namespace {
 
-void CollectSubtree(GameObject& root, std::vector<Handle<GameObject>>& out)
-{
+void CollectSubtree(GameObject& root, std::vector<Handle<GameObject>>& out) {
     std::vector<Transform*> nodes{&root.GetTransform()};
     for (std::size_t i = 0; i < nodes.size(); ++i)
         nodes.insert(nodes.end(), nodes[i]->GetChildren().begin(), nodes[i]->GetChildren().end());
@@ -20,15 +19,13 @@ void CollectSubtree(GameObject& root, std::vector<Handle<GameObject>>& out)
 
 }  // namespace
 
-void Destroy(GameObject& object)
-{
+void Destroy(GameObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
     World::Get()._destroyQueue.emplace_back(static_cast<Object*>(&object));
 }
 
-void Destroy(Component& component)
-{
+void Destroy(Component& component) {
     if (dynamic_cast<Transform*>(&component))
         throw std::invalid_argument("Destroy: the Transform of '" + component.GetGameObject().GetName() +
                                     "' cannot be destroyed; destroy the GameObject instead");
@@ -39,8 +36,7 @@ void Destroy(Component& component)
 
 void DestroyImmediate(GameObject& object) { World::Get().DestroyNow(object); }
 
-void World::FlushDestroyed()
-{
+void World::FlushDestroyed() {
     // OnDestroy may destroy more; that goes in this flush too.
     while (!_destroyQueue.empty()) {
         std::vector<Handle<Object>> batch;
@@ -56,8 +52,7 @@ void World::FlushDestroyed()
     }
 }
 
-void World::DestroyNow(GameObject& object)
-{
+void World::DestroyNow(GameObject& object) {
     Handle<GameObject> root(&object);
     std::vector<Handle<GameObject>> subtree;
     CollectSubtree(object, subtree);
@@ -91,8 +86,7 @@ void World::DestroyNow(GameObject& object)
     }
 }
 
-void World::DestroyComponentNow(Component& component)
-{
+void World::DestroyComponentNow(Component& component) {
     Handle<Component> handle(&component);
     component.OnComponentDestroy();
     if (!handle) return;

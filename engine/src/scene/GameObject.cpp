@@ -5,8 +5,7 @@
 
 namespace Engine {
 
-GameObject& GameObject::Create(std::string name, Transform* parent)
-{
+GameObject& GameObject::Create(std::string name, Transform* parent) {
     World& world = World::Get();
     Scene& scene = parent ? parent->GetGameObject().GetScene() : world.ActiveScene();
     std::unique_ptr<GameObject> object(new GameObject(std::move(name), scene));
@@ -24,11 +23,11 @@ GameObject& GameObject::Create(std::string name, Transform* parent)
     return created;
 }
 
-GameObject* GameObject::Find(std::string_view path)
-{
+GameObject* GameObject::Find(std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     std::vector<Scene*> scenes{&SceneManager::GetActiveScene()};
     for (std::size_t i = 0; i < SceneManager::GetSceneCount(); ++i)
         if (&SceneManager::GetSceneAt(i) != scenes.front()) scenes.push_back(&SceneManager::GetSceneAt(i));
@@ -41,8 +40,7 @@ GameObject* GameObject::Find(std::string_view path)
     return nullptr;
 }
 
-GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene)
-{
+GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     transform->SetName(GetName());
@@ -50,16 +48,14 @@ GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name))
     _components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject()
-{
+GameObject::~GameObject() {
     // Components go last-added first; the Transform, added first, goes last.
     while (!_components.empty()) _components.pop_back();
 }
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 
-void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner)
-{
+void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
     component->_gameObject = this;
     component->_cloner = cloner;
     if (component->GetName().empty()) component->SetName(GetName());  // named after its object
@@ -69,15 +65,13 @@ void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner 
     attached.OnAttached();
 }
 
-void GameObject::SetActive(bool active)
-{
+void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
     ApplyActivityChange();
 }
 
-void GameObject::ApplyActivityChange()
-{
+void GameObject::ApplyActivityChange() {
     // The flipped objects are collected on a stack shared with nested calls (a hook may flip
     // more): a nested call appends past this call's range and trims back to its own start.
     std::vector<Handle<GameObject>>& flipped = World::Get()._activityScratch;
@@ -96,14 +90,14 @@ void GameObject::ApplyActivityChange()
     flipped.resize(begin);
 }
 
-void GameObject::RefreshActiveInHierarchy(std::vector<Handle<GameObject>>& flipped)
-{
+void GameObject::RefreshActiveInHierarchy(std::vector<Handle<GameObject>>& flipped) {
     const Transform* parent = _transform->GetParent();
     const bool active = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
     if (active == _activeInHierarchy) return;  // the children's inputs did not change either
     _activeInHierarchy = active;
     flipped.emplace_back(this);
-    for (Transform* child : _transform->GetChildren()) child->GetGameObject().RefreshActiveInHierarchy(flipped);
+    for (Transform* child : _transform->GetChildren())
+        child->GetGameObject().RefreshActiveInHierarchy(flipped);
 }
 
 }  // namespace Engine

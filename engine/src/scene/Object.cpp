@@ -5,8 +5,7 @@ namespace Engine {
 std::vector<std::uint32_t> Object::s_generations;
 std::vector<std::uint32_t> Object::s_freeSlots;
 
-Object::Object()
-{
+Object::Object() {
     if (!s_freeSlots.empty()) {
         _slot = s_freeSlots.back();
         s_freeSlots.pop_back();
@@ -23,8 +22,7 @@ Object::Object(const Object& other) : Object() { _name = other._name; }
 
 Object::~Object() { Kill(); }
 
-void Object::Kill()
-{
+void Object::Kill() {
     if (!Exists()) return;
     ++s_generations[_slot];
     s_freeSlots.push_back(_slot);

@@ -16,20 +16,18 @@ struct Registry {
     std::map<std::string, PrefabDefinition> definitions;
 };
 
-Registry& GetRegistry()
-{
+Registry& GetRegistry() {
     static Registry registry;
     return registry;
 }
 
-std::string Describe(const PrefabDefinition& definition)
-{
-    return "Prefab '" + definition.name + "'" + (definition.source.empty() ? "" : " (" + definition.source + ")");
+std::string Describe(const PrefabDefinition& definition) {
+    return "Prefab '" + definition.name + "'" +
+           (definition.source.empty() ? "" : " (" + definition.source + ")");
 }
 
 GameObject& InstantiateNamed(const std::string& prefab, Transform* parent, const glm::vec3* position,
-                             const glm::quat* rotation)
-{
+                             const glm::quat* rotation) {
     const PrefabDefinition& definition = Prefabs::Get(prefab);
     Registry& registry = GetRegistry();
     auto factory = registry.factories.find(definition.kind);
@@ -51,22 +49,23 @@ GameObject& InstantiateNamed(const std::string& prefab, Transform* parent, const
 
 }  // namespace
 
-void Prefabs::RegisterFactory(const std::string& kind, PrefabFactory factory)
-{
-    if (!factory) throw std::invalid_argument("Prefabs::RegisterFactory: empty factory for kind '" + kind + "'");
+void Prefabs::RegisterFactory(const std::string& kind, PrefabFactory factory) {
+    if (!factory)
+        throw std::invalid_argument("Prefabs::RegisterFactory: empty factory for kind '" + kind + "'");
     GetRegistry().factories[kind] = std::move(factory);
 }
 
 bool Prefabs::HasFactory(const std::string& kind) { return GetRegistry().factories.contains(kind); }
 
-void Prefabs::Define(const std::string& name, const std::string& kind, nlohmann::json data, const std::string& source)
-{
-    if (name.empty()) throw std::invalid_argument("Prefabs::Define: empty prefab name" + (source.empty() ? "" : " in " + source));
+void Prefabs::Define(const std::string& name, const std::string& kind, nlohmann::json data,
+                     const std::string& source) {
+    if (name.empty())
+        throw std::invalid_argument("Prefabs::Define: empty prefab name" +
+                                    (source.empty() ? "" : " in " + source));
     GetRegistry().definitions[name] = PrefabDefinition{name, kind, std::move(data), source};
 }
 
-int Prefabs::LoadDirectory(const std::filesystem::path& directory)
-{
+int Prefabs::LoadDirectory(const std::filesystem::path& directory) {
     std::error_code error;
     if (!std::filesystem::is_directory(directory, error))
         throw std::runtime_error("Prefabs::LoadDirectory: " + directory.string() + " is not a directory");
@@ -92,28 +91,24 @@ int Prefabs::LoadDirectory(const std::filesystem::path& directory)
 
 bool Prefabs::Has(const std::string& name) { return GetRegistry().definitions.contains(name); }
 
-const PrefabDefinition& Prefabs::Get(const std::string& name)
-{
+const PrefabDefinition& Prefabs::Get(const std::string& name) {
     Registry& registry = GetRegistry();
     auto found = registry.definitions.find(name);
     if (found == registry.definitions.end()) throw std::out_of_range("Prefab '" + name + "' is not defined");
     return found->second;
 }
 
-void Prefabs::Clear()
-{
+void Prefabs::Clear() {
     GetRegistry().factories.clear();
     GetRegistry().definitions.clear();
 }
 
-GameObject& Instantiate(const std::string& prefab, Transform* parent)
-{
+GameObject& Instantiate(const std::string& prefab, Transform* parent) {
     return InstantiateNamed(prefab, parent, nullptr, nullptr);
 }
 
 GameObject& Instantiate(const std::string& prefab, const glm::vec3& position, const glm::quat& rotation,
-                        Transform* parent)
-{
+                        Transform* parent) {
     return InstantiateNamed(prefab, parent, &position, &rotation);
 }
 

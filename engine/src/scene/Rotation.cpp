@@ -8,8 +8,7 @@ namespace Engine::Rotation {
 namespace {
 
 // Degrees in [0, 360), with values a rounding step below 360 read as 0.
-float WrapDegrees(float degrees)
-{
+float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
     if (wrapped >= 360.0f - 1e-4f) wrapped = 0.0f;
@@ -18,8 +17,7 @@ float WrapDegrees(float degrees)
 
 }  // namespace
 
-glm::quat Euler(const glm::vec3& degrees)
-{
+glm::quat Euler(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
     const glm::quat x = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat y = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
@@ -28,8 +26,7 @@ glm::quat Euler(const glm::vec3& degrees)
 }
 
 // Inverse of Euler: M = Ry * Rx * Rz, so M[1][2] = -sin(x).
-glm::vec3 EulerAngles(const glm::quat& rotation)
-{
+glm::vec3 EulerAngles(const glm::quat& rotation) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     auto at = [&m](int row, int column) { return m[column][row]; };  // glm is column-major
     const float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
@@ -47,8 +44,7 @@ glm::vec3 EulerAngles(const glm::quat& rotation)
     return {WrapDegrees(degrees.x), WrapDegrees(degrees.y), WrapDegrees(degrees.z)};
 }
 
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up)
-{
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
     const glm::vec3 direction = glm::normalize(forward);
     glm::vec3 upHint = glm::dot(up, up) > 1e-12f ? glm::normalize(up) : glm::vec3(0, 1, 0);
@@ -59,21 +55,18 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up)
     return glm::normalize(glm::quatLookAtLH(direction, upHint));
 }
 
-float Angle(const glm::quat& a, const glm::quat& b)
-{
+float Angle(const glm::quat& a, const glm::quat& b) {
     const float dot = std::min(std::abs(glm::dot(a, b)), 1.0f);
     return dot > 1.0f - 1e-6f ? 0.0f : glm::degrees(std::acos(dot) * 2.0f);
 }
 
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees)
-{
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     const float angle = Angle(from, to);
     if (angle == 0.0f) return to;
     return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
-float DeltaAngle(float from, float to)
-{
+float DeltaAngle(float from, float to) {
     float delta = std::fmod(to - from, 360.0f);
     if (delta <= -180.0f) delta += 360.0f;
     if (delta > 180.0f) delta -= 360.0f;

@@ -2,8 +2,7 @@
 
 namespace Engine {
 
-bool Routine::Step(Handle handle)
-{
+bool Routine::Step(Handle handle) {
     promise_type& promise = handle.promise();
     if (promise.inner) {
         if (!Step(promise.inner)) return false;
@@ -18,8 +17,7 @@ bool Routine::Step(Handle handle)
     return handle.done();
 }
 
-bool Routine::Awaiter::await_suspend(Handle outer)
-{
+bool Routine::Awaiter::await_suspend(Handle outer) {
     // The inner routine's first step runs now, as if it had been started here.
     outer.promise().inner = inner;
     bool finished = false;

@@ -7,12 +7,11 @@
 
 namespace Engine {
 
-void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder builder)
-{
+void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     World& world = World::Get();
     if (buildIndex < 0)
-        throw std::invalid_argument("SceneManager::RegisterScene: '" + name + "' has a negative build index " +
-                                    std::to_string(buildIndex));
+        throw std::invalid_argument("SceneManager::RegisterScene: '" + name +
+                                    "' has a negative build index " + std::to_string(buildIndex));
     if (world._buildList.contains(buildIndex))
         throw std::invalid_argument("SceneManager::RegisterScene: build index " + std::to_string(buildIndex) +
                                     " is taken by '" + world._buildList[buildIndex].name + "', cannot add '" +
@@ -22,8 +21,7 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder 
 
 int SceneManager::GetSceneCountInBuildSettings() { return static_cast<int>(World::Get()._buildList.size()); }
 
-AsyncOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
-{
+AsyncOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     World& world = World::Get();
     if (!world._buildList.contains(buildIndex))
         throw std::out_of_range("SceneManager::LoadScene: build index " + std::to_string(buildIndex) +
@@ -41,15 +39,13 @@ AsyncOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
     return operation;
 }
 
-AsyncOperationPtr SceneManager::LoadScene(const std::string& name, LoadSceneMode mode)
-{
+AsyncOperationPtr SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     for (const auto& [index, entry] : World::Get()._buildList)
         if (entry.name == name) return LoadScene(index, mode);
     throw std::out_of_range("SceneManager::LoadScene: no scene named '" + name + "' in the build list");
 }
 
-void World::CompleteLoad(int buildIndex, LoadSceneMode mode)
-{
+void World::CompleteLoad(int buildIndex, LoadSceneMode mode) {
     auto entry = _buildList.find(buildIndex);
     if (entry == _buildList.end())
         throw std::out_of_range("SceneManager::LoadScene: build index " + std::to_string(buildIndex) +
@@ -78,8 +74,7 @@ void World::CompleteLoad(int buildIndex, LoadSceneMode mode)
     _sceneLoaded.Raise(scene, mode);
 }
 
-AsyncOperationPtr SceneManager::UnloadSceneAsync(int buildIndex)
-{
+AsyncOperationPtr SceneManager::UnloadSceneAsync(int buildIndex) {
     auto operation = std::make_shared<AsyncOperation>();
     if (!GetSceneByBuildIndex(buildIndex)) {
         operation->Complete();
@@ -96,16 +91,14 @@ AsyncOperationPtr SceneManager::UnloadSceneAsync(int buildIndex)
     return operation;
 }
 
-bool SceneManager::UnloadScene(const std::string& name)
-{
+bool SceneManager::UnloadScene(const std::string& name) {
     Scene* scene = GetSceneByName(name);
     if (!scene) return false;
     World::Get().UnloadNow(*scene);
     return true;
 }
 
-bool SceneManager::UnloadScene(Scene& scene)
-{
+bool SceneManager::UnloadScene(Scene& scene) {
     for (std::size_t i = 0; i < GetSceneCount(); ++i)
         if (&GetSceneAt(i) == &scene) {
             World::Get().UnloadNow(scene);
@@ -116,8 +109,7 @@ bool SceneManager::UnloadScene(Scene& scene)
 
 std::size_t SceneManager::GetSceneCount() { return World::Get()._scenes.size(); }
 
-Scene& SceneManager::GetSceneAt(std::size_t index)
-{
+Scene& SceneManager::GetSceneAt(std::size_t index) {
     World& world = World::Get();
     if (index >= world._scenes.size())
         throw std::out_of_range("SceneManager::GetSceneAt: " + std::to_string(world._scenes.size()) +
@@ -125,37 +117,34 @@ Scene& SceneManager::GetSceneAt(std::size_t index)
     return *world._scenes[index];
 }
 
-Scene* SceneManager::GetSceneByBuildIndex(int buildIndex)
-{
+Scene* SceneManager::GetSceneByBuildIndex(int buildIndex) {
     for (auto& scene : World::Get()._scenes)
         if (scene->GetBuildIndex() == buildIndex && scene->IsLoaded()) return scene.get();
     return nullptr;
 }
 
-Scene* SceneManager::GetSceneByName(const std::string& name)
-{
+Scene* SceneManager::GetSceneByName(const std::string& name) {
     for (auto& scene : World::Get()._scenes)
         if (scene->GetName() == name && scene->IsLoaded()) return scene.get();
     return nullptr;
 }
 
-Scene& SceneManager::GetActiveScene()
-{
+Scene& SceneManager::GetActiveScene() {
     World& world = World::Get();
     if (!world._activeScene && world._building) return *world._building;
     if (!world._activeScene) (void)world.ActiveScene();
     return *world._activeScene;
 }
 
-void SceneManager::SetActiveScene(Scene& scene)
-{
+void SceneManager::SetActiveScene(Scene& scene) {
     World& world = World::Get();
     for (auto& loaded : world._scenes)
         if (loaded.get() == &scene) {
             world._activeScene = &scene;
             return;
         }
-    throw std::invalid_argument("SceneManager::SetActiveScene: scene '" + scene.GetName() + "' is not loaded");
+    throw std::invalid_argument("SceneManager::SetActiveScene: scene '" + scene.GetName() +
+                                "' is not loaded");
 }
 
 Signal<Scene&, LoadSceneMode>& SceneManager::SceneLoaded() { return World::Get()._sceneLoaded; }

@@ -25,23 +25,20 @@ Transform::~Transform() = default;
 
 Scene* Transform::GetOwnerScene() const { return &GetGameObject().GetScene(); }
 
-std::vector<Transform*>& Transform::Siblings() const
-{
+std::vector<Transform*>& Transform::Siblings() const {
     return _parent ? _parent->_children : GetOwnerScene()->_roots;
 }
 
-void Transform::DetachFromSiblings()
-{
+void Transform::DetachFromSiblings() {
     std::vector<Transform*>& siblings = Siblings();
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
 }
 
-void Transform::SetParent(Transform* parent, bool worldPositionStays)
-{
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this))
-        throw std::invalid_argument("Transform::SetParent: '" + parent->GetGameObject().GetName() +
-                                    "' is '" + GetGameObject().GetName() + "' or below it");
+        throw std::invalid_argument("Transform::SetParent: '" + parent->GetGameObject().GetName() + "' is '" +
+                                    GetGameObject().GetName() + "' or below it");
     const glm::vec3 worldPosition = GetPosition();
     const glm::quat worldRotation = GetRotation();
     const glm::vec3 worldScale = GetLossyScale();
@@ -76,8 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     GetGameObject().ApplyActivityChange();
 }
 
-Transform& Transform::GetChild(std::size_t index) const
-{
+Transform& Transform::GetChild(std::size_t index) const {
     if (index >= _children.size())
         throw std::out_of_range("Transform::GetChild: '" + GetGameObject().GetName() + "' has " +
                                 std::to_string(_children.size()) + " children, asked for index " +
@@ -85,8 +81,7 @@ Transform& Transform::GetChild(std::size_t index) const
     return *_children[index];
 }
 
-Transform* Transform::Find(std::string_view path) const
-{
+Transform* Transform::Find(std::string_view path) const {
     const Transform* node = this;
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
@@ -104,28 +99,24 @@ Transform* Transform::Find(std::string_view path) const
     return node == this ? nullptr : const_cast<Transform*>(node);
 }
 
-bool Transform::IsChildOf(const Transform& ancestor) const
-{
+bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* node = this; node; node = node->_parent)
         if (node == &ancestor) return true;
     return false;
 }
 
-Transform& Transform::GetRoot()
-{
+Transform& Transform::GetRoot() {
     Transform* node = this;
     while (node->_parent) node = node->_parent;
     return *node;
 }
 
-std::size_t Transform::GetSiblingIndex() const
-{
+std::size_t Transform::GetSiblingIndex() const {
     const std::vector<Transform*>& siblings = Siblings();
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
-void Transform::SetSiblingIndex(std::size_t index)
-{
+void Transform::SetSiblingIndex(std::size_t index) {
     std::vector<Transform*>& siblings = Siblings();
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(GetSiblingIndex()));
     index = std::min(index, siblings.size());
@@ -136,8 +127,7 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings().size()); }
 
 // --- placement -------------------------------------------------------------------------
 
-void Transform::MarkDirty()
-{
+void Transform::MarkDirty() {
     ++_changeCount;
     _dirty = true;
     // A dirty node's descendants are dirty already (a node is only cleaned after its parent).
@@ -145,40 +135,35 @@ void Transform::MarkDirty()
         if (!child->_dirty) child->MarkDirty();
 }
 
-void Transform::SetLocalPlacement(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale)
-{
+void Transform::SetLocalPlacement(const glm::vec3& position, const glm::quat& rotation,
+                                  const glm::vec3& scale) {
     _localPosition = position;
     _localRotation = rotation;
     _localScale = scale;
     MarkDirty();
 }
 
-void Transform::SetLocalPosition(const glm::vec3& position)
-{
+void Transform::SetLocalPosition(const glm::vec3& position) {
     _localPosition = position;
     MarkDirty();
 }
 
 glm::vec3 Transform::GetPosition() const { return glm::vec3(GetLocalToWorldMatrix()[3]); }
 
-void Transform::SetPosition(const glm::vec3& position)
-{
+void Transform::SetPosition(const glm::vec3& position) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
-void Transform::SetLocalRotation(const glm::quat& rotation)
-{
+void Transform::SetLocalRotation(const glm::quat& rotation) {
     _localRotation = glm::normalize(rotation);
     MarkDirty();
 }
 
-glm::quat Transform::GetRotation() const
-{
+glm::quat Transform::GetRotation() const {
     return _parent ? glm::normalize(_parent->GetRotation() * _localRotation) : _localRotation;
 }
 
-void Transform::SetRotation(const glm::quat& rotation)
-{
+void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(_parent ? glm::inverse(_parent->GetRotation()) * rotation : rotation);
 }
 
@@ -189,19 +174,16 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler
 
 void Transform::Rotate(const glm::vec3& degrees) { SetLocalRotation(_localRotation * FromEuler(degrees)); }
 
-void Transform::Rotate(const glm::vec3& axis, float degrees)
-{
+void Transform::Rotate(const glm::vec3& axis, float degrees) {
     SetLocalRotation(_localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 
-void Transform::SetLocalScale(const glm::vec3& scale)
-{
+void Transform::SetLocalScale(const glm::vec3& scale) {
     _localScale = scale;
     MarkDirty();
 }
 
-glm::vec3 Transform::GetLossyScale() const
-{
+glm::vec3 Transform::GetLossyScale() const {
     // Undo the world rotation; what is left on the diagonal is the scale.
     const glm::mat3 scaled = glm::mat3_cast(glm::inverse(GetRotation())) * glm::mat3(GetLocalToWorldMatrix());
     return {scaled[0][0], scaled[1][1], scaled[2][2]};
@@ -211,8 +193,7 @@ glm::vec3 Transform::Forward() const { return GetRotation() * glm::vec3(0, 0, 1)
 glm::vec3 Transform::Up() const { return GetRotation() * glm::vec3(0, 1, 0); }
 glm::vec3 Transform::Right() const { return GetRotation() * glm::vec3(1, 0, 0); }
 
-void Transform::LookAt(const glm::vec3& point, const glm::vec3& up)
-{
+void Transform::LookAt(const glm::vec3& point, const glm::vec3& up) {
     const glm::vec3 offset = point - GetPosition();
     if (glm::dot(offset, offset) < 1e-12f) return;
     const glm::vec3 direction = glm::normalize(offset);
@@ -226,8 +207,7 @@ void Transform::LookAt(const glm::vec3& point, const glm::vec3& up)
 
 void Transform::LookAt(const Transform& target, const glm::vec3& up) { LookAt(target.GetPosition(), up); }
 
-const glm::mat4& Transform::GetLocalToWorldMatrix() const
-{
+const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     if (_dirty) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
         local = glm::scale(local, _localScale);
@@ -239,25 +219,23 @@ const glm::mat4& Transform::GetLocalToWorldMatrix() const
 
 glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& point) const
-{
+glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const
-{
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(GetWorldToLocalMatrix() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return GetRotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return GetRotation() * direction;
+}
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
-{
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(GetRotation()) * direction;
 }
 
-glm::vec3 Transform::TransformVector(const glm::vec3& vector) const
-{
+glm::vec3 Transform::TransformVector(const glm::vec3& vector) const {
     return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(vector, 0.0f));
 }
 

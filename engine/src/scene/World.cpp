@@ -12,8 +12,8 @@ namespace Engine {
 namespace {
 
 // A failing behaviour must not stop the others' frame: log it and go on.
-template <class Fn> void Guarded(Fn&& fn)
-{
+template <class Fn>
+void Guarded(Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& error) {
@@ -27,8 +27,7 @@ template <class Fn> void Guarded(Fn&& fn)
 
 World::World() = default;
 
-World::~World()
-{
+World::~World() {
     // At exit other services may be gone already: free everything without running hooks.
     _shuttingDown = true;
     for (RoutineEntry& entry : _routines)
@@ -39,15 +38,13 @@ World::~World()
 
 // --- hook lists ------------------------------------------------------------------------
 
-void World::AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot)
-{
+void World::AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot) {
     if (behaviour.*slot != Behaviour::kNotListed) return;
     behaviour.*slot = list.items.size();
     list.items.push_back(&behaviour);
 }
 
-void World::RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot)
-{
+void World::RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot) {
     const std::size_t index = behaviour.*slot;
     if (index == Behaviour::kNotListed) return;
     list.items[index] = nullptr;
@@ -57,8 +54,7 @@ void World::RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Beh
     if (list.iterating == 0 && list.holes > 64 && list.holes * 2 > list.items.size()) Compact(list, slot);
 }
 
-void World::Compact(HookList& list, std::size_t Behaviour::*slot)
-{
+void World::Compact(HookList& list, std::size_t Behaviour::*slot) {
     std::size_t kept = 0;
     for (Behaviour* behaviour : list.items)
         if (behaviour) {
@@ -69,8 +65,8 @@ void World::Compact(HookList& list, std::size_t Behaviour::*slot)
     list.holes = 0;
 }
 
-template <class Call> void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call)
-{
+template <class Call>
+void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call) {
     ++list.iterating;
     // Behaviours that join during the pass wait for the next one. One try around the whole
     // loop keeps the common path bare; a failure is logged and the pass goes on after it.
@@ -91,8 +87,7 @@ template <class Call> void World::RunList(HookList& list, std::size_t Behaviour:
     if (--list.iterating == 0 && list.holes > 0) Compact(list, slot);
 }
 
-void World::OnBehaviourLive(Behaviour& behaviour)
-{
+void World::OnBehaviourLive(Behaviour& behaviour) {
     if (!behaviour._started) {
         if (!behaviour._startQueued) {
             behaviour._startQueued = true;
@@ -100,22 +95,21 @@ void World::OnBehaviourLive(Behaviour& behaviour)
         }
         return;
     }
-    if (!(behaviour._skippedHooks & Behaviour::kUpdate)) AddToList(_update, behaviour, &Behaviour::_updateSlot);
+    if (!(behaviour._skippedHooks & Behaviour::kUpdate))
+        AddToList(_update, behaviour, &Behaviour::_updateSlot);
     if (!(behaviour._skippedHooks & Behaviour::kLateUpdate))
         AddToList(_lateUpdate, behaviour, &Behaviour::_lateUpdateSlot);
     if (!(behaviour._skippedHooks & Behaviour::kFixedUpdate))
         AddToList(_fixedUpdate, behaviour, &Behaviour::_fixedUpdateSlot);
 }
 
-void World::OnBehaviourNotLive(Behaviour& behaviour)
-{
+void World::OnBehaviourNotLive(Behaviour& behaviour) {
     RemoveFromList(_update, behaviour, &Behaviour::_updateSlot);
     RemoveFromList(_lateUpdate, behaviour, &Behaviour::_lateUpdateSlot);
     RemoveFromList(_fixedUpdate, behaviour, &Behaviour::_fixedUpdateSlot);
 }
 
-void World::RunPendingStarts()
-{
+void World::RunPendingStarts() {
     // Start may enable further behaviours; they start in the same call.
     while (!_pendingStarts.empty()) {
         std::vector<Handle<Behaviour>> batch;
@@ -134,25 +128,21 @@ void World::RunPendingStarts()
 
 // --- phases ----------------------------------------------------------------------------
 
-void World::RunFixedUpdate()
-{
+void World::RunFixedUpdate() {
     RunPendingStarts();
     RunList(_fixedUpdate, &Behaviour::_fixedUpdateSlot, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
-void World::RunUpdate()
-{
+void World::RunUpdate() {
     RunPendingStarts();
     RunList(_update, &Behaviour::_updateSlot, [](Behaviour& b) { b.Update(); });
 }
 
-void World::RunLateUpdate()
-{
+void World::RunLateUpdate() {
     RunList(_lateUpdate, &Behaviour::_lateUpdateSlot, [](Behaviour& b) { b.LateUpdate(); });
 }
 
-void World::RunRoutines()
-{
+void World::RunRoutines() {
     // Routines started from here on (by posted work or by other routines) had their first
     // step when they started; their next one is next frame.
     const std::size_t count = _routines.size();
@@ -182,8 +172,7 @@ void World::RunRoutines()
     SweepRoutines();
 }
 
-RoutineId World::AddRoutine(Behaviour& owner, Routine routine)
-{
+RoutineId World::AddRoutine(Behaviour& owner, Routine routine) {
     const RoutineId id = ++_lastRoutineId;
     const Routine::Handle handle = routine.Release();
     _routines.push_back({id, &owner, handle, false});
@@ -203,24 +192,21 @@ RoutineId World::AddRoutine(Behaviour& owner, Routine routine)
     return id;
 }
 
-void World::StopRoutines(Behaviour& owner)
-{
+void World::StopRoutines(Behaviour& owner) {
     bool any = false;
     for (RoutineEntry& entry : _routines)
         if (entry.owner == &owner && !entry.stopped) entry.stopped = any = true;
     if (any) SweepRoutines();
 }
 
-void World::StopRoutine(Behaviour& owner, RoutineId id)
-{
+void World::StopRoutine(Behaviour& owner, RoutineId id) {
     bool any = false;
     for (RoutineEntry& entry : _routines)
         if (entry.id == id && entry.owner == &owner && !entry.stopped) entry.stopped = any = true;
     if (any) SweepRoutines();
 }
 
-void World::SweepRoutines()
-{
+void World::SweepRoutines() {
     // A routine's frame cannot be freed while any routine runs (it may be the running one).
     if (_routineDepth > 0 || _shuttingDown) return;
     std::vector<Routine::Handle> finished;
@@ -236,8 +222,7 @@ void World::SweepRoutines()
 
 BuildScope::BuildScope() : _exceptions(std::uncaught_exceptions()) { ++World::Get()._buildDepth; }
 
-BuildScope::~BuildScope() noexcept(false)
-{
+BuildScope::~BuildScope() noexcept(false) {
     World& world = World::Get();
     if (--world._buildDepth > 0) return;
     std::vector<Handle<GameObject>> created;
@@ -253,8 +238,7 @@ BuildScope::~BuildScope() noexcept(false)
     world.EndBuild();
 }
 
-void World::EndBuild()
-{
+void World::EndBuild() {
     std::exception_ptr first;
     // Awake may build more objects (outside any scope now): they wake on the spot.
     for (std::size_t i = 0; i < _pendingAwake.size(); ++i) {
@@ -274,8 +258,7 @@ void World::EndBuild()
 
 // --- scenes ----------------------------------------------------------------------------
 
-Scene& World::ActiveScene()
-{
+Scene& World::ActiveScene() {
     if (_building) return *_building;
     if (!_activeScene) {
         for (auto& scene : _scenes)
@@ -290,9 +273,9 @@ Scene& World::ActiveScene()
     return *_activeScene;
 }
 
-void World::UnloadNow(Scene& scene)
-{
-    auto found = std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
+void World::UnloadNow(Scene& scene) {
+    auto found =
+        std::find_if(_scenes.begin(), _scenes.end(), [&scene](auto& s) { return s.get() == &scene; });
     if (found == _scenes.end()) return;
     _sceneUnloaded.Raise(scene);
     scene._loaded = false;
@@ -314,8 +297,7 @@ void World::UnloadNow(Scene& scene)
             }
 }
 
-void World::Reset()
-{
+void World::Reset() {
     while (!_scenes.empty()) UnloadNow(*_scenes.front());
     _destroyQueue.clear();
     _pendingStarts.clear();

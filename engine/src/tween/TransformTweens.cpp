@@ -22,7 +22,9 @@ Tween TransformTween(Transform& transform, glm::vec3 endValue, float duration, G
     state->alive = [handle] { return handle.Exists(); };
     auto from = std::make_shared<glm::vec3>();
     state->start = [handle, from, get] { *from = get(*handle.Get()); };
-    state->apply = [handle, from, endValue, set](float e) { set(*handle.Get(), *from + (endValue - *from) * e); };
+    state->apply = [handle, from, endValue, set](float e) {
+        set(*handle.Get(), *from + (endValue - *from) * e);
+    };
     return TweenDetail::Add(std::move(state));
 }
 
@@ -83,8 +85,8 @@ Tween DOShakePosition(Transform& transform, float duration, glm::vec3 strength, 
     Handle<Transform> handle(transform);
     // The getter and setter only run while the tween is alive, which the alive check guarantees.
     Tween tween = Shake([handle] { return handle.Get()->GetLocalPosition(); },
-                        [handle](glm::vec3 p) { handle.Get()->SetLocalPosition(p); }, duration, strength, vibrato,
-                        randomness, fadeOut, mode);
+                        [handle](glm::vec3 p) { handle.Get()->SetLocalPosition(p); }, duration, strength,
+                        vibrato, randomness, fadeOut, mode);
     if (TweenDetail::TweenState* state = TweenDetail::Find(tween.Id())) {
         state->target = &transform;
         state->alive = [handle] { return handle.Exists(); };

@@ -42,7 +42,8 @@ void Prune() {
 
 Tween Add(std::unique_ptr<TweenState> state) {
     if (!(state->duration >= 0.0f) || !std::isfinite(state->duration))
-        throw std::invalid_argument("Tween: duration must be 0 or more seconds, got " + std::to_string(state->duration));
+        throw std::invalid_argument("Tween: duration must be 0 or more seconds, got " +
+                                    std::to_string(state->duration));
     state->id = g_registry.nextId++;
     Tween handle(state->id);
     g_registry.byId[state->id] = state.get();
@@ -75,11 +76,16 @@ using TweenDetail::TweenState;
 float EvaluateEase(Ease ease, float t, float overshoot) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t) * 0.5f;
-        case Ease::InBack: return (overshoot + 1.0f) * t * t * t - overshoot * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : 1.0f - (2.0f - 2.0f * t) * (2.0f - 2.0f * t) * 0.5f;
+        case Ease::InBack:
+            return (overshoot + 1.0f) * t * t * t - overshoot * t * t;
         case Ease::OutBack: {
             float u = t - 1.0f;
             return 1.0f + (overshoot + 1.0f) * u * u * u + overshoot * u * u;
@@ -118,7 +124,9 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (!(seconds >= 0.0f)) throw std::invalid_argument("Tween::SetDelay: delay must be 0 or more, got " + std::to_string(seconds));
+    if (!(seconds >= 0.0f))
+        throw std::invalid_argument("Tween::SetDelay: delay must be 0 or more, got " +
+                                    std::to_string(seconds));
     if (TweenState* s = TweenDetail::Find(_id)) s->delay = seconds;
     return *this;
 }
@@ -218,13 +226,15 @@ int Kill(const void* target, bool complete) {
 }
 
 int ActiveTweenCount() {
-    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
+    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(),
+                                          TweenDetail::g_registry.tweens.end(),
                                           [](const auto& t) { return !t->ended; }));
 }
 
 int ActiveTweenCount(const void* target) {
-    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
-                                          [target](const auto& t) { return !t->ended && t->target == target; }));
+    return static_cast<int>(
+        std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
+                      [target](const auto& t) { return !t->ended && t->target == target; }));
 }
 
 // --- Generic tweens ---
@@ -259,18 +269,22 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
     return ToValue<float>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue, float duration) {
+Tween To(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter, glm::vec2 endValue,
+         float duration) {
     return ToValue<glm::vec2>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue, float duration) {
+Tween To(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, glm::vec3 endValue,
+         float duration) {
     return ToValue<glm::vec3>(std::move(getter), std::move(setter), endValue, duration);
 }
 
-Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration, glm::vec3 strength,
-            int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
+Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter, float duration,
+            glm::vec3 strength, int vibrato, float randomness, bool fadeOut, ShakeRandomness mode) {
     if (!getter || !setter) throw std::invalid_argument("Tween Shake: getter and setter are required");
-    if (vibrato < 1) throw std::invalid_argument("Tween Shake: vibrato must be at least 1, got " + std::to_string(vibrato));
+    if (vibrato < 1)
+        throw std::invalid_argument("Tween Shake: vibrato must be at least 1, got " +
+                                    std::to_string(vibrato));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
     auto state = std::make_unique<TweenState>();
     state->duration = duration;

@@ -34,7 +34,7 @@ TEST_F(BatchingTest, PropsOfOneLookBecomeOneDrawInTheirWorldPlaces) {
     auto blue = Material::Create("blue", {0, 0, 1, 1});
     red->Unlit = sameRed->Unlit = blue->Unlit = true;
     GameObject& yard = GameObject::Create("yard");
-    yard.GetTransform().SetPosition({100, 0, 0});   // the batch must not apply this twice
+    yard.GetTransform().SetPosition({100, 0, 0});  // the batch must not apply this twice
     for (int i = 0; i < 6; ++i) {
         GameObject& prop = GameObject::Create("prop", &yard.GetTransform());
         prop.GetTransform().SetLocalPosition({float(i) * 2.0f, 0, 0});

@@ -9,20 +9,20 @@
 
 namespace {
 
+using Engine::Projection;
+using Engine::ProjectionKind;
 using Engine::CameraMath::ScreenToWorld;
 using Engine::CameraMath::ViewMatrix;
 using Engine::CameraMath::WorldToScreen;
-using Engine::Projection;
-using Engine::ProjectionKind;
 
 struct Case {
     const char* name;
     Projection lens;
     glm::vec3 cameraPosition;
-    float pitchDegrees;        // rotation about +X: positive looks down
+    float pitchDegrees;  // rotation about +X: positive looks down
     glm::vec4 viewport;
     glm::vec3 world;
-    glm::vec3 expected;        // pixels from the bottom-left, distance in front
+    glm::vec3 expected;  // pixels from the bottom-left, distance in front
 };
 
 Projection Perspective(float fov) {
@@ -48,25 +48,56 @@ const Case kCases[] = {
     {"perspective centre", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {0, 0, 10}, {100, 50, 10}},
     {"perspective right", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {10, 0, 10}, {150, 50, 10}},
     {"perspective top edge", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {0, 10, 10}, {100, 100, 10}},
-    {"perspective lower quarter", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {0, -5, 10}, {100, 25, 10}},
-    {"perspective bottom-left corner", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {-20, -10, 10}, {0, 0, 10}},
+    {"perspective lower quarter",
+     Perspective(90),
+     {0, 0, 0},
+     0,
+     {0, 0, 200, 100},
+     {0, -5, 10},
+     {100, 25, 10}},
+    {"perspective bottom-left corner",
+     Perspective(90),
+     {0, 0, 0},
+     0,
+     {0, 0, 200, 100},
+     {-20, -10, 10},
+     {0, 0, 10}},
     {"perspective moved camera", Perspective(90), {5, 1, -10}, 0, {0, 0, 200, 100}, {5, 1, 0}, {100, 50, 10}},
     // 45 degrees down from (0, 10, -10): the origin is straight ahead, 10 * sqrt(2) away.
-    {"perspective looking down", Perspective(60), {0, 10, -10}, 45, {0, 0, 640, 360}, {0, 0, 0},
+    {"perspective looking down",
+     Perspective(60),
+     {0, 10, -10},
+     45,
+     {0, 0, 640, 360},
+     {0, 0, 0},
      {320, 180, 14.142136f}},
     {"perspective behind", Perspective(90), {0, 0, 0}, 0, {0, 0, 200, 100}, {0, 0, -10}, {100, 50, -10}},
-    {"perspective offset viewport", Perspective(90), {0, 0, 0}, 0, {50, 20, 200, 100}, {10, 0, 10}, {200, 70, 10}},
+    {"perspective offset viewport",
+     Perspective(90),
+     {0, 0, 0},
+     0,
+     {50, 20, 200, 100},
+     {10, 0, 10},
+     {200, 70, 10}},
     // Half-height 5 on 200x100: the view is 20 x 10 world units, whatever the distance.
     {"orthographic centre", Orthographic(5), {0, 0, -10}, 0, {0, 0, 200, 100}, {0, 0, 0}, {100, 50, 10}},
     {"orthographic quarter", Orthographic(5), {0, 0, -10}, 0, {0, 0, 200, 100}, {5, 2.5f, 0}, {150, 75, 10}},
     {"orthographic far away", Orthographic(5), {0, 0, -10}, 0, {0, 0, 200, 100}, {-10, -5, 90}, {0, 0, 100}},
     // The menu camera: half-height = half the screen height, so a world unit is a pixel.
-    {"orthographic pixel units", Orthographic(180), {0, 0, -50}, 0, {0, 0, 640, 360}, {30, -20, 5}, {350, 160, 55}},
+    {"orthographic pixel units",
+     Orthographic(180),
+     {0, 0, -50},
+     0,
+     {0, 0, 640, 360},
+     {30, -20, 5},
+     {350, 160, 55}},
 };
 
 class WorldToScreenTest : public testing::TestWithParam<Case> {};
 
-glm::mat4 Pitch(float degrees) { return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::mat4 Pitch(float degrees) {
+    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(1, 0, 0));
+}
 
 TEST_P(WorldToScreenTest, MatchesHandComputedPixels) {
     const Case& c = GetParam();
@@ -78,7 +109,8 @@ TEST_P(WorldToScreenTest, MatchesHandComputedPixels) {
     EXPECT_NEAR(screen.z, c.expected.z, 1e-3f) << c.name;
     if (screen.z > 0.0f) {
         glm::vec3 back = ScreenToWorld(view, projection, c.viewport, screen);
-        EXPECT_NEAR(glm::distance(back, c.world), 0.0f, 2e-3f) << c.name << ": screen to world does not invert";
+        EXPECT_NEAR(glm::distance(back, c.world), 0.0f, 2e-3f)
+            << c.name << ": screen to world does not invert";
     }
 }
 

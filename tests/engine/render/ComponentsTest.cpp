@@ -35,7 +35,7 @@ TEST_F(ComponentsTest, LocalLinePointsMoveWithTheObjectWorldPointsDoNot) {
     ASSERT_EQ(local.size(), 3u);
     EXPECT_EQ(local[0].Position, glm::vec3(12, 0, 5));
     EXPECT_EQ(local[1].Position, glm::vec3(10, 0, 7));
-    EXPECT_FLOAT_EQ(local[1].Width, 0.4f);   // halfway along the line
+    EXPECT_FLOAT_EQ(local[1].Width, 0.4f);  // halfway along the line
 
     line.UseWorldSpace = true;
     auto world = line.WorldPoints();
@@ -98,7 +98,7 @@ TEST_F(ComponentsTest, PlayingAnEffectPlaysItsChildrenAndBurstsEndOnTheirOwn) {
     parent.Simulate(0.05f);
     child.Simulate(0.05f);
     EXPECT_EQ(parent.GetParticleCount(), 12u);
-    EXPECT_EQ(child.GetParticleCount(), 5u);   // 100 per second over 0.05 s
+    EXPECT_EQ(child.GetParticleCount(), 5u);  // 100 per second over 0.05 s
     parent.Simulate(0.06f);
     EXPECT_FALSE(parent.IsPlaying()) << "a burst of 0.1 s stops emitting by itself";
     EXPECT_TRUE(parent.IsAlive()) << "its particles live on";
@@ -129,7 +129,7 @@ TEST_F(ComponentsTest, CameraComponentProjectsThroughItsTransform) {
     EXPECT_GT(right.x, 320.0f) << "+X is to the right on screen";
 
     camera.SetOrthographic(true);
-    camera.SetOrthographicSize(180.0f);   // a world unit per pixel
+    camera.SetOrthographicSize(180.0f);  // a world unit per pixel
     rig.GetTransform().SetEulerAngles({0, 0, 0});
     rig.GetTransform().SetPosition({0, 0, -10});
     glm::vec3 p = camera.WorldToScreenPoint({30, -20, 0});

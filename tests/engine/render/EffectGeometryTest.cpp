@@ -13,7 +13,9 @@ using Engine::LinePoint;
 namespace EffectGeometry = Engine::EffectGeometry;
 
 std::vector<LinePoint> Square() {
-    return {{{0, 0, 0}, 0.2f, glm::vec4(1)}, {{1, 0, 0}, 0.2f, glm::vec4(1)}, {{1, 0, 1}, 0.2f, glm::vec4(1)},
+    return {{{0, 0, 0}, 0.2f, glm::vec4(1)},
+            {{1, 0, 0}, 0.2f, glm::vec4(1)},
+            {{1, 0, 1}, 0.2f, glm::vec4(1)},
             {{0, 0, 1}, 0.2f, glm::vec4(1)}};
 }
 
@@ -54,12 +56,13 @@ TEST(EffectGeometryTest, LoopClosesBackToTheFirstPoint) {
 
 TEST(EffectGeometryTest, WidthIsSplitAcrossBothSides) {
     std::vector<EffectVertex> out;
-    std::vector<LinePoint> points = {{{0, 0, 0}, 0.5f, glm::vec4(1)}, {{0, 0, 2}, 0.1f, glm::vec4(1, 0, 0, 1)}};
+    std::vector<LinePoint> points = {{{0, 0, 0}, 0.5f, glm::vec4(1)},
+                                     {{0, 0, 2}, 0.1f, glm::vec4(1, 0, 0, 1)}};
     EffectGeometry::AppendRibbon(out, points, false);
     ASSERT_EQ(out.size(), 6u);
-    EXPECT_FLOAT_EQ(out[0].Offset.x, -0.25f);   // a0
-    EXPECT_FLOAT_EQ(out[5].Offset.x, 0.25f);    // a1
-    EXPECT_FLOAT_EQ(out[1].Offset.x, -0.05f);   // b0
+    EXPECT_FLOAT_EQ(out[0].Offset.x, -0.25f);  // a0
+    EXPECT_FLOAT_EQ(out[5].Offset.x, 0.25f);   // a1
+    EXPECT_FLOAT_EQ(out[1].Offset.x, -0.05f);  // b0
     EXPECT_EQ(out[1].Color, glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(out[0].Axis, glm::vec3(0, 0, 1));
 }

@@ -4,8 +4,8 @@
 // belong to the first context, as in the game.
 
 #include "engine/render/GlContext.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 

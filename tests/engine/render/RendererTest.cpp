@@ -43,14 +43,15 @@ std::shared_ptr<Material> Unlit(glm::vec4 color) {
 ::testing::AssertionResult Near(glm::u8vec4 actual, glm::u8vec4 expected, int tolerance = 2) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(int(actual[i]) - int(expected[i])) > tolerance)
-            return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                                 << int(actual.b) << ") expected (" << int(expected.r) << ", "
-                                                 << int(expected.g) << ", " << int(expected.b) << ")";
+            return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << ", " << int(actual.g)
+                                                 << ", " << int(actual.b) << ") expected (" << int(expected.r)
+                                                 << ", " << int(expected.g) << ", " << int(expected.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
 std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() / ("brindlefort-render-" + std::to_string(::getpid()) + "-" + name);
+    return std::filesystem::temp_directory_path() /
+           ("brindlefort-render-" + std::to_string(::getpid()) + "-" + name);
 }
 
 TEST_F(GlTest, RenderTextureHasColourAndTheAskedDepth) {
@@ -90,7 +91,8 @@ TEST_F(GlTest, ScreenshotThatCannotBeWrittenIsReportedNotThrown) {
     renderer.ScheduleScreenshot(blocker / "shot.png", 0);
     renderer.Render({64, 32});
     std::filesystem::remove(blocker);
-    EXPECT_NE(renderer.LastScreenshotError().find("shot.png"), std::string::npos) << renderer.LastScreenshotError();
+    EXPECT_NE(renderer.LastScreenshotError().find("shot.png"), std::string::npos)
+        << renderer.LastScreenshotError();
     EXPECT_FALSE(renderer.ScreenshotPending());
 }
 
@@ -117,7 +119,8 @@ TEST_F(GlTest, InstancesOfOneMeshAndMaterialAreOneDrawWhateverTheirNumber) {
     auto a = Material::Create("a", {0.8f, 0.5f, 0.3f, 1}), b = Material::Create("b", {0.3f, 0.5f, 0.8f, 1});
     auto countFor = [&](int instances, bool twoMaterials) {
         for (int i = 0; i < instances; ++i) {
-            glm::mat4 world = glm::translate(glm::mat4(1), glm::vec3(float(i % 10) - 5, float(i / 10) * 0.3f - 2, 0));
+            glm::mat4 world =
+                glm::translate(glm::mat4(1), glm::vec3(float(i % 10) - 5, float(i / 10) * 0.3f - 2, 0));
             renderer.DrawMesh(*box, (twoMaterials && i % 2) ? *b : *a, world);
         }
         CameraView view = FrontCamera({0, 0, 0, 1});
@@ -129,16 +132,18 @@ TEST_F(GlTest, InstancesOfOneMeshAndMaterialAreOneDrawWhateverTheirNumber) {
     EXPECT_EQ(countFor(1, false).DrawCalls, 1u);
     Gl::DrawStats many = countFor(200, false);
     EXPECT_EQ(many.DrawCalls, 1u);
-    EXPECT_GT(many.Instances, 20u);   // culled to what the camera sees, but many
+    EXPECT_GT(many.Instances, 20u);  // culled to what the camera sees, but many
     EXPECT_EQ(countFor(200, true).DrawCalls, 2u);
 }
 
 // A two-joint strip: the left half follows joint 0, the right half joint 1.
 MeshData SkinnedStrip() {
     MeshData strip;
-    MeshBuilder::AddBox(strip, {1, 1, 0.2f}, glm::vec4(1), glm::translate(glm::mat4(1), glm::vec3(-0.5f, 0, 0)));
+    MeshBuilder::AddBox(strip, {1, 1, 0.2f}, glm::vec4(1),
+                        glm::translate(glm::mat4(1), glm::vec3(-0.5f, 0, 0)));
     std::size_t leftVertices = strip.Positions.size();
-    MeshBuilder::AddBox(strip, {1, 1, 0.2f}, glm::vec4(1), glm::translate(glm::mat4(1), glm::vec3(0.5f, 0, 0)));
+    MeshBuilder::AddBox(strip, {1, 1, 0.2f}, glm::vec4(1),
+                        glm::translate(glm::mat4(1), glm::vec3(0.5f, 0, 0)));
     for (std::size_t i = 0; i < strip.Positions.size(); ++i) {
         strip.Joints.push_back(glm::u16vec4(i < leftVertices ? 0 : 1, 0, 0, 0));
         strip.Weights.push_back(glm::vec4(1, 0, 0, 0));
@@ -165,7 +170,7 @@ TEST_F(GlTest, EverySkinnedInstanceUsesItsOwnPalette) {
     view.Target = target;
     renderer.AddCameraView(view);
     renderer.Render({64, 32});
-    EXPECT_EQ(renderer.LastFrameStats().DrawCalls, 2u);   // shadow pass + one instanced draw
+    EXPECT_EQ(renderer.LastFrameStats().DrawCalls, 2u);  // shadow pass + one instanced draw
     Image image = target->ReadPixels();
     // Left of centre: B's left half (green); right of centre: A's right half (red).
     EXPECT_TRUE(Near(image.At(20, 32), {0, 255, 0, 255}));
@@ -184,7 +189,7 @@ TEST_F(GlTest, SkinnedMeshesOnOneJointPerVertexAreRigidAndCastABoxPerJoint) {
         const char* name;
         MeshData data;
         bool rigid;
-        std::uint32_t proxyIndices;   // 36 per box
+        std::uint32_t proxyIndices;  // 36 per box
     };
     MeshData box = MeshBuilder::Box({1, 1, 1}, glm::vec4(1));
     MeshData blended = Skinned(box, {0, 1, 0, 0}, {1, 0, 0, 0});
@@ -209,7 +214,7 @@ TEST_F(GlTest, ASkinnedPillarShadowsTheGroundByItsTrianglesOrItsJointBoxesInAFit
     struct Case {
         const char* name;
         bool proxy;
-        glm::vec2 heights;   // where shadows are received; the pillar's top is above the second
+        glm::vec2 heights;  // where shadows are received; the pillar's top is above the second
     };
     const Case cases[] = {{"own triangles, whole view", false, {-1e6f, 1e6f}},
                           {"joint boxes, whole view", true, {-1e6f, 1e6f}},
@@ -249,7 +254,7 @@ TEST_F(GlTest, SunLightsTheGroundAndAPillarShadowsItDownwind) {
     auto pillar = Mesh::Create(MeshBuilder::Box({1, 6, 1}, glm::vec4(1)), "pillar");
     auto grey = Material::Create("grey", glm::vec4(0.5f, 0.5f, 0.5f, 1));
     grey->Fog = false;
-    RenderSettings::Sun.Direction = {1, -1, 0};   // 45 degrees: a 6 high pillar casts 6 along +x
+    RenderSettings::Sun.Direction = {1, -1, 0};  // 45 degrees: a 6 high pillar casts 6 along +x
     RenderSettings::Sun.ShadowStrength = 1.0f;
     // Straight down from 20 up with 60 degrees: the ground spans x in +-11.5 over 64 pixels, so
     // x = -3 is pixel 24 (open ground) and x = +3 is pixel 40 (in the pillar's shadow).

@@ -13,9 +13,9 @@ LaunchOptions Parse(std::vector<std::string_view> args) {
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {
-    LaunchOptions o = Parse({"--fullscreen", "--screensize", "1920x1080", "--headless", "--frames", "600", "--seed",
-                             "42", "--data-dir", "/tmp/d", "--assets", "a s", "--log", "x.log", "--screenshot",
-                             "shot.png", "--screenshot-frame", "10"});
+    LaunchOptions o = Parse({"--fullscreen", "--screensize", "1920x1080", "--headless", "--frames", "600",
+                             "--seed", "42", "--data-dir", "/tmp/d", "--assets", "a s", "--log", "x.log",
+                             "--screenshot", "shot.png", "--screenshot-frame", "10"});
     EXPECT_EQ(o.fullScreen, true);
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -37,12 +37,12 @@ TEST(CommandLineTest, DefaultsAndTheEqualsForm) {
     EXPECT_EQ(none.frames, 0);
     EXPECT_FALSE(none.seed.has_value());
 
-    LaunchOptions o = Parse({"--frames=5", "--screensize=800X600", "--fullscreen", "--windowed", "--screenshot=s.png",
-                             "--seed", "18446744073709551615", "--version", "-h"});
+    LaunchOptions o = Parse({"--frames=5", "--screensize=800X600", "--fullscreen", "--windowed",
+                             "--screenshot=s.png", "--seed", "18446744073709551615", "--version", "-h"});
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
-    EXPECT_EQ(o.fullScreen, false);  // the last one wins
+    EXPECT_EQ(o.fullScreen, false);              // the last one wins
     EXPECT_EQ(o.EffectiveScreenshotFrame(), 4);  // the last frame of the budget
     EXPECT_EQ(o.seed, 18446744073709551615u);
     EXPECT_TRUE(o.showVersion);
@@ -92,9 +92,9 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed",
-                               "--data-dir", "--assets", "--log", "--screenshot", "--screenshot-frame", "--version",
-                               "--help"})
+    for (const char* option :
+         {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
+          "--assets", "--log", "--screenshot", "--screenshot-frame", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -24,10 +24,12 @@ protected:
     void Update() override {
         g_log.push_back("Update");
         if (Time::FrameCount() == 0) {
-            To([this] { return _value; }, [this](float v) {
-                _value = v;
-                g_log.push_back("Tween");
-            }, 1.0f, 10.0f);
+            To([this] { return _value; },
+               [this](float v) {
+                   _value = v;
+                   g_log.push_back("Tween");
+               },
+               1.0f, 10.0f);
             StartRoutine(Steps());
         }
         if (Time::FrameCount() == 1) Destroy(GetGameObject());
@@ -69,8 +71,8 @@ TEST_F(EngineSystemsTest, ABehavioursFrameFollowsTheDocumentedOrder) {
     loop.RunFrame();
     g_log.clear();
     loop.RunFrame();
-    const std::vector<std::string> expected = {"FixedUpdate", "FixedUpdate", "Update", "Routine", "Tween",
-                                               "LateUpdate",  "Render",      "OnDestroy"};
+    const std::vector<std::string> expected = {"FixedUpdate", "FixedUpdate", "Update", "Routine",
+                                               "Tween",       "LateUpdate",  "Render", "OnDestroy"};
     EXPECT_EQ(g_log, expected);
 }
 

@@ -35,9 +35,9 @@ TEST_F(FrameLoopTest, OneFrameRunsThePhasesInOrderWithFixedStepsInside) {
 
     EXPECT_TRUE(loop.RunFrame());
     const std::vector<std::string> expected = {
-        "pump",     "Input",   "FixedUpdate", "Physics",    "FixedUpdate", "Physics", "Update",
-        "Routines", "Tweens",  "Animation",   "Navigation", "LateUpdate",  "Render",  "present",
-        "Destroy",  "Pacing",  "pace"};
+        "pump",   "Input",    "FixedUpdate", "Physics",   "FixedUpdate", "Physics",
+        "Update", "Routines", "Tweens",      "Animation", "Navigation",  "LateUpdate",
+        "Render", "present",  "Destroy",     "Pacing",    "pace"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(loop.SystemNames(Phase::FixedSteps), (std::vector<std::string>{"fixed", "physics"}));
 }

@@ -202,8 +202,8 @@ TEST_F(InputTest, ScriptedHoldIsStationaryBetweenItsEnds) {
         if (Input::TouchCount() > 0) phases.push_back(Input::GetTouch(0).phase);
     }
     EXPECT_EQ(counts, (std::vector<int>{0, 0, 1, 1, 1, 1, 0}));
-    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary, TouchPhase::Stationary,
-                                               TouchPhase::Ended}));
+    EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary,
+                                               TouchPhase::Stationary, TouchPhase::Ended}));
     EXPECT_THROW(script.Drag(0, 1, {0, 0}, {1, 1}, 0), std::invalid_argument);
 }
 

@@ -23,7 +23,8 @@ class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("brindlefort-launch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("brindlefort-launch-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_dir);
         Time::Reset();
         ScreenshotHook::Clear();
@@ -72,7 +73,8 @@ TEST_F(LaunchTest, AHeadlessRunSeedsLogsAndEndsAtTheBudget) {
         EXPECT_EQ(options.frames, 30);
         loop.AddSystem(Phase::Update, "count", [&] { frames = Time::FrameCount(); });
     };
-    EXPECT_EQ(Run({"--headless", "--frames", "30", "--seed", "9", "--data-dir", _dir.string()}, settings), kExitOk);
+    EXPECT_EQ(Run({"--headless", "--frames", "30", "--seed", "9", "--data-dir", _dir.string()}, settings),
+              kExitOk);
     EXPECT_TRUE(setUp);
     EXPECT_EQ(frames, 29);
     EXPECT_EQ(Random::CurrentSeed(), 9u);
@@ -84,7 +86,8 @@ TEST_F(LaunchTest, AHeadlessRunSeedsLogsAndEndsAtTheBudget) {
 TEST_F(LaunchTest, AnUnopenableLogFileIsAFailure) {
     std::filesystem::create_directories(_dir);
     std::ofstream(_dir / "file") << "x";  // a file where a folder would have to be
-    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string(), "--log", (_dir / "file" / "x.log").string()}),
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string(), "--log",
+                   (_dir / "file" / "x.log").string()}),
               kExitFailure);
 }
 
@@ -99,8 +102,10 @@ TEST_F(LaunchTest, TheScreenshotHookRunsOnTheAskedFrameAndEndsAHeadlessRun) {
         });
     };
     const std::string file = (_dir / "shot.png").string();
-    EXPECT_EQ(Run({"--headless", "--screenshot", file, "--screenshot-frame", "2", "--data-dir", _dir.string()}, settings),
-              kExitOk);
+    EXPECT_EQ(
+        Run({"--headless", "--screenshot", file, "--screenshot-frame", "2", "--data-dir", _dir.string()},
+            settings),
+        kExitOk);
     EXPECT_EQ(shotFrames, std::vector<std::int64_t>{2});
     EXPECT_EQ(shotPath, file);
     EXPECT_EQ(Time::FrameCount(), 2);  // the run ended with the shot
@@ -114,8 +119,9 @@ TEST_F(LaunchTest, AFailedScreenshotIsAFailure) {
         });
     };
     const std::string file = (_dir / "shot.png").string();
-    EXPECT_EQ(Run({"--headless", "--frames", "3", "--screenshot", file, "--data-dir", _dir.string()}, settings),
-              kExitFailure);
+    EXPECT_EQ(
+        Run({"--headless", "--frames", "3", "--screenshot", file, "--data-dir", _dir.string()}, settings),
+        kExitFailure);
     EXPECT_TRUE(_capture.Contains("cannot write " + file));
 }
 

@@ -13,22 +13,20 @@ class CloneTest : public SceneTest::WorldFixture {};
 // Holds references into its own tree and one outside it, the way views hold their parts.
 class Rig : public Behaviour {
 public:
-    Transform* muzzle = nullptr;   // inside the tree
-    Handle<GameObject> trail;      // inside the tree
-    Transform* target = nullptr;   // outside the tree: stays
+    Transform* muzzle = nullptr;  // inside the tree
+    Handle<GameObject> trail;     // inside the tree
+    Transform* target = nullptr;  // outside the tree: stays
     int awakeCount = 0;
     int value = 0;
 
-    void OnCloned(const CloneMap& map) override
-    {
+    void OnCloned(const CloneMap& map) override {
         muzzle = map.Remap(muzzle);
         trail = map.Remap(trail);
         target = map.Remap(target);
     }
 
 protected:
-    void Awake() override
-    {
+    void Awake() override {
         ++awakeCount;
         // The copy wakes with its references already pointing into itself.
         if (muzzle) {
@@ -46,8 +44,7 @@ public:
 
 }  // namespace
 
-TEST_F(CloneTest, CopiesTheTreeAndRemapsInnerReferences)
-{
+TEST_F(CloneTest, CopiesTheTreeAndRemapsInnerReferences) {
     GameObject& target = GameObject::Create("Target");
     GameObject& original = GameObject::Create("Gun");
     original.GetTransform().SetPosition({3, 0, 0});
@@ -80,11 +77,10 @@ TEST_F(CloneTest, CopiesTheTreeAndRemapsInnerReferences)
     EXPECT_EQ(copied->trail.Get(), &copy.GetTransform().Find("Trail")->GetGameObject());
     EXPECT_EQ(copied->target, &target.GetTransform());
     EXPECT_EQ(copied->awakeCount, rig.awakeCount + 1);  // copied field, then its own Awake
-    EXPECT_EQ(rig.muzzle, &muzzle.GetTransform());  // the original is untouched
+    EXPECT_EQ(rig.muzzle, &muzzle.GetTransform());      // the original is untouched
 }
 
-TEST_F(CloneTest, UnderAParentKeepsLocalPlacementAndAtAPositionTakesIt)
-{
+TEST_F(CloneTest, UnderAParentKeepsLocalPlacementAndAtAPositionTakesIt) {
     GameObject& original = GameObject::Create("Bullet");
     original.GetTransform().SetLocalPosition({1, 2, 3});
     GameObject& holder = GameObject::Create("Holder");
@@ -94,13 +90,13 @@ TEST_F(CloneTest, UnderAParentKeepsLocalPlacementAndAtAPositionTakesIt)
     EXPECT_EQ(underParent.GetTransform().GetParent(), &holder.GetTransform());
     EXPECT_FLOAT_EQ(underParent.GetTransform().GetPosition().x, 11.0f);
 
-    GameObject& placed = Instantiate(original, glm::vec3(0, 5, 0), glm::quat(1, 0, 0, 0), &holder.GetTransform());
+    GameObject& placed =
+        Instantiate(original, glm::vec3(0, 5, 0), glm::quat(1, 0, 0, 0), &holder.GetTransform());
     EXPECT_FLOAT_EQ(placed.GetTransform().GetPosition().y, 5.0f);
     EXPECT_FLOAT_EQ(placed.GetTransform().GetLocalPosition().x, -10.0f);
 }
 
-TEST_F(CloneTest, AnInactiveTemplateGivesAnAsleepCopy)
-{
+TEST_F(CloneTest, AnInactiveTemplateGivesAnAsleepCopy) {
     GameObject& original = GameObject::Create("Template");
     original.SetActive(false);
     original.AddComponent<Rig>();
@@ -110,8 +106,7 @@ TEST_F(CloneTest, AnInactiveTemplateGivesAnAsleepCopy)
     EXPECT_EQ(copy.GetComponent<Rig>()->awakeCount, 1);
 }
 
-TEST_F(CloneTest, ANonCopyableComponentFailsCleanly)
-{
+TEST_F(CloneTest, ANonCopyableComponentFailsCleanly) {
     GameObject& original = GameObject::Create("Odd");
     GameObject::Create("Child", &original.GetTransform()).AddComponent<NotCopyable>();
     const std::size_t before = SceneManager::GetActiveScene().GetObjectCount();
@@ -125,8 +120,7 @@ TEST_F(CloneTest, ANonCopyableComponentFailsCleanly)
     EXPECT_EQ(SceneManager::GetActiveScene().GetObjectCount(), before);  // no half copy left
 }
 
-TEST_F(CloneTest, InstantiatingAComponentTemplateReturnsTheCopysComponent)
-{
+TEST_F(CloneTest, InstantiatingAComponentTemplateReturnsTheCopysComponent) {
     GameObject& slot = GameObject::Create("SlotTemplate");
     GameObject::Create("Icon", &slot.GetTransform());
     auto& rig = GameObject::Create("Frame", &slot.GetTransform()).AddComponent<Rig>();
@@ -140,8 +134,7 @@ TEST_F(CloneTest, InstantiatingAComponentTemplateReturnsTheCopysComponent)
     EXPECT_EQ(copy.GetGameObject().GetName(), "Frame");
 }
 
-TEST_F(CloneTest, FindLooksUpRootObjectsAndPathsAcrossLoadedScenes)
-{
+TEST_F(CloneTest, FindLooksUpRootObjectsAndPathsAcrossLoadedScenes) {
     GameObject& view = GameObject::Create("GameView");
     GameObject& hud = GameObject::Create("Hud", &view.GetTransform());
     GameObject& joystick = GameObject::Create("Joystick", &hud.GetTransform());

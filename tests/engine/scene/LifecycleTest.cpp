@@ -37,14 +37,14 @@ private:
 
 }  // namespace
 
-TEST_F(LifecycleTest, FullLifecycleRunsInOrderAcrossFrames)
-{
+TEST_F(LifecycleTest, FullLifecycleRunsInOrderAcrossFrames) {
     GameObject& object = GameObject::Create("A");
     object.AddComponent<Recorder>(journal, "a");
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable"}));  // at once on AddComponent
 
     Frame();
-    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 
     journal.clear();
     Destroy(object);
@@ -58,8 +58,7 @@ TEST_F(LifecycleTest, FullLifecycleRunsInOrderAcrossFrames)
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(LifecycleTest, ActivationFlipsRunEnableAndDisableOnTheSpot)
-{
+TEST_F(LifecycleTest, ActivationFlipsRunEnableAndDisableOnTheSpot) {
     GameObject& parent = GameObject::Create("Parent");
     GameObject& child = GameObject::Create("Child", &parent.GetTransform());
     child.AddComponent<Recorder>(journal, "child");
@@ -86,8 +85,7 @@ TEST_F(LifecycleTest, ActivationFlipsRunEnableAndDisableOnTheSpot)
     EXPECT_EQ(journal, (Journal{"child.Update", "child.OnDisable", "child.OnEnable", "child.LateUpdate"}));
 }
 
-TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndRunsEvenWhenDisabled)
-{
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndRunsEvenWhenDisabled) {
     GameObject& object = GameObject::Create("Sleeper");
     object.SetActive(false);
     auto& recorder = object.AddComponent<Recorder>(journal, "r");
@@ -101,8 +99,7 @@ TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndRunsEvenWhenDisabled)
     EXPECT_TRUE(recorder.IsActiveAndEnabled());
 }
 
-TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsOnlyWhenEnabledAgain)
-{
+TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsOnlyWhenEnabledAgain) {
     GameObject& object = GameObject::Create("Late");
     auto& recorder = object.AddComponent<Recorder>(journal, "r");
     recorder.SetEnabled(false);
@@ -115,8 +112,7 @@ TEST_F(LifecycleTest, DisabledBeforeFirstFrameStartsOnlyWhenEnabledAgain)
                                 "r.Update"}));
 }
 
-TEST_F(LifecycleTest, HookChangingAnotherObjectsActivitySeesConsistentState)
-{
+TEST_F(LifecycleTest, HookChangingAnotherObjectsActivitySeesConsistentState) {
     GameObject& target = GameObject::Create("Target");
     target.AddComponent<Recorder>(journal, "t");
     GameObject& trigger = GameObject::Create("Trigger");
@@ -127,8 +123,7 @@ TEST_F(LifecycleTest, HookChangingAnotherObjectsActivitySeesConsistentState)
     EXPECT_EQ(journal, (Journal{"t.Awake", "t.OnEnable", "t.OnDisable"}));
 }
 
-TEST_F(LifecycleTest, ChildrenGoWithTheirDestroyedParentAndHandlesReadAsGone)
-{
+TEST_F(LifecycleTest, ChildrenGoWithTheirDestroyedParentAndHandlesReadAsGone) {
     GameObject& root = GameObject::Create("Root");
     GameObject& child = GameObject::Create("Child", &root.GetTransform());
     auto& recorder = child.AddComponent<Recorder>(journal, "c");
@@ -158,8 +153,7 @@ TEST_F(LifecycleTest, ChildrenGoWithTheirDestroyedParentAndHandlesReadAsGone)
     EXPECT_TRUE(Handle<GameObject>(next).Exists());
 }
 
-TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject)
-{
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     GameObject& object = GameObject::Create("Holder");
     auto& recorder = object.AddComponent<Recorder>(journal, "r");
     Handle<Recorder> handle = recorder;
@@ -172,8 +166,7 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject)
     EXPECT_THROW(Destroy(object.GetTransform()), std::invalid_argument);
 }
 
-TEST_F(LifecycleTest, OnlyBehavioursThatOverrideUpdateStayInTheUpdateList)
-{
+TEST_F(LifecycleTest, OnlyBehavioursThatOverrideUpdateStayInTheUpdateList) {
     for (int i = 0; i < 5; ++i) GameObject::Create("q").AddComponent<Quiet>();
     GameObject::Create("r").AddComponent<Recorder>(journal, "r");
     Frame();
@@ -182,8 +175,7 @@ TEST_F(LifecycleTest, OnlyBehavioursThatOverrideUpdateStayInTheUpdateList)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Update"), 2);
 }
 
-TEST_F(LifecycleTest, AFailingUpdateIsLoggedAndTheOthersStillRun)
-{
+TEST_F(LifecycleTest, AFailingUpdateIsLoggedAndTheOthersStillRun) {
     LogCapture log;
     GameObject::Create("bad").AddComponent<Thrower>();
     GameObject::Create("good").AddComponent<Recorder>(journal, "good");
@@ -192,8 +184,7 @@ TEST_F(LifecycleTest, AFailingUpdateIsLoggedAndTheOthersStillRun)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "good.Update"), 1);
 }
 
-TEST_F(LifecycleTest, BuildScopeWakesComponentsAfterConfiguration)
-{
+TEST_F(LifecycleTest, BuildScopeWakesComponentsAfterConfiguration) {
     {
         BuildScope scope;
         GameObject& a = GameObject::Create("A");
@@ -207,8 +198,7 @@ TEST_F(LifecycleTest, BuildScopeWakesComponentsAfterConfiguration)
     EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
-TEST_F(LifecycleTest, ComponentLookupsByExactAndBaseType)
-{
+TEST_F(LifecycleTest, ComponentLookupsByExactAndBaseType) {
     GameObject& root = GameObject::Create("Root");
     auto& quiet = root.AddComponent<Quiet>();
     auto& recorder = root.AddComponent<Recorder>(journal, "r");
@@ -240,8 +230,7 @@ public:
     GameObject* show = nullptr;
 
 protected:
-    void Update() override
-    {
+    void Update() override {
         if (hide) hide->SetActive(false);
         if (kill) DestroyImmediate(*kill);
         if (show) show->SetActive(true);
@@ -251,8 +240,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LifecycleTest, ChangesDuringTheUpdatePassTakeEffectSafely)
-{
+TEST_F(LifecycleTest, ChangesDuringTheUpdatePassTakeEffectSafely) {
     GameObject& meddlerObject = GameObject::Create("Meddler");
     auto& meddler = meddlerObject.AddComponent<Meddler>();
     GameObject& hidden = GameObject::Create("Hidden");
@@ -270,7 +258,8 @@ TEST_F(LifecycleTest, ChangesDuringTheUpdatePassTakeEffectSafely)
     meddler.show = &shown;
     World::Get().RunUpdate();
     // Hidden and killed get no Update after the change; shown joins from the next pass.
-    EXPECT_EQ(journal, (Journal{"hidden.OnDisable", "killed.OnDisable", "killed.OnDestroy", "shown.OnEnable"}));
+    EXPECT_EQ(journal,
+              (Journal{"hidden.OnDisable", "killed.OnDisable", "killed.OnDestroy", "shown.OnEnable"}));
     journal.clear();
     World::Get().RunUpdate();
     EXPECT_EQ(journal, (Journal{"shown.Update"}));

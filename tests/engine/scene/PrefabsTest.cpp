@@ -20,21 +20,21 @@ protected:
 
 class PrefabsTest : public SceneTest::WorldFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WorldFixture::SetUp();
         Prefabs::Clear();
-        Prefabs::RegisterFactory("enemy", [](const PrefabDefinition& definition, Transform* parent) -> GameObject& {
-            GameObject& root = GameObject::Create(definition.name, parent);
-            GameObject::Create("Body", &root.GetTransform());
-            auto& speed = root.AddComponent<Speed>();
-            if (!definition.data.contains("Speed")) throw std::runtime_error("/Speed: missing");
-            speed.value = definition.data["Speed"].get<float>();
-            return root;
-        });
+        Prefabs::RegisterFactory("enemy",
+                                 [](const PrefabDefinition& definition, Transform* parent) -> GameObject& {
+                                     GameObject& root = GameObject::Create(definition.name, parent);
+                                     GameObject::Create("Body", &root.GetTransform());
+                                     auto& speed = root.AddComponent<Speed>();
+                                     if (!definition.data.contains("Speed"))
+                                         throw std::runtime_error("/Speed: missing");
+                                     speed.value = definition.data["Speed"].get<float>();
+                                     return root;
+                                 });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Prefabs::Clear();
         WorldFixture::TearDown();
     }
@@ -42,8 +42,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrefabsTest, InstantiateBuildsTheTreeAndWakesItConfigured)
-{
+TEST_F(PrefabsTest, InstantiateBuildsTheTreeAndWakesItConfigured) {
     Prefabs::Define("Zombie", "enemy", {{"Kind", "enemy"}, {"Speed", 2.5}});
     ASSERT_TRUE(Prefabs::Has("Zombie"));
     GameObject& holder = GameObject::Create("Holder");
@@ -57,8 +56,7 @@ TEST_F(PrefabsTest, InstantiateBuildsTheTreeAndWakesItConfigured)
     EXPECT_FLOAT_EQ(placed.GetTransform().GetPosition().z, 4.0f);
 }
 
-TEST_F(PrefabsTest, ErrorsNameThePrefabKindFileAndField)
-{
+TEST_F(PrefabsTest, ErrorsNameThePrefabKindFileAndField) {
     struct Case {
         std::string prefab;
         std::string expected;
@@ -83,9 +81,9 @@ TEST_F(PrefabsTest, ErrorsNameThePrefabKindFileAndField)
     EXPECT_EQ(SceneManager::GetActiveScene().GetObjectCount(), objectsBefore);
 }
 
-TEST_F(PrefabsTest, LoadDirectoryReadsDescriptionsByFileName)
-{
-    const std::filesystem::path directory = std::filesystem::temp_directory_path() / "brindlefort_prefabs_test";
+TEST_F(PrefabsTest, LoadDirectoryReadsDescriptionsByFileName) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / "brindlefort_prefabs_test";
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     std::ofstream(directory / "Runner.json") << R"({"Kind": "enemy", "Speed": 4})";

@@ -13,33 +13,28 @@ public:
     std::vector<std::string> steps;
     bool ready = false;
 
-    Routine Counting()
-    {
+    Routine Counting() {
         steps.push_back("begin");
         co_await NextFrame();
         steps.push_back("frame 1");
         co_await NextFrame();
         steps.push_back("end");
     }
-    Routine Waiting()
-    {
+    Routine Waiting() {
         steps.push_back("waiting");
         co_await WaitUntil([this] { return ready; });
         steps.push_back("ready");
     }
-    Routine Inner()
-    {
+    Routine Inner() {
         steps.push_back("inner begin");
         co_await NextFrame();
         steps.push_back("inner end");
     }
-    Routine Outer()
-    {
+    Routine Outer() {
         co_await Inner();
         steps.push_back("outer after inner");
     }
-    Routine Failing()
-    {
+    Routine Failing() {
         co_await NextFrame();
         throw std::runtime_error("routine failed");
     }
@@ -47,8 +42,7 @@ public:
 
 }  // namespace
 
-TEST_F(RoutineTest, OneStepPerFrame)
-{
+TEST_F(RoutineTest, OneStepPerFrame) {
     auto& runner = GameObject::Create("R").AddComponent<Runner>();
     runner.StartRoutine(runner.Counting());
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"begin"}));  // first step at once
@@ -59,8 +53,7 @@ TEST_F(RoutineTest, OneStepPerFrame)
     EXPECT_EQ(World::Get().GetRoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, WaitUntilResumesInTheFirstPhaseThePredicateHolds)
-{
+TEST_F(RoutineTest, WaitUntilResumesInTheFirstPhaseThePredicateHolds) {
     auto& runner = GameObject::Create("R").AddComponent<Runner>();
     runner.StartRoutine(runner.Waiting());
     for (int i = 0; i < 3; ++i) World::Get().RunRoutines();
@@ -75,8 +68,7 @@ TEST_F(RoutineTest, WaitUntilResumesInTheFirstPhaseThePredicateHolds)
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"waiting", "ready"}));
 }
 
-TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndFirst)
-{
+TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndFirst) {
     auto& runner = GameObject::Create("R").AddComponent<Runner>();
     runner.StartRoutine(runner.Outer());
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"inner begin"}));
@@ -84,8 +76,7 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEndFirst)
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"inner begin", "inner end", "outer after inner"}));
 }
 
-TEST_F(RoutineTest, DeactivationAndStopEndRoutinesButDisablingDoesNot)
-{
+TEST_F(RoutineTest, DeactivationAndStopEndRoutinesButDisablingDoesNot) {
     GameObject& object = GameObject::Create("R");
     auto& runner = object.AddComponent<Runner>();
     runner.StartRoutine(runner.Waiting());
@@ -111,8 +102,7 @@ TEST_F(RoutineTest, DeactivationAndStopEndRoutinesButDisablingDoesNot)
     World::Get().RunRoutines();  // nothing left to resume
 }
 
-TEST_F(RoutineTest, AFailingRoutineIsLoggedAndEnds)
-{
+TEST_F(RoutineTest, AFailingRoutineIsLoggedAndEnds) {
     LogCapture log;
     auto& runner = GameObject::Create("R").AddComponent<Runner>();
     runner.StartRoutine(runner.Failing());

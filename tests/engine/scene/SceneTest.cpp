@@ -10,8 +10,7 @@ namespace {
 // Records every SceneLoaded raise and builds three small scenes.
 class SceneFixture : public SceneTest::WorldFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         WorldFixture::SetUp();
         SceneManager::RegisterScene(0, "Game", [this](Scene&) {
             GameObject::Create("GameRoot").AddComponent<SceneTest::Recorder>(journal, "game");
@@ -30,8 +29,7 @@ protected:
         });
     }
 
-    static std::vector<std::string> LoadedSceneNames()
-    {
+    static std::vector<std::string> LoadedSceneNames() {
         std::vector<std::string> names;
         for (std::size_t i = 0; i < SceneManager::GetSceneCount(); ++i)
             names.push_back(SceneManager::GetSceneAt(i).GetName());
@@ -45,8 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SceneFixture, AdditiveLoadCompletesOnALaterFrameWithTheNotification)
-{
+TEST_F(SceneFixture, AdditiveLoadCompletesOnALaterFrameWithTheNotification) {
     AsyncOperationPtr game = SceneManager::LoadScene(0, LoadSceneMode::Single);
     EXPECT_FALSE(game->IsDone());
     EXPECT_TRUE(loaded.empty());
@@ -65,7 +62,8 @@ TEST_F(SceneFixture, AdditiveLoadCompletesOnALaterFrameWithTheNotification)
     EXPECT_TRUE(completedSeen);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Game!", "Level1+"}));
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Game", "Level1"}));
-    EXPECT_EQ(&SceneManager::GetActiveScene(), &SceneManager::GetSceneAt(0));  // additive keeps the active one
+    EXPECT_EQ(&SceneManager::GetActiveScene(),
+              &SceneManager::GetSceneAt(0));  // additive keeps the active one
 
     Scene& scene = SceneManager::GetSceneAt(1);
     EXPECT_TRUE(scene.IsLoaded());
@@ -78,8 +76,7 @@ TEST_F(SceneFixture, AdditiveLoadCompletesOnALaterFrameWithTheNotification)
     EXPECT_EQ(SceneManager::GetSceneByName("Level2"), nullptr);
 }
 
-TEST_F(SceneFixture, UnloadAsyncByIndexAndAtOnceByName)
-{
+TEST_F(SceneFixture, UnloadAsyncByIndexAndAtOnceByName) {
     SceneManager::LoadScene(0);
     SceneManager::LoadScene(1, LoadSceneMode::Additive);
     SceneManager::LoadScene(2, LoadSceneMode::Additive);
@@ -104,8 +101,7 @@ TEST_F(SceneFixture, UnloadAsyncByIndexAndAtOnceByName)
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Game"}));
 }
 
-TEST_F(SceneFixture, SingleLoadReplacesEverythingLoaded)
-{
+TEST_F(SceneFixture, SingleLoadReplacesEverythingLoaded) {
     GameObject::Create("Stray");  // lands in the default scene of an empty world
     EXPECT_EQ(LoadedSceneNames(), (std::vector<std::string>{"Untitled"}));
     SceneManager::LoadScene(0);
@@ -124,8 +120,7 @@ TEST_F(SceneFixture, SingleLoadReplacesEverythingLoaded)
                                 "game.Awake", "game.OnEnable"}));
 }
 
-TEST_F(SceneFixture, ListenersCanUnsubscribeWhileNotified)
-{
+TEST_F(SceneFixture, ListenersCanUnsubscribeWhileNotified) {
     int calls = 0;
     int self = 0;
     self = SceneManager::SceneLoaded().Add([&](Scene&, LoadSceneMode) {
@@ -139,8 +134,7 @@ TEST_F(SceneFixture, ListenersCanUnsubscribeWhileNotified)
     EXPECT_EQ(loaded.size(), 2u);
 }
 
-TEST_F(SceneFixture, BadRequestsNameWhatIsWrong)
-{
+TEST_F(SceneFixture, BadRequestsNameWhatIsWrong) {
     EXPECT_THROW(SceneManager::LoadScene(7), std::out_of_range);
     EXPECT_THROW(SceneManager::RegisterScene(1, "Again", nullptr), std::invalid_argument);
     EXPECT_THROW(SceneManager::RegisterScene(-1, "Negative", nullptr), std::invalid_argument);
@@ -158,8 +152,7 @@ TEST_F(SceneFixture, BadRequestsNameWhatIsWrong)
     EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr);
 }
 
-TEST_F(SceneFixture, ObjectsMovedUnderAnotherScenesNodeChangeScene)
-{
+TEST_F(SceneFixture, ObjectsMovedUnderAnotherScenesNodeChangeScene) {
     SceneManager::LoadScene(0);
     SceneManager::LoadScene(2, LoadSceneMode::Additive);
     Frame();
@@ -182,14 +175,12 @@ namespace {
 // Waits forever; a scene whose objects run it is unloaded under it.
 class Waiter : public Behaviour {
 public:
-    Routine Forever()
-    {
+    Routine Forever() {
         for (;;) co_await NextFrame();
     }
 
 protected:
-    void Start() override
-    {
+    void Start() override {
         StartRoutine(Forever());
         StartRoutine(Forever());
     }
@@ -197,8 +188,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SceneFixture, ASingleLoadDropsTheRoutinesOfWhatItUnloads)
-{
+TEST_F(SceneFixture, ASingleLoadDropsTheRoutinesOfWhatItUnloads) {
     SceneManager::RegisterScene(3, "Busy", [](Scene&) {
         for (int i = 0; i < 3; ++i) GameObject::Create("Busy").AddComponent<Waiter>();
     });

@@ -16,8 +16,7 @@ protected:
     void TearDown() override { Engine::World::Get().Reset(); }
 
     // One frame as the loop runs it, without rendering.
-    static void Frame()
-    {
+    static void Frame() {
         Engine::World& world = Engine::World::Get();
         world.RunFixedUpdate();
         world.RunUpdate();

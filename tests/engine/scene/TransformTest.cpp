@@ -10,21 +10,18 @@ namespace {
 
 class TransformTest : public SceneTest::WorldFixture {};
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f)
-{
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // Same rotation (q and -q are the same turn).
-void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected)
-{
+void ExpectSameRotation(const glm::quat& actual, const glm::quat& expected) {
     EXPECT_NEAR(std::abs(glm::dot(actual, expected)), 1.0f, 1e-4f);
 }
 
-std::vector<std::string> ChildNames(const Transform& parent)
-{
+std::vector<std::string> ChildNames(const Transform& parent) {
     std::vector<std::string> names;
     for (const Transform* child : parent.GetChildren()) names.push_back(child->GetGameObject().GetName());
     return names;
@@ -32,8 +29,7 @@ std::vector<std::string> ChildNames(const Transform& parent)
 
 }  // namespace
 
-TEST_F(TransformTest, LeftHandedAxesAndEulerDegrees)
-{
+TEST_F(TransformTest, LeftHandedAxesAndEulerDegrees) {
     Transform& node = GameObject::Create("Node").GetTransform();
     ExpectNear(node.Forward(), {0, 0, 1});
     node.SetEulerAngles({0, 90, 0});  // yaw turns +Z toward +X
@@ -43,9 +39,9 @@ TEST_F(TransformTest, LeftHandedAxesAndEulerDegrees)
     ExpectNear(node.Forward(), {0, -1, 0});
 }
 
-TEST_F(TransformTest, EulerAnglesRoundTrip)
-{
-    const glm::vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 180, 0}, {350, 90, 15}, {0, 270, 180}, {80, 5, 300}};
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30},  {45, 180, 0},
+                               {350, 90, 15}, {0, 270, 180}, {80, 5, 300}};
     Transform& node = GameObject::Create("Node").GetTransform();
     for (const glm::vec3& degrees : cases) {
         SCOPED_TRACE(testing::Message() << degrees.x << "," << degrees.y << "," << degrees.z);
@@ -63,8 +59,7 @@ TEST_F(TransformTest, EulerAnglesRoundTrip)
     }
 }
 
-TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementAsAsked)
-{
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementAsAsked) {
     GameObject& parentObject = GameObject::Create("Parent");
     Transform& parent = parentObject.GetTransform();
     parent.SetPosition({10, 0, 0});
@@ -107,8 +102,7 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacementAsAsked)
     }
 }
 
-TEST_F(TransformTest, WorldMatrixFollowsParentChangesAndCountsThem)
-{
+TEST_F(TransformTest, WorldMatrixFollowsParentChangesAndCountsThem) {
     Transform& root = GameObject::Create("Root").GetTransform();
     Transform& child = GameObject::Create("Child", &root).GetTransform();
     Transform& grandChild = GameObject::Create("GrandChild", &child).GetTransform();
@@ -128,8 +122,7 @@ TEST_F(TransformTest, WorldMatrixFollowsParentChangesAndCountsThem)
     EXPECT_EQ(grandChild.GetChangeCount(), after);  // reading changes nothing
 }
 
-TEST_F(TransformTest, LookAtPointsForwardAtTheTarget)
-{
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     Transform& eye = GameObject::Create("Eye").GetTransform();
     eye.SetPosition({1, 1, 1});
     const glm::vec3 targets[] = {{1, 1, 5}, {4, 1, 1}, {-3, 5, 2}, {1, 10, 1}};  // the last looks straight up
@@ -145,8 +138,7 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget)
     ExpectSameRotation(eye.GetRotation(), before);
 }
 
-TEST_F(TransformTest, SiblingOrderAndFind)
-{
+TEST_F(TransformTest, SiblingOrderAndFind) {
     Transform& parent = GameObject::Create("Parent").GetTransform();
     for (const char* name : {"A", "B", "C", "D"}) GameObject::Create(name, &parent);
     EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"A", "B", "C", "D"}));
@@ -171,12 +163,12 @@ TEST_F(TransformTest, SiblingOrderAndFind)
 
     // Root objects keep their order too.
     std::vector<std::string> roots;
-    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) roots.push_back(root->GetName());
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+        roots.push_back(root->GetName());
     EXPECT_EQ(roots, (std::vector<std::string>{"Parent"}));
 }
 
-TEST_F(TransformTest, ReparentingUnderItsOwnDescendantIsRefused)
-{
+TEST_F(TransformTest, ReparentingUnderItsOwnDescendantIsRefused) {
     Transform& root = GameObject::Create("Root").GetTransform();
     Transform& child = GameObject::Create("Child", &root).GetTransform();
     EXPECT_THROW(root.SetParent(&child), std::invalid_argument);
@@ -185,8 +177,7 @@ TEST_F(TransformTest, ReparentingUnderItsOwnDescendantIsRefused)
     EXPECT_EQ(root.GetParent(), nullptr);
 }
 
-TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesAtOnce)
-{
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesAtOnce) {
     std::vector<std::string> journal;
     GameObject& hidden = GameObject::Create("Hidden");
     hidden.SetActive(false);
@@ -200,8 +191,7 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesAtOnce)
     World::Get().Reset();  // its hooks write to the journal, which goes with this scope
 }
 
-TEST(RotationTest, LookRotationAngleAndRotateTowards)
-{
+TEST(RotationTest, LookRotationAngleAndRotateTowards) {
     const glm::vec3 directions[] = {{0, 0, 1}, {1, 0, 0}, {-1, 0.5f, -2}, {0, 1, 0}, {0, -1, 0}};
     for (const glm::vec3& direction : directions) {
         const glm::quat look = Rotation::LookRotation(direction);
@@ -218,7 +208,8 @@ TEST(RotationTest, LookRotationAngleAndRotateTowards)
     EXPECT_NEAR(Rotation::EulerAngles(step).y, 30.0f, 1e-2f);
     ExpectSameRotation(Rotation::RotateTowards(from, to, 200.0f), to);  // no overshoot
 
-    const std::pair<glm::vec2, float> deltas[] = {
-        {{10, 30}, 20}, {{350, 10}, 20}, {{10, 350}, -20}, {{0, 180}, 180}, {{180, 0}, 180}, {{-720, 90}, 90}};
-    for (const auto& [angles, expected] : deltas) EXPECT_NEAR(Rotation::DeltaAngle(angles.x, angles.y), expected, 1e-4f);
+    const std::pair<glm::vec2, float> deltas[] = {{{10, 30}, 20},  {{350, 10}, 20}, {{10, 350}, -20},
+                                                  {{0, 180}, 180}, {{180, 0}, 180}, {{-720, 90}, 90}};
+    for (const auto& [angles, expected] : deltas)
+        EXPECT_NEAR(Rotation::DeltaAngle(angles.x, angles.y), expected, 1e-4f);
 }

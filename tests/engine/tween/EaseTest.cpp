@@ -32,7 +32,8 @@ TEST(EaseTest, CurvesMatchTheirClosedForms) {
         {Ease::OutBounce, kDefaultOvershoot, 0.25f, 7.5625f * 0.0625f},
         {Ease::OutBounce, kDefaultOvershoot, 0.5f, 7.5625f * std::pow(0.5f - 1.5f / 2.75f, 2.0f) + 0.75f},
         {Ease::OutBounce, kDefaultOvershoot, 0.8f, 7.5625f * std::pow(0.8f - 2.25f / 2.75f, 2.0f) + 0.9375f},
-        {Ease::OutBounce, kDefaultOvershoot, 0.95f, 7.5625f * std::pow(0.95f - 2.625f / 2.75f, 2.0f) + 0.984375f},
+        {Ease::OutBounce, kDefaultOvershoot, 0.95f,
+         7.5625f * std::pow(0.95f - 2.625f / 2.75f, 2.0f) + 0.984375f},
         {Ease::InBack, kDefaultOvershoot, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
     };
     for (const Case& c : cases)

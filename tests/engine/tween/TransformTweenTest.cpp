@@ -39,8 +39,10 @@ TEST_F(TransformTweenTest, MoveYIsWorldHeightAndLocalMoveYIsLocalHeight) {
     DOMoveY(model.GetTransform(), 0.0f, 1.0f).SetEase(Ease::OutBounce).OnComplete([&] { ++landed; });
     DOLocalMoveY(icon.GetTransform(), 0.0f, 1.0f);
     Advance(0.5f, 5);
-    model.GetTransform().SetLocalPosition({7, model.GetTransform().GetLocalPosition().y, 4});  // x moved by others
-    EXPECT_NEAR(model.GetTransform().GetPosition().y, 5.0f - 5.0f * EvaluateEase(Ease::OutBounce, 0.5f), 1e-4f);
+    model.GetTransform().SetLocalPosition(
+        {7, model.GetTransform().GetLocalPosition().y, 4});  // x moved by others
+    EXPECT_NEAR(model.GetTransform().GetPosition().y, 5.0f - 5.0f * EvaluateEase(Ease::OutBounce, 0.5f),
+                1e-4f);
     Advance(0.5f, 5);
     EXPECT_EQ(landed, 1);
     EXPECT_NEAR(model.GetTransform().GetPosition().y, 0.0f, 1e-5f);

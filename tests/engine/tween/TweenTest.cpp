@@ -21,7 +21,8 @@ protected:
     void TearDown() override { TweenManager::Clear(); }
 
     Tween FloatTween(float& value, float end, float duration) {
-        return To([&value] { return value; }, [&value](float v) { value = v; }, end, duration).SetTarget(&value);
+        return To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
+            .SetTarget(&value);
     }
 };
 
@@ -146,8 +147,8 @@ ShakeRun RunShake(std::uint64_t seed, bool fadeOut) {
     Random::Seed(seed);
     glm::vec3 position(1.0f, 2.0f, 3.0f);
     ShakeRun run;
-    Shake([&] { return position; }, [&](glm::vec3 p) { position = p; }, 0.5f, glm::vec3(0.3f, 0.2f, 0.1f), 20, 90.0f,
-          fadeOut)
+    Shake([&] { return position; }, [&](glm::vec3 p) { position = p; }, 0.5f, glm::vec3(0.3f, 0.2f, 0.1f), 20,
+          90.0f, fadeOut)
         .OnComplete([&] { run.completed = true; });
     for (int i = 0; i < 40; ++i) {
         TweenManager::Update(1.0f / 60.0f, 1.0f / 60.0f);

@@ -199,12 +199,15 @@ std::string Render(const GameConfig& config, const std::map<std::string, EnemyCo
 
     out << "## Levels\n\n";
     out << "Playing well: every enemy that appears before the last " << Fixed(kLastSeconds, 0)
-        << " s is killed, with spawns at the mean interval and regular kinds drawn evenly. Damage needed per s is "
-           "the health of all of them over that time: compare it with the sustained DPS times the hit chance of "
+        << " s is killed, with spawns at the mean interval and regular kinds drawn evenly. Damage needed per "
+           "s is "
+           "the health of all of them over that time: compare it with the sustained DPS times the hit chance "
+           "of "
            "the loadout a player can afford by then.\n\n";
     out << "| Level | Kills needed | Duration s | On start | Spawn every s | Regular enemies | Kills | Cash "
            "| "
-           "Damage needed per s | Open after one run of each level before | Total kills after | Total cash after |\n";
+           "Damage needed per s | Open after one run of each level before | Total kills after | Total cash "
+           "after |\n";
     out << "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     int totalKills = 0;
     int totalCash = config.DefaultCash;
@@ -223,7 +226,8 @@ std::string Render(const GameConfig& config, const std::map<std::string, EnemyCo
         out << "| " << level.Label << " | " << level.EnemiesKilledNeeded << " | " << Short(level.Duration)
             << " | " << level.EnemiesOnStart << " | " << Short(level.EnemySpawnRateMin) << " to "
             << Short(level.EnemySpawnRateMax) << " | " << yield.Spawns << " | " << kills << " | " << cash
-            << " | " << Fixed(yield.Health / (level.Duration - kLastSeconds), 0) << " | " << open << " | " << totalKills << " | " << totalCash << " |\n";
+            << " | " << Fixed(yield.Health / (level.Duration - kLastSeconds), 0) << " | " << open << " | "
+            << totalKills << " | " << totalCash << " |\n";
     }
     out << "\nStarting cash: " << config.DefaultCash << ".\n";
     return out.str();

@@ -25,8 +25,7 @@ class BulletViewStub : public Behaviour {};
 // A template with a view, a content node, an optional storage node and the pool on its holder.
 class PoolTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         World::Get().Reset();
         prefab = &GameObject::Create("EnemyTemplate");
         prefab->SetActive(false);  // a template does not play
@@ -37,13 +36,12 @@ protected:
     }
     void TearDown() override { World::Get().Reset(); }
 
-    ComponentPoolFactory& MakePool(int count, Transform* poolStorage)
-    {
-        return GameObject::Create("Pool").AddComponent<ComponentPoolFactory>(prefab, count, content, poolStorage);
+    ComponentPoolFactory& MakePool(int count, Transform* poolStorage) {
+        return GameObject::Create("Pool").AddComponent<ComponentPoolFactory>(prefab, count, content,
+                                                                             poolStorage);
     }
 
-    static std::vector<GameObject*> Children(const Transform& parent)
-    {
+    static std::vector<GameObject*> Children(const Transform& parent) {
         std::vector<GameObject*> objects;
         for (Transform* child : parent.GetChildren()) objects.push_back(&child->GetGameObject());
         return objects;
@@ -56,8 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PoolTest, WakeUpMakesIdleDeactivatedCopiesUnderTheContentNode)
-{
+TEST_F(PoolTest, WakeUpMakesIdleDeactivatedCopiesUnderTheContentNode) {
     ComponentPoolFactory& pool = MakePool(3, nullptr);
     EXPECT_EQ(pool.CountInstances(), 0);
     EXPECT_EQ(pool.CountIdle(), 3u);
@@ -72,8 +69,7 @@ TEST_F(PoolTest, WakeUpMakesIdleDeactivatedCopiesUnderTheContentNode)
     EXPECT_EQ(MakePool(-2, nullptr).CountIdle(), 0u);
 }
 
-TEST_F(PoolTest, GetOnAnEmptyQueueClonesAnActiveCopyUnderTheContentNode)
-{
+TEST_F(PoolTest, GetOnAnEmptyQueueClonesAnActiveCopyUnderTheContentNode) {
     ComponentPoolFactory& pool = MakePool(0, storage);
     EnemyViewStub* view = pool.Get<EnemyViewStub>();
     ASSERT_NE(view, nullptr);
@@ -84,8 +80,7 @@ TEST_F(PoolTest, GetOnAnEmptyQueueClonesAnActiveCopyUnderTheContentNode)
     EXPECT_EQ(view->enables, 1);
 }
 
-TEST_F(PoolTest, ReleasedCopiesComeBackFirstReleasedFirst)
-{
+TEST_F(PoolTest, ReleasedCopiesComeBackFirstReleasedFirst) {
     ComponentPoolFactory& pool = MakePool(0, nullptr);
     EnemyViewStub* first = pool.Get<EnemyViewStub>();
     pool.Release(first);
@@ -104,8 +99,7 @@ TEST_F(PoolTest, ReleasedCopiesComeBackFirstReleasedFirst)
     EXPECT_EQ(pool.CountInstances(), 3);
 }
 
-TEST_F(PoolTest, ReleasingTwiceOrAForeignObjectChangesNothing)
-{
+TEST_F(PoolTest, ReleasingTwiceOrAForeignObjectChangesNothing) {
     ComponentPoolFactory& pool = MakePool(0, nullptr);
     EnemyViewStub* view = pool.Get<EnemyViewStub>();
     EnemyViewStub* other = pool.Get<EnemyViewStub>();
@@ -122,8 +116,7 @@ TEST_F(PoolTest, ReleasingTwiceOrAForeignObjectChangesNothing)
     EXPECT_THROW(pool.Release<EnemyViewStub>(nullptr), std::invalid_argument);
 }
 
-TEST_F(PoolTest, StorageNodeDecidesWhereIdleCopiesWaitAndWhetherTheyAreReattached)
-{
+TEST_F(PoolTest, StorageNodeDecidesWhereIdleCopiesWaitAndWhetherTheyAreReattached) {
     struct Case {
         const char* name;
         bool storageIsContent;
@@ -159,8 +152,7 @@ TEST_F(PoolTest, StorageNodeDecidesWhereIdleCopiesWaitAndWhetherTheyAreReattache
     }
 }
 
-TEST_F(PoolTest, GetPlacesTheCopyAfterTheCopiesInUseOrAtTheGivenIndex)
-{
+TEST_F(PoolTest, GetPlacesTheCopyAfterTheCopiesInUseOrAtTheGivenIndex) {
     ComponentPoolFactory& pool = MakePool(4, nullptr);
     EnemyViewStub* a = pool.Get<EnemyViewStub>();
     EnemyViewStub* b = pool.Get<EnemyViewStub>();
@@ -173,17 +165,15 @@ TEST_F(PoolTest, GetPlacesTheCopyAfterTheCopiesInUseOrAtTheGivenIndex)
     EXPECT_EQ(a->GetTransform().GetSiblingIndex(), 1u);
 }
 
-TEST_F(PoolTest, ATemplateWithoutTheKindGivesNothingAndLosesThatCopy)
-{
+TEST_F(PoolTest, ATemplateWithoutTheKindGivesNothingAndLosesThatCopy) {
     ComponentPoolFactory& pool = MakePool(2, nullptr);
     EXPECT_EQ(pool.Get<BulletViewStub>(), nullptr);
     EXPECT_EQ(pool.CountInstances(), 0);
-    EXPECT_EQ(pool.CountIdle(), 1u);  // the copy taken for the call is in neither list
+    EXPECT_EQ(pool.CountIdle(), 1u);            // the copy taken for the call is in neither list
     EXPECT_NE(pool.Get<Transform>(), nullptr);  // the bare scene node is always there
 }
 
-TEST_F(PoolTest, PutInstancesToPoolLeavesCopiesVisibleButFirstInLine)
-{
+TEST_F(PoolTest, PutInstancesToPoolLeavesCopiesVisibleButFirstInLine) {
     ComponentPoolFactory& pool = MakePool(2, storage);
     EnemyViewStub* a = pool.Get<EnemyViewStub>();
     EnemyViewStub* b = pool.Get<EnemyViewStub>();
@@ -204,8 +194,7 @@ TEST_F(PoolTest, PutInstancesToPoolLeavesCopiesVisibleButFirstInLine)
     EXPECT_FALSE(b->GetGameObject().ActiveSelf());
 }
 
-TEST_F(PoolTest, ReleaseAllThenDisposeDestroysEveryCopyAtTheEndOfTheFrame)
-{
+TEST_F(PoolTest, ReleaseAllThenDisposeDestroysEveryCopyAtTheEndOfTheFrame) {
     ComponentPoolFactory& pool = MakePool(2, storage);
     Handle<EnemyViewStub> a = pool.Get<EnemyViewStub>();
     Handle<EnemyViewStub> b = pool.Get<EnemyViewStub>();
@@ -228,8 +217,7 @@ TEST_F(PoolTest, ReleaseAllThenDisposeDestroysEveryCopyAtTheEndOfTheFrame)
     EXPECT_NE(pool.Get<EnemyViewStub>(), nullptr);
 }
 
-TEST_F(PoolTest, CopiesDestroyedBehindThePoolsBackAreSkipped)
-{
+TEST_F(PoolTest, CopiesDestroyedBehindThePoolsBackAreSkipped) {
     ComponentPoolFactory& pool = MakePool(2, nullptr);
     GameObject& victim = content->GetChild(0).GetGameObject();
     Destroy(victim);
@@ -244,8 +232,7 @@ TEST_F(PoolTest, CopiesDestroyedBehindThePoolsBackAreSkipped)
     EXPECT_NE(pool.Get<EnemyViewStub>(), nullptr);  // a fresh clone
 }
 
-TEST_F(PoolTest, ConfiguredInASceneBuilderItWakesWithItsData)
-{
+TEST_F(PoolTest, ConfiguredInASceneBuilderItWakesWithItsData) {
     Transform* levelContent = nullptr;
     Transform* levelStorage = nullptr;
     SceneManager::RegisterScene(1, "Level", [&](Scene&) {

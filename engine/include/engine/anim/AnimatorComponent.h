@@ -84,8 +84,8 @@ private:
         Handle<Transform> Target;
     };
     std::vector<Bone> _bones;
-    std::vector<Handle<Transform>> _nodes;  // every model node's object, by node index
-    mutable std::vector<glm::mat4> _boneModel;    // scratch of SkinPalette() while switched off
+    std::vector<Handle<Transform>> _nodes;      // every model node's object, by node index
+    mutable std::vector<glm::mat4> _boneModel;  // scratch of SkinPalette() while switched off
     mutable std::vector<glm::mat4> _bonePalette;
     BoneWrites _boneWrites = BoneWrites::All;
     std::vector<std::string> _missing;

@@ -14,9 +14,9 @@ class Billboard : public Behaviour {
 public:
     Billboard();
 
-    glm::vec2 Size{1.0f};     // world units
+    glm::vec2 Size{1.0f};  // world units
     glm::vec4 Color{1.0f};
-    float Rotation = 0.0f;    // degrees in the view plane
+    float Rotation = 0.0f;  // degrees in the view plane
     void SetMaterial(std::shared_ptr<Material> material) { _material = std::move(material); }
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
 

@@ -28,7 +28,7 @@ public:
 
     bool IsOrthographic() const { return _lens.Kind == ProjectionKind::Orthographic; }
     void SetOrthographic(bool orthographic);
-    float GetFieldOfView() const { return _lens.FieldOfView; }   // vertical, degrees
+    float GetFieldOfView() const { return _lens.FieldOfView; }  // vertical, degrees
     void SetFieldOfView(float degrees) { _lens.FieldOfView = degrees; }
     // Half of the view's height in world units.
     float GetOrthographicSize() const { return _lens.OrthographicSize; }

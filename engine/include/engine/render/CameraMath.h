@@ -14,8 +14,8 @@ enum class ProjectionKind { Perspective, Orthographic };
 
 struct Projection {
     ProjectionKind Kind = ProjectionKind::Perspective;
-    float FieldOfView = 60.0f;     // vertical, degrees (perspective)
-    float OrthographicSize = 5.0f; // half of the view's height in world units (orthographic)
+    float FieldOfView = 60.0f;      // vertical, degrees (perspective)
+    float OrthographicSize = 5.0f;  // half of the view's height in world units (orthographic)
     float Near = 0.3f;
     float Far = 1000.0f;
 
@@ -25,7 +25,7 @@ struct Projection {
 
 struct Ray {
     glm::vec3 Origin{0.0f};
-    glm::vec3 Direction{0.0f, 0.0f, 1.0f};   // normalised
+    glm::vec3 Direction{0.0f, 0.0f, 1.0f};  // normalised
 };
 
 namespace CameraMath {
@@ -35,11 +35,14 @@ glm::mat4 ViewMatrix(glm::vec3 position, const glm::mat4& rotation);
 
 // World point -> (x, y) in pixels from the viewport's bottom-left, z = distance in front of the
 // camera along its forward axis (negative behind it). `viewport` is (x, y, width, height).
-glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport, glm::vec3 world);
+glm::vec3 WorldToScreen(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport,
+                        glm::vec3 world);
 // Inverse: screen (x, y) in pixels and z = distance along forward -> world point.
-glm::vec3 ScreenToWorld(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport, glm::vec3 screen);
+glm::vec3 ScreenToWorld(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport,
+                        glm::vec3 screen);
 // The ray from the camera through a pixel.
-Ray ScreenPointToRay(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport, glm::vec2 screen);
+Ray ScreenPointToRay(const glm::mat4& view, const glm::mat4& projection, glm::vec4 viewport,
+                     glm::vec2 screen);
 
 }  // namespace CameraMath
 

@@ -11,9 +11,9 @@
 namespace Engine::Gl {
 
 struct DrawStats {
-    std::uint32_t DrawCalls = 0;   // glDrawArrays/Elements(+Instanced) calls
-    std::uint32_t Triangles = 0;   // triangles submitted, instances included
-    std::uint32_t Instances = 0;   // instances submitted by instanced calls
+    std::uint32_t DrawCalls = 0;  // glDrawArrays/Elements(+Instanced) calls
+    std::uint32_t Triangles = 0;  // triangles submitted, instances included
+    std::uint32_t Instances = 0;  // instances submitted by instanced calls
     std::uint32_t StateChanges = 0;
 };
 

@@ -18,9 +18,9 @@
 namespace Engine {
 
 struct EffectVertex {
-    glm::vec3 Position{0.0f};   // world point on the line / centre of the billboard
-    glm::vec3 Axis{0.0f};       // ribbon: segment direction (world); billboard: zero
-    glm::vec2 Offset{0.0f};     // ribbon: (signed half width, 0); billboard: corner in world units
+    glm::vec3 Position{0.0f};  // world point on the line / centre of the billboard
+    glm::vec3 Axis{0.0f};      // ribbon: segment direction (world); billboard: zero
+    glm::vec2 Offset{0.0f};    // ribbon: (signed half width, 0); billboard: corner in world units
     glm::u8vec4 Color{255};
     glm::vec2 Uv{0.0f};
 };

@@ -33,8 +33,8 @@ public:
     static std::shared_ptr<Texture> Get(const std::string& name, int size = kDefaultSize);
 
     struct Placement {
-        std::string Model;             // name of models/<Model>.glb
-        glm::mat4 Transform{1.0f};     // where it stands in the picture's world
+        std::string Model;          // name of models/<Model>.glb
+        glm::mat4 Transform{1.0f};  // where it stands in the picture's world
     };
     // An icon of several models under one name (e.g. "Level1"), framed around all of them.
     static std::shared_ptr<Texture> Compose(const std::string& name, const std::vector<Placement>& parts,

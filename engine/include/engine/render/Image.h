@@ -13,7 +13,7 @@ namespace Engine {
 struct Image {
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint8_t> Pixels;   // Width * Height * 4 bytes, top row first
+    std::vector<std::uint8_t> Pixels;  // Width * Height * 4 bytes, top row first
 
     Image() = default;
     Image(int width, int height);

@@ -17,7 +17,7 @@ public:
     LineRenderer();
 
     void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }
-    void SetPosition(std::size_t index, glm::vec3 position);   // throws std::out_of_range
+    void SetPosition(std::size_t index, glm::vec3 position);  // throws std::out_of_range
     const std::vector<glm::vec3>& GetPositions() const { return _positions; }
     std::size_t GetPositionCount() const { return _positions.size(); }
 

@@ -28,18 +28,18 @@ public:
     static std::shared_ptr<Material> FromModel(const Anim::ModelMaterial& source);
 
     std::string Name;
-    glm::vec4 Color{1.0f};                  // linear RGBA
-    std::shared_ptr<Texture> MainTexture;   // null: white
+    glm::vec4 Color{1.0f};                 // linear RGBA
+    std::shared_ptr<Texture> MainTexture;  // null: white
     Gl::Blend Blend = Gl::Blend::Opaque;
     bool DoubleSided = false;
-    bool Unlit = false;                     // colour as is: no sun, ambient or shadow (fog still applies)
+    bool Unlit = false;  // colour as is: no sun, ambient or shadow (fog still applies)
     bool CastShadows = true;
     // A skinned mesh casts its shadow proxy (a box per joint, see Mesh) instead of its full
     // triangles: for crowds, where the shadow pass would otherwise cost as much as the view.
     bool ProxyShadows = false;
     bool ReceiveShadows = true;
     bool Fog = true;
-    float Emission = 0.0f;                  // 0..1: how much of the colour shows regardless of light
+    float Emission = 0.0f;  // 0..1: how much of the colour shows regardless of light
 
     bool IsTransparent() const { return Blend != Gl::Blend::Opaque; }
     std::uint32_t Id() const { return _id; }

@@ -23,7 +23,7 @@ struct Bounds {
     glm::vec3 Max{0.0f};
     glm::vec3 Center() const { return (Min + Max) * 0.5f; }
     glm::vec3 Extents() const { return (Max - Min) * 0.5f; }
-    float Radius() const;   // of the sphere around the box
+    float Radius() const;  // of the sphere around the box
 };
 
 class Mesh {

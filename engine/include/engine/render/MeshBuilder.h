@@ -13,7 +13,8 @@ namespace Engine {
 class MeshBuilder {
 public:
     // Every shape is centred on the origin before `transform` places it.
-    static void AddBox(MeshData& mesh, glm::vec3 size, glm::vec4 color, const glm::mat4& transform = glm::mat4(1.0f));
+    static void AddBox(MeshData& mesh, glm::vec3 size, glm::vec4 color,
+                       const glm::mat4& transform = glm::mat4(1.0f));
     // A quad in the XZ plane facing +Y, split into cells x cells squares.
     static void AddPlane(MeshData& mesh, glm::vec2 size, glm::vec4 color, int cells = 1,
                          const glm::mat4& transform = glm::mat4(1.0f));

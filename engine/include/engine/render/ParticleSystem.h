@@ -21,24 +21,24 @@
 namespace Engine {
 
 struct ParticleBurst {
-    float Time = 0.0f;   // seconds after Play
+    float Time = 0.0f;  // seconds after Play
     int Count = 10;
 };
 
 struct ParticleSettings {
-    float Duration = 0.2f;              // seconds the system emits
+    float Duration = 0.2f;  // seconds the system emits
     bool Loop = false;
-    glm::vec2 Lifetime{0.2f, 0.4f};     // seconds, uniform in [x, y]
-    glm::vec2 Speed{1.0f, 3.0f};        // world units per second
-    glm::vec2 Size{0.1f, 0.2f};         // world units
-    float EndSize = 0.0f;               // size multiplier at the end of a particle's life
+    glm::vec2 Lifetime{0.2f, 0.4f};  // seconds, uniform in [x, y]
+    glm::vec2 Speed{1.0f, 3.0f};     // world units per second
+    glm::vec2 Size{0.1f, 0.2f};      // world units
+    float EndSize = 0.0f;            // size multiplier at the end of a particle's life
     glm::vec4 StartColor{1.0f};
     glm::vec4 EndColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float Gravity = 0.0f;               // world units / s^2 downwards
-    float Drag = 0.0f;                  // fraction of speed lost per second
-    float RateOverTime = 0.0f;          // particles per second while emitting
+    float Gravity = 0.0f;       // world units / s^2 downwards
+    float Drag = 0.0f;          // fraction of speed lost per second
+    float RateOverTime = 0.0f;  // particles per second while emitting
     std::vector<ParticleBurst> Bursts;
-    float ConeAngle = 25.0f;            // degrees from forward
+    float ConeAngle = 25.0f;  // degrees from forward
     float EmitRadius = 0.0f;
     bool WorldSpace = true;
     int MaxParticles = 256;

@@ -25,8 +25,8 @@ public:
     struct Part {
         std::shared_ptr<Mesh> MeshPtr;
         std::shared_ptr<Material> MaterialPtr;
-        int Node = -1;                 // index into the model's Nodes
-        glm::mat4 RestMatrix{1.0f};    // the node's model-space matrix in the rest pose
+        int Node = -1;               // index into the model's Nodes
+        glm::mat4 RestMatrix{1.0f};  // the node's model-space matrix in the rest pose
         bool Skinned = false;
     };
 

@@ -16,7 +16,7 @@ struct SunLight {
     float Intensity = 1.0f;
     bool Enabled = true;
     bool Shadows = true;
-    float ShadowStrength = 0.75f;              // 0: no darkening, 1: shadowed surfaces get ambient only
+    float ShadowStrength = 0.75f;  // 0: no darkening, 1: shadowed surfaces get ambient only
 };
 
 struct RenderSettings {
@@ -25,17 +25,17 @@ struct RenderSettings {
     static glm::vec3 AmbientGround;
     static bool FogEnabled;
     static glm::vec3 FogColor;
-    static float FogStart;                     // world units from the camera where fog begins
-    static float FogEnd;                       // ... and where it is total
+    static float FogStart;  // world units from the camera where fog begins
+    static float FogEnd;    // ... and where it is total
     // Shadows cover this far from the camera (world units); farther surfaces are unshadowed.
     static float ShadowDistance;
     // World heights (min, max) between which surfaces receive shadows: the shadow map covers
     // only the part of the view between them, so a view looking down at the ground spends no
     // texels on the space under it. Casters above still throw their shadows in.
     static glm::vec2 ShadowReceiverHeights;
-    static int ShadowMapSize;                  // texels per side; applied when the renderer starts
+    static int ShadowMapSize;  // texels per side; applied when the renderer starts
 
-    static void Reset();                       // back to the defaults above
+    static void Reset();  // back to the defaults above
 };
 
 }  // namespace Engine

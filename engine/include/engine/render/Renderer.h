@@ -53,17 +53,17 @@ enum class ClearFlags { ColorAndDepth, DepthOnly, Nothing };
 // Everything the renderer needs of one camera for one frame (what the Camera component fills).
 struct CameraView {
     glm::vec3 Position{0.0f};
-    glm::mat4 Rotation{1.0f};              // the camera's world rotation (forward = +Z)
+    glm::mat4 Rotation{1.0f};  // the camera's world rotation (forward = +Z)
     Projection Lens;
-    glm::vec4 ViewportRect{0, 0, 1, 1};    // normalised (x, y, width, height) of the target
+    glm::vec4 ViewportRect{0, 0, 1, 1};  // normalised (x, y, width, height) of the target
     ClearFlags Clear = ClearFlags::ColorAndDepth;
     glm::vec4 ClearColor{0.5f, 0.6f, 0.7f, 1.0f};
-    std::shared_ptr<RenderTexture> Target; // null: the screen
+    std::shared_ptr<RenderTexture> Target;  // null: the screen
     std::uint32_t CullingMask = 0xffffffffu;
-    float Depth = 0.0f;                    // order among cameras of the same target kind
+    float Depth = 0.0f;  // order among cameras of the same target kind
     bool Shadows = true;
-    bool Effects = true;                   // lines, trails, particles, billboards
-    bool Fog = true;                       // distance fog (RenderSettings) applies
+    bool Effects = true;  // lines, trails, particles, billboards
+    bool Fog = true;      // distance fog (RenderSettings) applies
 
     glm::mat4 ViewMatrix() const;
     // Pixel rectangle (x, y, width, height) for a target of the given size.
@@ -73,10 +73,10 @@ struct CameraView {
 // Where the CPU time of the last Render() went, in milliseconds (wall clock of this thread; with
 // a software rasteriser "Cameras" includes its vertex work).
 struct FrameTimings {
-    double Collect = 0.0;   // components queued their draws (palettes copied)
-    double Upload = 0.0;    // palette texture and effect vertices sent to GL
-    double Cameras = 0.0;   // culling, instance upload and the passes of every camera
-    double Overlay = 0.0;   // the overlay (UI) passes
+    double Collect = 0.0;  // components queued their draws (palettes copied)
+    double Upload = 0.0;   // palette texture and effect vertices sent to GL
+    double Cameras = 0.0;  // culling, instance upload and the passes of every camera
+    double Overlay = 0.0;  // the overlay (UI) passes
 };
 
 struct OverlayContext {

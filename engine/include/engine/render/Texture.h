@@ -28,7 +28,7 @@ public:
     // A 1x1 white texture: what an untextured material samples.
     static const std::shared_ptr<Texture>& White();
 
-    void Upload(const Image& image);   // same size as the texture
+    void Upload(const Image& image);  // same size as the texture
     int Width() const { return _width; }
     int Height() const { return _height; }
     std::uint32_t GlName() const { return _name; }

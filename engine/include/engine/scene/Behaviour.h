@@ -65,7 +65,7 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
-    bool _awaitingBuild = false;  // added inside a BuildScope that has not ended yet
+    bool _awaitingBuild = false;     // added inside a BuildScope that has not ended yet
     std::uint8_t _skippedHooks = 0;  // hooks found not overridden
     std::size_t _updateSlot = kNotListed;
     std::size_t _lateUpdateSlot = kNotListed;

@@ -15,19 +15,22 @@ public:
     void Add(const Object& original, Object& copy) { _copies[&original] = &copy; }
 
     // The copy of `original` when it belongs to the copied tree, else nullptr.
-    template <class T> T* Find(const T* original) const
-    {
+    template <class T>
+    T* Find(const T* original) const {
         auto found = _copies.find(original);
         return found == _copies.end() ? nullptr : static_cast<T*>(found->second);
     }
     // The copy when `original` is inside the copied tree, else `original` itself (a reference
     // to something outside the tree keeps pointing at it, as it did in the original).
-    template <class T> T* Remap(T* original) const
-    {
+    template <class T>
+    T* Remap(T* original) const {
         T* copy = Find<T>(original);
         return copy ? copy : original;
     }
-    template <class T> Handle<T> Remap(const Handle<T>& original) const { return Handle<T>(Remap(original.Get())); }
+    template <class T>
+    Handle<T> Remap(const Handle<T>& original) const {
+        return Handle<T>(Remap(original.Get()));
+    }
 
     std::size_t Size() const { return _copies.size(); }
 

@@ -30,10 +30,14 @@ public:
     Transform& GetTransform() const;
 
     // Shortcuts to the same calls on the owning GameObject.
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Called on every copied component once the whole tree is copied (before any Awake).
     // `map` maps each original object and component of the tree to its copy.

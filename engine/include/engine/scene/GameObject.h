@@ -55,10 +55,12 @@ public:
 
     // Adds a new T built from `args`. When the object is active in the hierarchy (and no
     // BuildScope defers it), a Behaviour's Awake and OnEnable run before this returns.
-    template <class T, class... Args> T& AddComponent(Args&&... args)
-    {
-        static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from Engine::Component");
-        static_assert(!std::is_same_v<T, Transform>, "AddComponent<T>: every GameObject already has its Transform");
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>,
+                      "AddComponent<T>: T must derive from Engine::Component");
+        static_assert(!std::is_same_v<T, Transform>,
+                      "AddComponent<T>: every GameObject already has its Transform");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
         Attach(std::move(component), ClonerOf<T>());
@@ -66,41 +68,44 @@ public:
     }
 
     // The first component that is a T (exact type first, then derived types); nullptr if none.
-    template <class T> T* GetComponent() const
-    {
+    template <class T>
+    T* GetComponent() const {
         for (const auto& component : _components)
             if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
         for (const auto& component : _components)
             if (T* found = dynamic_cast<T*>(component.get())) return found;
         return nullptr;
     }
-    template <class T> bool TryGetComponent(T*& found) const { return (found = GetComponent<T>()) != nullptr; }
+    template <class T>
+    bool TryGetComponent(T*& found) const {
+        return (found = GetComponent<T>()) != nullptr;
+    }
     // Every component that is a T, in the order they were added.
-    template <class T> std::vector<T*> GetComponents() const
-    {
+    template <class T>
+    std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         AppendComponents(found);
         return found;
     }
     // Depth first from this object (included), children in order. Components of objects
     // inactive in the hierarchy are skipped unless includeInactive.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
-    {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
         if (T* found = GetComponent<T>()) return found;
         for (Transform* child : _transform->GetChildren())
             if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
         return nullptr;
     }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
-    {
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
     }
     // This object first, then up through the parents.
-    template <class T> T* GetComponentInParent() const
-    {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Transform* node = _transform; node; node = node->GetParent())
             if (T* found = node->GetGameObject().GetComponent<T>()) return found;
         return nullptr;
@@ -116,8 +121,8 @@ private:
 
     GameObject(std::string name, Scene& scene);
 
-    template <class T> static Component::Cloner ClonerOf()
-    {
+    template <class T>
+    static Component::Cloner ClonerOf() {
         if constexpr (std::is_copy_constructible_v<T>)
             return [](const Component& original) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(original));
@@ -125,13 +130,13 @@ private:
         else
             return nullptr;
     }
-    template <class T> void AppendComponents(std::vector<T*>& found) const
-    {
+    template <class T>
+    void AppendComponents(std::vector<T*>& found) const {
         for (const auto& component : _components)
             if (T* match = dynamic_cast<T*>(component.get())) found.push_back(match);
     }
-    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
-    {
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         AppendComponents(found);
         for (Transform* child : _transform->GetChildren())
@@ -148,7 +153,7 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<Component*> _activityListeners;  // components that hear activity changes, in order
-    std::size_t _sceneIndex = 0;  // position in the scene's object list
+    std::size_t _sceneIndex = 0;                 // position in the scene's object list
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
@@ -163,12 +168,21 @@ void Destroy(Component& component);
 void DestroyImmediate(GameObject& object);
 
 // Component shortcuts declared in Component.h.
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
-{
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace Engine

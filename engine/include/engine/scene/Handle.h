@@ -12,7 +12,8 @@
 
 namespace Engine {
 
-template <class T> class Handle {
+template <class T>
+class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -20,9 +21,8 @@ public:
     Handle(T& object) { Reset(&object); }
     // Handle<Derived> converts to Handle<Base>.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Handle(const Handle<U>& other) : _object(other._object), _slot(other._slot), _generation(other._generation)
-    {
-    }
+    Handle(const Handle<U>& other)
+        : _object(other._object), _slot(other._slot), _generation(other._generation) {}
 
     T* Get() const { return _object && Object::IsLive(_slot, _generation) ? _object : nullptr; }
     bool Exists() const { return Get() != nullptr; }
@@ -30,8 +30,7 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
 
-    void Reset(T* object = nullptr)
-    {
+    void Reset(T* object = nullptr) {
         _object = object;
         if (object) {
             const Object& base = *object;
@@ -41,12 +40,16 @@ public:
     }
 
     // Two handles are equal when they refer to the same live object, or both read as gone.
-    template <class U> bool operator==(const Handle<U>& other) const { return Get() == other.Get(); }
+    template <class U>
+    bool operator==(const Handle<U>& other) const {
+        return Get() == other.Get();
+    }
     bool operator==(const T* object) const { return Get() == object; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
 private:
-    template <class U> friend class Handle;
+    template <class U>
+    friend class Handle;
 
     T* _object = nullptr;
     std::uint32_t _slot = 0;

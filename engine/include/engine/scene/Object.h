@@ -8,7 +8,8 @@
 
 namespace Engine {
 
-template <class T> class Handle;
+template <class T>
+class Handle;
 class GameObject;
 class Component;
 
@@ -40,15 +41,15 @@ protected:
     void Kill();
 
 private:
-    template <class T> friend class Handle;
+    template <class T>
+    friend class Handle;
     friend class World;
     friend class GameObject;
     friend class Component;
     friend void Destroy(GameObject&);
     friend void Destroy(Component&);
 
-    static bool IsLive(std::uint32_t slot, std::uint32_t generation)
-    {
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation) {
         return slot < s_generations.size() && s_generations[slot] == generation;
     }
 

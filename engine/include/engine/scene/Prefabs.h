@@ -76,9 +76,7 @@ GameObject& Instantiate(const GameObject& original, const glm::vec3& position, c
 // templates held as the component callers want (a slot view, a bullet view).
 GameObject& InstantiateMapped(const Component& original, Transform* parent, CloneMap& map);
 template <class T>
-    requires std::derived_from<T, Component>
-T& Instantiate(const T& original, Transform* parent = nullptr)
-{
+requires std::derived_from<T, Component> T& Instantiate(const T& original, Transform* parent = nullptr) {
     CloneMap map;
     InstantiateMapped(original, parent, map);
     return *map.Find(&original);

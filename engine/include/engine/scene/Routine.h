@@ -31,8 +31,7 @@ public:
     struct promise_type {
         promise_type() = default;
         promise_type(const promise_type&) = delete;
-        ~promise_type()
-        {
+        ~promise_type() {
             if (inner) inner.destroy();
         }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -41,7 +40,7 @@ public:
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
 
-        std::function<bool()> waitUntil;  // empty: resume at the next step
+        std::function<bool()> waitUntil;            // empty: resume at the next step
         std::coroutine_handle<promise_type> inner;  // a routine this one awaits, owned
         std::exception_ptr exception;
     };
@@ -49,8 +48,7 @@ public:
 
     Routine() = default;
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
-    Routine& operator=(Routine&& other) noexcept
-    {
+    Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
             Reset();
             _handle = std::exchange(other._handle, {});
@@ -79,8 +77,7 @@ public:
 
 private:
     explicit Routine(Handle handle) : _handle(handle) {}
-    void Reset()
-    {
+    void Reset() {
         if (_handle) _handle.destroy();
         _handle = {};
     }
@@ -106,8 +103,7 @@ struct WaitUntil {
 };
 
 // Resumes once `predicate` returns false.
-inline WaitUntil WaitWhile(std::function<bool()> predicate)
-{
+inline WaitUntil WaitWhile(std::function<bool()> predicate) {
     return WaitUntil([predicate = std::move(predicate)] { return !predicate(); });
 }
 

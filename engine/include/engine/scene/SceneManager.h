@@ -48,7 +48,7 @@ public:
     static bool UnloadScene(Scene& scene);
 
     static std::size_t GetSceneCount();
-    static Scene& GetSceneAt(std::size_t index);  // throws std::out_of_range
+    static Scene& GetSceneAt(std::size_t index);         // throws std::out_of_range
     static Scene* GetSceneByBuildIndex(int buildIndex);  // nullptr when not loaded
     static Scene* GetSceneByName(const std::string& name);
     // Where GameObject::Create puts root objects. An empty world makes an "Untitled" scene.

@@ -9,24 +9,22 @@
 
 namespace Engine {
 
-template <class... Args> class Signal {
+template <class... Args>
+class Signal {
 public:
     using Listener = std::function<void(Args...)>;
     using Id = int;
 
-    Id Add(Listener listener)
-    {
+    Id Add(Listener listener) {
         _entries.push_back({++_lastId, std::move(listener)});
         return _lastId;
     }
-    void Remove(Id id)
-    {
+    void Remove(Id id) {
         for (auto& entry : _entries)
             if (entry.id == id) entry.listener = nullptr;
         if (_raising == 0) Compact();
     }
-    void Raise(Args... args)
-    {
+    void Raise(Args... args) {
         ++_raising;
         const std::size_t count = _entries.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -36,14 +34,12 @@ public:
         }
         if (--_raising == 0) Compact();
     }
-    std::size_t Count() const
-    {
+    std::size_t Count() const {
         std::size_t count = 0;
         for (const auto& entry : _entries) count += entry.listener ? 1 : 0;
         return count;
     }
-    void Clear()
-    {
+    void Clear() {
         for (auto& entry : _entries) entry.listener = nullptr;
         if (_raising == 0) Compact();
     }
@@ -53,8 +49,7 @@ private:
         Id id;
         Listener listener;
     };
-    void Compact()
-    {
+    void Compact() {
         std::erase_if(_entries, [](const Entry& entry) { return !entry.listener; });
     }
 

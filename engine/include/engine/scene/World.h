@@ -26,8 +26,7 @@ class TreeCloner;
 
 class World {
 public:
-    static World& Get()
-    {
+    static World& Get() {
         static World world;
         return world;
     }
@@ -53,8 +52,8 @@ public:
 
     // Calls fn(T&) for every T on the objects of every loaded scene (active in the hierarchy
     // only unless includeInactive), scenes in load order, objects in their scene's order.
-    template <class T, class Fn> void ForEach(Fn&& fn, bool includeInactive = false)
-    {
+    template <class T, class Fn>
+    void ForEach(Fn&& fn, bool includeInactive = false) {
         // Indices, not iterators: fn may create objects.
         for (std::size_t s = 0; s < _scenes.size(); ++s) {
             Scene& scene = *_scenes[s];
@@ -68,8 +67,7 @@ public:
     }
 
     std::size_t GetUpdateListSize() const { return _update.items.size() - _update.holes; }
-    std::size_t GetRoutineCount() const
-    {
+    std::size_t GetRoutineCount() const {
         std::size_t count = 0;
         for (const RoutineEntry& entry : _routines) count += entry.stopped ? 0 : 1;
         return count;
@@ -99,7 +97,8 @@ private:
     void AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
     void RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
     void Compact(HookList& list, std::size_t Behaviour::*slot);
-    template <class Call> void RunList(HookList& list, std::size_t Behaviour::*slot, Call call);
+    template <class Call>
+    void RunList(HookList& list, std::size_t Behaviour::*slot, Call call);
 
     void OnBehaviourLive(Behaviour& behaviour);
     void OnBehaviourNotLive(Behaviour& behaviour);

@@ -97,7 +97,7 @@ Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> se
 
 // Transform tweens; the Transform is the target.
 Tween DOMove(Transform& transform, glm::vec3 endPosition, float duration);  // world position
-Tween DOMoveY(Transform& transform, float endY, float duration);           // world y
+Tween DOMoveY(Transform& transform, float endY, float duration);            // world y
 Tween DOLocalMove(Transform& transform, glm::vec3 endLocalPosition, float duration);
 Tween DOLocalMoveY(Transform& transform, float endLocalY, float duration);
 Tween DOScale(Transform& transform, glm::vec3 endLocalScale, float duration);
