@@ -7,7 +7,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test build deps bench asan clean showcase gallery
+.PHONY: play test build deps bench asan clang clean showcase gallery
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,9 @@ test: build
 
 asan:
 	@$(MAKE) --no-print-directory PRESET=asan test
+
+clang:
+	@$(MAKE) --no-print-directory PRESET=clang test
 
 bench: build
 	@scripts/run-benches $(BUILD)

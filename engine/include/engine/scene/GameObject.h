@@ -70,8 +70,10 @@ public:
     // The first component that is a T (exact type first, then derived types); nullptr if none.
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : _components)
-            if (typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+        for (const auto& component : _components) {
+            const Component& candidate = *component;
+            if (typeid(candidate) == typeid(T)) return static_cast<T*>(component.get());
+        }
         for (const auto& component : _components)
             if (T* found = dynamic_cast<T*>(component.get())) return found;
         return nullptr;

@@ -62,9 +62,11 @@ private:
 template <class T>
 struct Codec;
 
-// A record is a type ENGINE_JSON_RECORD was given for.
+// A record is a type ENGINE_JSON_RECORD was given for. Records are classes; saying so up front
+// keeps integers, floats and enums out of the lookup below, which some compilers resolve
+// against every record's visitor in sight.
 template <class T>
-concept Record = requires(T& record) {
+concept Record = std::is_class_v<T> && requires(T& record) {
     EngineJsonFields(record, [](const char*, auto&) {});
 };
 
