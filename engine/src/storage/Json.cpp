@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/JsonRecord.h"
@@ -42,11 +44,84 @@ std::string Dump(const Value& value) {
     }
 }
 
+namespace {
+
+// Follows the parser through the document, so that a failure can name the member it happened
+// in, and refuses nesting deeper than kMaxDepth before anything recurses over it.
+class PointerTracker {
+public:
+    explicit PointerTracker(std::string_view source) : _source(source) {}
+
+    bool operator()(int, Value::parse_event_t event, const Value& parsed) {
+        using Event = Value::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                StartElement();
+                if (_frames.size() >= kMaxDepth)
+                    throw JsonError(_source, Pointer(/*elementStarted=*/true),
+                                    "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+                _frames.push_back({event == Event::array_start, 0, {}});
+                break;
+            case Event::key:
+                _frames.back().key = parsed.get<std::string>();
+                break;
+            case Event::value:
+                StartElement();
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                _frames.pop_back();
+                break;
+        }
+        return true;
+    }
+
+    // The member being read when the parser stopped: the innermost object's last key, or the
+    // innermost array's element being read (its next one, unless that one has begun already).
+    std::string Pointer(bool elementStarted = false) const {
+        std::string pointer;
+        for (std::size_t i = 0; i < _frames.size(); ++i) {
+            const Frame& frame = _frames[i];
+            const bool innermost = i + 1 == _frames.size();
+            if (frame.isArray) {
+                const std::size_t index = innermost && !elementStarted ? frame.started : frame.started - 1;
+                pointer += '/' + std::to_string(index);
+            } else if (!frame.key.empty() || !innermost) {
+                pointer += '/' + PointerToken(frame.key);
+            }
+        }
+        return pointer;
+    }
+
+private:
+    struct Frame {
+        bool isArray;
+        std::size_t started;  // elements begun so far (arrays)
+        std::string key;      // the member being read (objects)
+    };
+
+    void StartElement() {
+        if (!_frames.empty() && _frames.back().isArray) ++_frames.back().started;
+    }
+
+    std::string _source;
+    std::vector<Frame> _frames;
+};
+
+}  // namespace
+
 Value Parse(std::string_view text, std::string_view source) {
+    PointerTracker tracker(source);
     try {
-        return Value::parse(text.begin(), text.end());
+        return Value::parse(text.begin(), text.end(), std::ref(tracker));
+    } catch (const JsonError&) {
+        throw;
     } catch (const nlohmann::json::parse_error& error) {
         throw JsonError(source, {}, std::string("not valid JSON: ") + error.what());
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double, and whatever else the parser refuses past the syntax.
+        throw JsonError(source, tracker.Pointer(), std::string("not valid JSON: ") + error.what());
     }
 }
 

@@ -170,3 +170,54 @@ TEST(JsonRecord, SyntaxErrorsNameTheSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents the parser refuses past its syntax: each failure is a JsonError naming the source
+// and the member at fault, never the JSON library's own exception.
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    std::string pointer;
+    std::string problem;
+};
+
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string ZerosPointer(std::size_t depth) {
+    std::string pointer;
+    for (std::size_t i = 0; i < depth; ++i) pointer += "/0";
+    return pointer;
+}
+
+class JsonRefusedTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(JsonRefusedTest, IsAJsonErrorNamingTheMember) {
+    const RefusedCase& c = GetParam();
+    try {
+        Engine::Json::Parse(c.text, "assets/x.json");
+        FAIL() << "parsed";
+    } catch (const Engine::JsonError& error) {
+        EXPECT_EQ(error.Source(), "assets/x.json");
+        EXPECT_EQ(error.Pointer(), c.pointer) << error.what();
+        EXPECT_NE(error.Problem().find(c.problem), std::string::npos) << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonRefusedTest,
+    ::testing::Values(
+        RefusedCase{"TopLevelHugeNumber", "1e620", "", "number overflow"},
+        RefusedCase{"HugeMember", R"({"Cash":1,"Enemies":-1e620})", "/Enemies", "number overflow"},
+        RefusedCase{"HugeElement", R"({"a":[1,{"b":2},[3],1e999]})", "/a/3", "number overflow"},
+        RefusedCase{"InsideNestedArray", R"({"a":[[0,[1e999]]]})", "/a/0/1/0", "number overflow"},
+        RefusedCase{"TooDeep", Nested(Engine::Json::kMaxDepth + 1), ZerosPointer(Engine::Json::kMaxDepth),
+                    "nested deeper"},
+        RefusedCase{"FarTooDeep", Nested(100000), ZerosPointer(Engine::Json::kMaxDepth), "nested deeper"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(JsonParse, NestingUpToTheLimitIsRead) {
+    const Engine::Json::Value value = Engine::Json::Parse(Nested(Engine::Json::kMaxDepth));
+    EXPECT_TRUE(value.is_array());
+}
+
+}  // namespace

@@ -35,7 +35,13 @@ using Value = nlohmann::ordered_json;
 
 // Compact text: {"a":1,"b":[1,2]}. Throws JsonError when a string is not valid UTF-8.
 std::string Dump(const Value& value);
-// Parses a whole document. Throws JsonError naming `source` and the position of the fault.
+// Documents nest at most this deep (objects and arrays); deeper ones are refused by Parse
+// before anything walks them recursively. Content the game ships nests less than 10 deep.
+inline constexpr std::size_t kMaxDepth = 128;
+
+// Parses a whole document. Throws JsonError naming `source` and the position of the fault, or
+// the JSON pointer of the member at fault where there is one (a number too large for a double,
+// nesting deeper than kMaxDepth). No other exception leaves it.
 Value Parse(std::string_view text, std::string_view source = {});
 
 // One reference token of a JSON pointer, escaped ("a/b" -> "a~1b", "x~y" -> "x~0y").
