@@ -80,7 +80,30 @@ std::string Timestamp() {
 // The names SQLite gives the files that go with a database.
 constexpr const char* kSidecarSuffixes[] = {"-journal", "-wal", "-shm"};
 
-bool IsDamageCode(int primaryCode) { return primaryCode == SQLITE_NOTADB || primaryCode == SQLITE_CORRUPT; }
+// A file SQLite cannot read as a database. A header it does not understand (a schema format
+// other than 1 to 4) comes back as a plain SQLITE_ERROR, told apart by its message.
+bool IsUnreadable(const SqliteError& error) {
+    const int code = error.PrimaryCode();
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return true;
+    return code == SQLITE_ERROR &&
+           std::string_view(error.what()).find("unsupported file format") != std::string_view::npos;
+}
+
+// A header that needs a newer SQLite to write (byte 18 past 2), or a file the system will not
+// let us change, opens read-only: every save would then fail. A write that is rolled back
+// tells, before the game relies on the store.
+std::optional<std::string> WriteProblem(sqlite3* db) {
+    try {
+        Execute(db, "BEGIN IMMEDIATE");
+        Execute(db, "CREATE TABLE write_probe (x)");
+        Execute(db, "ROLLBACK");
+        return std::nullopt;
+    } catch (const SqliteError& error) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (error.PrimaryCode() != SQLITE_READONLY) throw;
+        return std::string("cannot be written (") + error.what() + ")";
+    }
+}
 
 }  // namespace
 
@@ -164,9 +187,9 @@ std::optional<std::string> KeyValueStore::Open() {
             sqlite3_prepare_v2(db, "SELECT key, value FROM entries LIMIT 0", -1, &probe, nullptr);
         sqlite3_finalize(probe);
         if (probeCode != SQLITE_OK) return "has no readable entries table";
-        return std::nullopt;
+        return WriteProblem(db);
     } catch (const SqliteError& error) {
-        if (IsDamageCode(error.PrimaryCode())) return std::string("cannot be read (") + error.what() + ")";
+        if (IsUnreadable(error)) return std::string("cannot be read (") + error.what() + ")";
         if (error.PrimaryCode() == SQLITE_BUSY || error.PrimaryCode() == SQLITE_LOCKED)
             throw std::runtime_error("Storage: " + _path.string() + " is in use by another process");
         throw std::runtime_error("Storage: cannot open " + _path.string() + ": " + error.what());

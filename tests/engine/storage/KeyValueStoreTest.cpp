@@ -175,6 +175,19 @@ TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(reader.GetInt("cash"), 200);
 }
 
+// A good store with some progress, then one byte of its header changed.
+void MakeStoreWithHeaderByte(const std::filesystem::path& file, bool wal, std::size_t offset, char value) {
+    {
+        KeyValueStore store(file);
+        store.SetInt("cash", 100);
+        store.Save();
+    }
+    if (wal) RunSql(file, "PRAGMA journal_mode = WAL");
+    std::string bytes = ReadBytes(file);
+    bytes[offset] = value;
+    WriteBytes(file, bytes);
+}
+
 // A file that is not a readable store of ours is renamed, never overwritten.
 struct BadFileCase {
     const char* name;
@@ -211,6 +224,16 @@ const BadFileCase kBadFiles[] = {
          WriteBytes(f, bytes);
      },
      "integrity check"},
+    // Header bytes 44-47 hold the schema format (1 to 4); SQLite refuses any other as an
+    // "unsupported file format", which is as unreadable as a damaged page.
+    {"an unknown schema format",
+     [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, false, 47, 5); }, "cannot be read"},
+    {"an unknown schema format in WAL mode",
+     [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, true, 47, 5); }, "cannot be read"},
+    // Byte 18 is the version SQLite needs to write the file: a newer one opens read-only, so
+    // every save would fail.
+    {"an unknown write version",
+     [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, false, 18, 3); }, "cannot be written"},
 };
 
 class KeyValueStoreBadFileTest : public ::testing::TestWithParam<BadFileCase> {};
