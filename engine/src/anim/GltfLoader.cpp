@@ -10,18 +10,58 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace Engine::Anim {
 
 namespace {
 
+// An accessor without a buffer view reads as zeros and costs nothing in the file, so its count
+// is all a damaged file needs to ask for gigabytes. No model of ours comes near this.
+constexpr std::size_t kMaxUnbackedElements = std::size_t{1} << 22;
+// The model library reads JSON (extras above all) recursively; deeper files are refused first.
+constexpr std::size_t kMaxJsonDepth = 64;
+
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
     throw GltfError(path + ": " + what);
+}
+
+// The deepest nesting of arrays and objects in a JSON text, strings skipped; linear, no stack.
+std::size_t JsonNestingDepth(std::string_view json) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The JSON chunk of a binary glTF: a 12-byte header, then the chunk's length, type and bytes.
+// A file too short or lying about the length yields what there is; the library reports it.
+std::string_view GlbJsonChunk(std::string_view glb) {
+    if (glb.size() < 20) return {};
+    std::uint32_t length = 0;
+    std::memcpy(&length, glb.data() + 12, 4);
+    return glb.substr(20, length);
 }
 
 // Reads accessors into float vectors, whatever their component type, checking every bound so
@@ -37,8 +77,9 @@ public:
             Fail(_path, std::string(what) + ": accessor " + std::to_string(accessorIndex) + " has " +
                             std::to_string(tinygltf::GetNumComponentsInType(acc.type)) +
                             " components, expected " + std::to_string(components));
+        const Range range = CheckedRange(acc, accessorIndex, what, components);
         std::vector<float> out(acc.count * static_cast<std::size_t>(components));
-        Visit(acc, accessorIndex, what, components, [&](std::size_t i, const unsigned char* p) {
+        Visit(acc, range, [&](std::size_t i, const unsigned char* p) {
             for (int c = 0; c < components; ++c) out[i * components + c] = Component(acc, p, c, what);
         });
         return out;
@@ -56,8 +97,9 @@ public:
             Fail(_path, std::string(what) + ": accessor " + std::to_string(accessorIndex) +
                             " has unsupported component type " + std::to_string(ct) +
                             " (expected an unsigned integer type)");
+        const Range range = CheckedRange(acc, accessorIndex, what, components);
         std::vector<std::uint32_t> out(acc.count * static_cast<std::size_t>(components));
-        Visit(acc, accessorIndex, what, components, [&](std::size_t i, const unsigned char* p) {
+        Visit(acc, range, [&](std::size_t i, const unsigned char* p) {
             for (int c = 0; c < components; ++c) {
                 std::uint32_t v = 0;
                 if (ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
@@ -89,16 +131,26 @@ private:
         return acc;
     }
 
-    template <typename F>
-    void Visit(const tinygltf::Accessor& acc, int index, const char* what, int components, F&& f) const {
-        if (acc.bufferView < 0) {  // no data: glTF says all zeros
-            std::vector<unsigned char> zero(16 * 4, 0);
-            for (std::size_t i = 0; i < acc.count; ++i) f(i, zero.data());
-            return;
+    // Where an accessor's elements lie; `data` is null for an accessor without a buffer view,
+    // whose elements glTF says are all zeros.
+    struct Range {
+        const unsigned char* data = nullptr;
+        std::size_t stride = 0;
+    };
+
+    // Checks every count and offset against the buffer's real size, in arithmetic that cannot
+    // wrap, before anything is allocated for the elements: a file's numbers are not trusted.
+    Range CheckedRange(const tinygltf::Accessor& acc, int index, const char* what, int components) const {
+        const std::string where = std::string(what) + ": accessor " + std::to_string(index);
+        if (acc.bufferView < 0) {
+            if (acc.count > kMaxUnbackedElements)
+                Fail(_path, where + " has " + std::to_string(acc.count) +
+                                " elements and no buffer view (at most " +
+                                std::to_string(kMaxUnbackedElements) + ")");
+            return {};
         }
         if (acc.bufferView >= static_cast<int>(_model.bufferViews.size()))
-            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
-                            " names missing buffer view " + std::to_string(acc.bufferView));
+            Fail(_path, where + " names missing buffer view " + std::to_string(acc.bufferView));
         const tinygltf::BufferView& view = _model.bufferViews[static_cast<std::size_t>(acc.bufferView)];
         if (view.buffer < 0 || view.buffer >= static_cast<int>(_model.buffers.size()))
             Fail(_path, std::string(what) + ": buffer view " + std::to_string(acc.bufferView) +
@@ -107,18 +159,42 @@ private:
         const int componentSize =
             tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(acc.componentType));
         if (componentSize <= 0)
-            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
-                            " has unsupported component type " + std::to_string(acc.componentType));
+            Fail(_path, where + " has unsupported component type " + std::to_string(acc.componentType));
         const std::size_t elementSize =
             static_cast<std::size_t>(componentSize) * static_cast<std::size_t>(components);
         const std::size_t stride = view.byteStride ? view.byteStride : elementSize;
-        const std::size_t start = view.byteOffset + acc.byteOffset;
-        const std::size_t end = acc.count ? start + stride * (acc.count - 1) + elementSize : start;
-        if (end > view.byteOffset + view.byteLength || end > buffer.data.size())
-            Fail(_path, std::string(what) + ": accessor " + std::to_string(index) +
-                            " reads past the end of buffer " + std::to_string(view.buffer) +
+        if (stride < elementSize)
+            Fail(_path, where + ": its buffer view's stride is shorter than an element");
+
+        // view.byteOffset + view.byteLength <= buffer size, then
+        // acc.byteOffset + stride * (count - 1) + elementSize <= view.byteLength.
+        std::size_t viewEnd = 0;
+        const bool viewFits = !__builtin_add_overflow(view.byteOffset, view.byteLength, &viewEnd) &&
+                              viewEnd <= buffer.data.size();
+        std::size_t span = 0;
+        bool fits = viewFits;
+        if (fits && acc.count > 0) {
+            std::size_t last = 0;
+            fits = !__builtin_mul_overflow(stride, acc.count - 1, &last) &&
+                   !__builtin_add_overflow(last, elementSize, &span) &&
+                   !__builtin_add_overflow(span, acc.byteOffset, &span) && span <= view.byteLength;
+        } else if (fits) {
+            fits = acc.byteOffset <= view.byteLength;
+        }
+        if (!fits)
+            Fail(_path, where + " reads past the end of buffer " + std::to_string(view.buffer) +
                             " (missing or truncated buffer?)");
-        for (std::size_t i = 0; i < acc.count; ++i) f(i, buffer.data.data() + start + i * stride);
+        return {buffer.data.data() + view.byteOffset + acc.byteOffset, stride};
+    }
+
+    template <typename F>
+    void Visit(const tinygltf::Accessor& acc, const Range& range, F&& f) const {
+        if (!range.data) {
+            const unsigned char zero[16 * 4] = {};
+            for (std::size_t i = 0; i < acc.count; ++i) f(i, zero);
+            return;
+        }
+        for (std::size_t i = 0; i < acc.count; ++i) f(i, range.data + i * range.stride);
     }
 
     float Component(const tinygltf::Accessor& acc, const unsigned char* p, int c, const char* what) const {
@@ -199,21 +275,30 @@ private:
             for (int i = 0; i < nodeCount; ++i)
                 if (!isChild[static_cast<std::size_t>(i)]) roots.push_back(i);
         }
-        std::function<void(int, int, int)> visit = [&](int node, int parent, int depth) {
-            if (node < 0 || node >= nodeCount)
-                Fail(_path, "nodes: child " + std::to_string(node) + " does not exist");
-            if (_newIndex[static_cast<std::size_t>(node)] >= 0 || depth > nodeCount)
-                Fail(_path,
-                     "nodes: node " + std::to_string(node) + " has two parents or is its own ancestor");
-            const int index = static_cast<int>(_order.size());
-            _newIndex[static_cast<std::size_t>(node)] = index;
-            _order.push_back(node);
-            _parents.push_back(parent);
-            for (int c : _gltf.nodes[static_cast<std::size_t>(node)].children) visit(c, index, depth + 1);
+        // An explicit stack rather than recursion: a file may chain tens of thousands of nodes.
+        struct Pending {
+            int node, parent;
         };
+        std::vector<Pending> stack;
         for (int r : roots) {
             _asset.Roots.push_back(static_cast<int>(_order.size()));
-            visit(r, -1, 0);
+            stack.push_back({r, -1});
+            while (!stack.empty()) {
+                const Pending next = stack.back();
+                stack.pop_back();
+                if (next.node < 0 || next.node >= nodeCount)
+                    Fail(_path, "nodes: child " + std::to_string(next.node) + " does not exist");
+                if (_newIndex[static_cast<std::size_t>(next.node)] >= 0)
+                    Fail(_path, "nodes: node " + std::to_string(next.node) +
+                                    " has two parents or is its own ancestor");
+                const int index = static_cast<int>(_order.size());
+                _newIndex[static_cast<std::size_t>(next.node)] = index;
+                _order.push_back(next.node);
+                _parents.push_back(next.parent);
+                // Children pushed last-first come off first-first: the same order as a walk.
+                const std::vector<int>& children = _gltf.nodes[static_cast<std::size_t>(next.node)].children;
+                for (auto c = children.rbegin(); c != children.rend(); ++c) stack.push_back({*c, index});
+            }
         }
     }
 
@@ -521,8 +606,19 @@ ModelAsset GltfLoader::Parse(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool ok = ext == ".glb" ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                                  : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file && !file.eof()) Fail(path, "cannot be read");
+    const std::string baseDir = std::filesystem::path(path).parent_path().string();
+    const bool binary = ext == ".glb";
+    const std::string_view json = binary ? GlbJsonChunk(bytes) : std::string_view(bytes);
+    if (JsonNestingDepth(json) > kMaxJsonDepth)
+        Fail(path, "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    const auto size = static_cast<unsigned int>(std::min<std::size_t>(bytes.size(), UINT_MAX));
+    const bool ok =
+        binary ? loader.LoadBinaryFromMemory(
+                     &model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()), size, baseDir)
+               : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), size, baseDir);
     if (!ok) Fail(path, err.empty() ? std::string("cannot be read as glTF") : err);
     return Converter(model, path).Run();
 }

@@ -47,6 +47,15 @@ protected:
     fs::path dir;
 };
 
+// Nodes each the only child of the one before, then a cycle back to the first so the file
+// fails once the whole chain has been walked.
+std::string LongNodeChain(int length) {
+    std::string nodes;
+    for (int i = 0; i < length; ++i)
+        nodes += (i ? "," : "") + std::string(R"({"children":[)") + std::to_string((i + 1) % length) + "]}";
+    return R"({"asset": {"version": "2.0"}, "nodes": [)" + nodes + R"(], "scenes": [{"nodes": [0]}]})";
+}
+
 }  // namespace
 
 TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame) {
@@ -160,6 +169,22 @@ TEST_F(GltfLoaderTest, BrokenFilesFailNamingTheFileAndTheFault) {
              "scenes": [{"nodes": [0]}]})",
          "own ancestor"},
         {"truncated.glb", glb.substr(0, glb.size() / 2), "truncated.glb"},
+        // Counts a file may lie about: one that wraps count * stride, one that asks for
+        // gigabytes of zeros from a file of two hundred bytes.
+        {"wrapping-count.gltf",
+         R"({"asset": {"version": "2.0"}, )" + mesh + R"( "buffers": [{"uri": ")" + zeros36 +
+             R"(", "byteLength": 36}], "bufferViews": [{"buffer": 0, "byteLength": 36}],
+             "accessors": [{"bufferView": 0, "componentType": 5126, "count": 6148914691236517206, "type": "VEC3"}]})",
+         "past the end"},
+        {"huge-zeros.gltf",
+         R"({"asset": {"version": "2.0"}, )" + mesh +
+             R"( "accessors": [{"componentType": 5126, "count": 200000000, "type": "VEC3"}]})",
+         "no buffer view"},
+        {"long-chain.gltf", LongNodeChain(44000), "long-chain.gltf"},
+        {"deep-extras.gltf",
+         R"({"asset": {"version": "2.0"}, "extras": )" + std::string(15000, '[') + std::string(15000, ']') +
+             "}",
+         "nests deeper"},
     };
     for (const Case& c : cases) {
         const std::string path = Write(c.file, c.content);
