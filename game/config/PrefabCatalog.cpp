@@ -155,7 +155,15 @@ void CheckWeapon(Schema& schema, const Value& d) {
 
 void CheckEnemy(Schema& schema, const Value& d, std::string_view source) {
     const std::string config = schema.String(d, "", "EnemyConfig");
-    if (!Engine::Resources::Exists(EnemyConfig::AssetName(config) + ".json"))
+    bool exists = false;
+    try {
+        exists = Engine::Resources::Exists(EnemyConfig::AssetName(config) + ".json");
+    } catch (const std::invalid_argument&) {
+        schema.Fail(
+            "/EnemyConfig",
+            "enemy kind \"" + config + "\" must name a file inside the asset root (no \"..\", not absolute)");
+    }
+    if (!exists)
         schema.Fail("/EnemyConfig", "no enemy kind \"" + config + "\" (" +
                                         GameConfig::SourceName(EnemyConfig::AssetName(config)) + ")");
     try {

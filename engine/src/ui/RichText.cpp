@@ -154,6 +154,9 @@ std::optional<glm::vec4> ParseColor(std::string_view value) {
 std::vector<RichTextRun> Parse(std::string_view markup, glm::vec4 baseColor) {
     Parser parser(baseColor);
     size_t i = 0;
+    // The first '>' at or after the current '<', kept between tags: searching anew from every
+    // '<' would read the rest of the text once per '<' when no '>' follows.
+    size_t close = 0;
     while (i < markup.size()) {
         size_t open = markup.find('<', i);
         if (open == std::string_view::npos) {
@@ -162,7 +165,7 @@ std::vector<RichTextRun> Parse(std::string_view markup, glm::vec4 baseColor) {
         }
         parser.Text(markup.substr(i, open - i));
         // A tag ends at the first '>' unless another '<' comes first (then this '<' is text).
-        size_t close = markup.find('>', open + 1);
+        if (close != std::string_view::npos && close <= open) close = markup.find('>', open + 1);
         size_t nextOpen = markup.find('<', open + 1);
         if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
             parser.Text(markup.substr(open, 1));

@@ -32,6 +32,9 @@ char32_t Next(std::string_view s, size_t& i) {
         cp = (cp << 6) | (byte(i + k) & 0x3f);
     }
     i += extra + 1;
+    // Overlong forms (a code point spelt in more bytes than it needs) are malformed too.
+    constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kShortest[extra]) return U'\uFFFD';
     if (cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return U'\uFFFD';
     return cp;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace Engine::UI;
 using Kind = RichTextRun::Kind;
 
@@ -93,4 +95,21 @@ TEST(RichText, UnclosedSpanRunsToTheEnd) {
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].color, kRed);
     EXPECT_EQ(RichText::PlainText("<color=red>Upgrade </color><color=green>MAX</color>"), "Upgrade MAX");
+}
+
+TEST(RichText, OpeningBracketsWithoutCloseParseInLinearTime) {
+    // Every '<' once looked for its '>' through the rest of the text: a megabyte of them took
+    // seconds. The bound is loose on purpose (sanitizer builds); the fault was 10x past it.
+    for (const std::string& markup : {std::string(1 << 20, '<'), [] {
+                                          std::string s;
+                                          for (int i = 0; i < (1 << 19); ++i) s += "a<";
+                                          return s + ">";
+                                      }()}) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string plain = RichText::PlainText(markup);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(plain.size(), markup.size());
+        EXPECT_LT(seconds, 1.0);
+    }
 }

@@ -124,6 +124,30 @@ TEST(Utf8, MalformedBytesDecodeAsReplacement) {
     EXPECT_EQ(Utf8::Encode(U'间'), "间");
 }
 
+TEST(Utf8, OverlongFormsDecodeAsReplacement) {
+    // Each is a longer spelling of a code point that has a shorter one; reading them as their
+    // value would let "/" or NUL through a check made on the bytes.
+    const struct {
+        const char* bytes;
+        const char32_t* decoded;
+    } cases[] = {
+        {"\xc0\x80", U"\uFFFD"},          // U+0000 in two bytes
+        {"\xc0\xaf", U"\uFFFD"},          // "/" in two bytes
+        {"\xc1\xbf", U"\uFFFD"},          // U+007F in two bytes
+        {"\xe0\x80\xaf", U"\uFFFD"},      // "/" in three bytes
+        {"\xe0\x9f\xbf", U"\uFFFD"},      // U+07FF in three bytes
+        {"\xf0\x80\x80\xaf", U"\uFFFD"},  // "/" in four bytes
+        {"\xf0\x8f\xbf\xbf", U"\uFFFD"},  // U+FFFF in four bytes
+        {"\xc2\x80", U"\u0080"},          // the shortest forms stay
+        {"\xe0\xa0\x80", U"\u0800"},
+        {"\xf0\x90\x80\x80", U"\U00010000"},
+        {"a\xc0\xaf"
+         "b",
+         U"a\uFFFDb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8::Decode(c.bytes), std::u32string(c.decoded)) << c.bytes;
+}
+
 TEST(FontLibrary, MissingFontsAreNamedWithTheirPackage) {
     TextureAtlas atlas{256};
     std::vector<FontLibrary::FaceSpec> faces = FontLibrary::DefaultFaces();

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "/Sounds/Reload", "missing"},
         BrokenPrefab{"UnknownEnemyKind", Replace(kZombie, R"("Imp")", R"("Ogre")"), "/EnemyConfig",
                      "no enemy kind \"Ogre\" (assets/Enemies/Ogre.json)"},
+        BrokenPrefab{"EnemyKindOutsideTheAssets", Replace(kZombie, R"("Imp")", R"("../x")"), "/EnemyConfig",
+                     "enemy kind \"../x\" must name a file inside the asset root"},
         BrokenPrefab{"UnknownRagdoll", Replace(kHero, "Ragdolls/Body", "Ragdolls/Blob"), "/Ragdoll",
                      "no data asset \"Ragdolls/Blob\""},
         BrokenPrefab{"NegativeBarHeight",
