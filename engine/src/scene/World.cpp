@@ -38,44 +38,66 @@ World::~World() {
 
 // --- hook lists ------------------------------------------------------------------------
 
-void World::AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot) {
+std::size_t World::OrderedHooks::Size() const {
+    std::size_t size = 0;
+    for (const auto& [order, list] : byOrder) size += list.items.size() - list.holes;
+    return size;
+}
+
+int World::OrderOf(Behaviour& behaviour) {
+    if (!behaviour._orderKnown) {
+        behaviour._order = behaviour.ExecutionOrder();
+        behaviour._orderKnown = true;
+    }
+    return behaviour._order;
+}
+
+void World::AddToList(OrderedHooks& hooks, Behaviour& behaviour, Behaviour::Slot Behaviour::*slot) {
     if (behaviour.*slot != Behaviour::kNotListed) return;
-    behaviour.*slot = list.items.size();
+    HookList& list = hooks.byOrder[OrderOf(behaviour)];
+    behaviour.*slot = static_cast<Behaviour::Slot>(list.items.size());
     list.items.push_back(&behaviour);
 }
 
-void World::RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot) {
+void World::RemoveFromList(OrderedHooks& hooks, Behaviour& behaviour, Behaviour::Slot Behaviour::*slot) {
     const std::size_t index = behaviour.*slot;
     if (index == Behaviour::kNotListed) return;
+    // Listed means its order was read when it joined.
+    HookList& list = hooks.byOrder.find(behaviour._order)->second;
     list.items[index] = nullptr;
     behaviour.*slot = Behaviour::kNotListed;
     ++list.holes;
     // Between passes, close the holes once they are many; a pass closes them at its end.
-    if (list.iterating == 0 && list.holes > 64 && list.holes * 2 > list.items.size()) Compact(list, slot);
+    if (hooks.iterating == 0 && list.holes > 64 && list.holes * 2 > list.items.size()) Compact(list, slot);
 }
 
-void World::Compact(HookList& list, std::size_t Behaviour::*slot) {
+void World::Compact(HookList& list, Behaviour::Slot Behaviour::*slot) {
     std::size_t kept = 0;
     for (Behaviour* behaviour : list.items)
         if (behaviour) {
-            behaviour->*slot = kept;
+            behaviour->*slot = static_cast<Behaviour::Slot>(kept);
             list.items[kept++] = behaviour;
         }
     list.items.resize(kept);
     list.holes = 0;
 }
 
+void World::CompactAll(OrderedHooks& hooks, Behaviour::Slot Behaviour::*slot) {
+    for (auto& [order, list] : hooks.byOrder)
+        if (list.holes > 0) Compact(list, slot);
+}
+
+namespace {
+
+// The first `count` behaviours of one list. One try around the whole loop keeps the common path
+// bare; a failure is logged and the pass goes on after it.
 template <class Call>
-void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call) {
-    ++list.iterating;
-    // Behaviours that join during the pass wait for the next one. One try around the whole
-    // loop keeps the common path bare; a failure is logged and the pass goes on after it.
-    const std::size_t count = list.items.size();
+void RunListed(std::vector<Behaviour*>& items, std::size_t count, Call call) {
     std::size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i)
-                if (Behaviour* behaviour = list.items[i]) call(*behaviour);
+                if (Behaviour* behaviour = items[i]) call(*behaviour);
         } catch (const std::exception& error) {
             Log::Exception(error);
             ++i;
@@ -84,7 +106,18 @@ void World::RunList(HookList& list, std::size_t Behaviour::*slot, Call call) {
             ++i;
         }
     }
-    if (--list.iterating == 0 && list.holes > 0) Compact(list, slot);
+}
+
+}  // namespace
+
+template <class Call>
+void World::RunList(OrderedHooks& hooks, Behaviour::Slot Behaviour::*slot, Call call) {
+    // Behaviours that join during the pass wait for the next one, also those of an order that
+    // is still to come in this pass.
+    if (hooks.iterating++ == 0)
+        for (auto& entry : hooks.byOrder) entry.second.passEnd = entry.second.items.size();
+    for (auto& entry : hooks.byOrder) RunListed(entry.second.items, entry.second.passEnd, call);
+    if (--hooks.iterating == 0) CompactAll(hooks, slot);
 }
 
 void World::OnBehaviourLive(Behaviour& behaviour) {
@@ -114,6 +147,13 @@ void World::RunPendingStarts() {
     while (!_pendingStarts.empty()) {
         std::vector<Handle<Behaviour>> batch;
         batch.swap(_pendingStarts);
+        // Starts follow the execution order too (lower first, else the order they were queued).
+        auto order = [](const Handle<Behaviour>& h) { return h ? OrderOf(*h.Get()) : 0; };
+        auto lower = [&order](const Handle<Behaviour>& a, const Handle<Behaviour>& b) {
+            return order(a) < order(b);
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), lower))
+            std::stable_sort(batch.begin(), batch.end(), lower);
         for (const Handle<Behaviour>& handle : batch) {
             Behaviour* behaviour = handle.Get();
             if (!behaviour) continue;
@@ -305,9 +345,9 @@ void World::Reset() {
     _createdInBuild.clear();
     for (RoutineEntry& entry : _routines) entry.stopped = true;
     SweepRoutines();
-    Compact(_update, &Behaviour::_updateSlot);
-    Compact(_lateUpdate, &Behaviour::_lateUpdateSlot);
-    Compact(_fixedUpdate, &Behaviour::_fixedUpdateSlot);
+    CompactAll(_update, &Behaviour::_updateSlot);
+    CompactAll(_lateUpdate, &Behaviour::_lateUpdateSlot);
+    CompactAll(_fixedUpdate, &Behaviour::_fixedUpdateSlot);
     MainThread::Clear();
     _buildList.clear();
     _sceneLoaded.Clear();

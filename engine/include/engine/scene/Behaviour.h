@@ -8,6 +8,13 @@
 //   OnDestroy   once, when it is destroyed (after OnDisable), if Awake ran
 // Only behaviours that override Update (LateUpdate, FixedUpdate) are kept in the world's dense
 // per-frame lists; an override must not call the Behaviour:: version of the hook.
+//
+// Execution order: a behaviour type that must run before (or after) the others overrides
+// ExecutionOrder. Lower orders run first in every per-frame pass (Start, FixedUpdate, Update,
+// LateUpdate); equal orders run in the order the behaviours became active. The default is 0.
+//
+//     class Joystick : public Engine::Behaviour {
+//         int ExecutionOrder() const override { return -100; }   // reads input before the game ticks
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +37,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and awake.
     bool IsActiveAndEnabled() const { return _live; }
+
+    // The order of this behaviour's type in the per-frame passes (lower first, default 0). It
+    // is read once, when the behaviour first becomes active, and must not change afterwards.
+    virtual int ExecutionOrder() const { return 0; }
 
     // Runs `routine` up to its first wait now, then one step per frame. Throws
     // std::logic_error naming the object when it is not active in the hierarchy.
@@ -57,7 +68,9 @@ private:
     void Refresh();
 
     enum Hook : std::uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
-    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    // Index in a per-frame list; 32 bits keep the behaviour small, which the update pass feels.
+    using Slot = std::uint32_t;
+    static constexpr Slot kNotListed = static_cast<Slot>(-1);
 
     bool _enabled = true;
     bool _awake = false;
@@ -65,11 +78,13 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyed = false;
-    bool _awaitingBuild = false;     // added inside a BuildScope that has not ended yet
+    bool _awaitingBuild = false;  // added inside a BuildScope that has not ended yet
+    bool _orderKnown = false;
+    int _order = 0;                  // ExecutionOrder(), read once
     std::uint8_t _skippedHooks = 0;  // hooks found not overridden
-    std::size_t _updateSlot = kNotListed;
-    std::size_t _lateUpdateSlot = kNotListed;
-    std::size_t _fixedUpdateSlot = kNotListed;
+    Slot _updateSlot = kNotListed;
+    Slot _lateUpdateSlot = kNotListed;
+    Slot _fixedUpdateSlot = kNotListed;
 };
 
 }  // namespace Engine

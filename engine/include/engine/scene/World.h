@@ -66,7 +66,7 @@ public:
         }
     }
 
-    std::size_t GetUpdateListSize() const { return _update.items.size() - _update.holes; }
+    std::size_t GetUpdateListSize() const { return _update.Size(); }
     std::size_t GetRoutineCount() const {
         std::size_t count = 0;
         for (const RoutineEntry& entry : _routines) count += entry.stopped ? 0 : 1;
@@ -87,18 +87,27 @@ private:
 
     World();
 
-    // A dense list of behaviours for one hook. Removal during iteration leaves a hole that is
-    // closed (order kept) after the pass.
+    // The behaviours of one hook at one execution order, dense. Removal during a pass leaves
+    // a hole that is closed (order kept) after the pass.
     struct HookList {
         std::vector<Behaviour*> items;
         std::size_t holes = 0;
-        int iterating = 0;
+        std::size_t passEnd = 0;  // size when the running pass began: later joiners wait
     };
-    void AddToList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
-    void RemoveFromList(HookList& list, Behaviour& behaviour, std::size_t Behaviour::*slot);
-    void Compact(HookList& list, std::size_t Behaviour::*slot);
+    // One hook's lists by execution order, lowest first. Few orders are in use, and the map
+    // keeps each list in place while a pass adds orders.
+    struct OrderedHooks {
+        std::map<int, HookList> byOrder;
+        int iterating = 0;
+        std::size_t Size() const;
+    };
+    void AddToList(OrderedHooks& hooks, Behaviour& behaviour, Behaviour::Slot Behaviour::*slot);
+    void RemoveFromList(OrderedHooks& hooks, Behaviour& behaviour, Behaviour::Slot Behaviour::*slot);
+    static void Compact(HookList& list, Behaviour::Slot Behaviour::*slot);
+    static void CompactAll(OrderedHooks& hooks, Behaviour::Slot Behaviour::*slot);
     template <class Call>
-    void RunList(HookList& list, std::size_t Behaviour::*slot, Call call);
+    void RunList(OrderedHooks& hooks, Behaviour::Slot Behaviour::*slot, Call call);
+    static int OrderOf(Behaviour& behaviour);
 
     void OnBehaviourLive(Behaviour& behaviour);
     void OnBehaviourNotLive(Behaviour& behaviour);
@@ -135,7 +144,7 @@ private:
     Signal<Scene&, LoadSceneMode> _sceneLoaded;
     Signal<Scene&> _sceneUnloaded;
 
-    HookList _update, _lateUpdate, _fixedUpdate;
+    OrderedHooks _update, _lateUpdate, _fixedUpdate;
     std::vector<Handle<Behaviour>> _pendingStarts;
     std::vector<RoutineEntry> _routines;
     RoutineId _lastRoutineId = 0;
