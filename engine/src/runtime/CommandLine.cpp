@@ -82,6 +82,9 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--version") {
             flag();
             options.showVersion = true;
+        } else if (name == "--state-hash") {
+            flag();
+            options.stateHash = true;
         } else if (name == "--help" || name == "-h") {
             flag();
             options.showHelp = true;
@@ -99,6 +102,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.logFile = path();
         else if (name == "--screenshot")
             options.screenshotFile = path();
+        else if (name == "--input-script")
+            options.inputScript = path();
         else if (name == "--screenshot-frame")
             options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
         else
@@ -134,6 +139,8 @@ std::string CommandLineUsage(std::string_view program) {
            "  --log FILE               log file (default <data dir>/brindlefort.log)\n"
            "  --screenshot FILE        save a PNG screenshot of one frame\n"
            "  --screenshot-frame N     frame to shoot (default: last of --frames, else 60)\n"
+           "  --input-script FILE      play the taps, drags, holds, keys and axes written in FILE\n"
+           "  --state-hash             print \"state hash: <16 hex digits>\" of the final state at exit\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }

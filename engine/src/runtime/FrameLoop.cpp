@@ -83,6 +83,15 @@ void FrameLoop::RemoveSystem(int id) {
     });
 }
 
+int FrameLoop::RemoveSystems(Phase phase, std::string_view name) {
+    const auto removed = std::erase_if(_systems, [&](const std::shared_ptr<System>& s) {
+        if (s->phase != phase || s->name != name) return false;
+        s->removed = true;
+        return true;
+    });
+    return static_cast<int>(removed);
+}
+
 std::vector<std::string> FrameLoop::SystemNames(Phase phase) const {
     std::vector<std::string> names;
     for (const auto& s : _systems)

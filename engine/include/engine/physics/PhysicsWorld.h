@@ -77,6 +77,9 @@ public:
                                       float maxDistance) const;
 
     std::size_t BodyCount() const { return _bodies.size(); }
+    // A body by index in [0, BodyCount()), for walking them all (state hashes, tools); the order
+    // is the same on every run that made and destroyed the same bodies.
+    const Body& BodyAt(std::size_t index) const { return *_bodies.at(index); }
     std::size_t JointCount() const { return _joints.size(); }
     // Bodies taking part in the simulation (parked ones, kinematic without collision, are not).
     std::size_t SimulatedObjectCount() const;

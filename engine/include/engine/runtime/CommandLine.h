@@ -11,6 +11,9 @@
 //   --log FILE                       log file (default <data dir>/brindlefort.log)
 //   --screenshot FILE                write a screenshot (PNG) of one frame
 //   --screenshot-frame N             the frame to shoot (default: the last frame of --frames, else 60)
+//   --input-script FILE              play the touches, keys and axes of FILE (InputScript.h) instead
+//                                    of the devices, from the first frame on
+//   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
 //   --version, --help
 //
 // Values follow their option as the next argument or after '=' (--frames=600). Anything else is
@@ -45,6 +48,8 @@ struct LaunchOptions {
     std::filesystem::path logFile;
     std::filesystem::path screenshotFile;
     std::optional<std::int64_t> screenshotFrame;
+    std::filesystem::path inputScript;
+    bool stateHash = false;
     bool showVersion = false;
     bool showHelp = false;
 

@@ -76,6 +76,8 @@ public:
     // stop the game.
     int AddSystem(Phase phase, std::string name, std::function<void()> run, int order = kOrderDefault);
     void RemoveSystem(int id);
+    // Removes every system of a phase with this name; returns how many were removed.
+    int RemoveSystems(Phase phase, std::string_view name);
     // Names of the systems of a phase, in run order.
     std::vector<std::string> SystemNames(Phase phase) const;
 
