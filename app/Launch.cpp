@@ -8,14 +8,19 @@
 #include <iostream>
 #include <memory>
 
+#include "app/EngineStateHash.h"
 #include "app/EngineSystems.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HeadlessBackend.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/runtime/ScreenshotHook.h"
+#include "engine/runtime/StateHash.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/WindowBackend.h"
+#include "engine/tween/Tween.h"
 
 #if BRINDLEFORT_HAS_STORAGE
 #include "engine/storage/Storage.h"
@@ -23,10 +28,28 @@
 #if BRINDLEFORT_HAS_RESOURCES
 #include "engine/resources/Resources.h"
 #endif
+#if BRINDLEFORT_HAS_SCENE
+#include "engine/scene/World.h"
+#endif
+#if BRINDLEFORT_HAS_NAV
+#include "engine/nav/Navigation.h"
+#endif
+#if BRINDLEFORT_HAS_PHYSICS
+#include "engine/physics/PhysicsSystem.h"
+#endif
+#if BRINDLEFORT_HAS_UI
+#include "engine/ui/UISystem.h"
+#endif
+#if BRINDLEFORT_HAS_RENDER
+#include "engine/render/Icons.h"
+#include "engine/render/RenderModel.h"
+#endif
 
 namespace Engine {
 
 namespace {
+
+bool g_sessionAlive = false;
 
 extern "C" void OnQuitSignal(int) { RequestQuitFromSignal(); }
 
@@ -55,7 +78,7 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options, const LaunchS
         headless.width = width;
         headless.height = height;
         // The renderer needs a GL context to draw a screenshot.
-        headless.offscreenRendering = !options.screenshotFile.empty();
+        headless.offscreenRendering = settings.headlessRendering || !options.screenshotFile.empty();
         return std::make_unique<HeadlessBackend>(headless);
     }
     WindowOptions window;
@@ -88,37 +111,17 @@ void AddScreenshot(FrameLoop& loop, const LaunchOptions& options, bool& failed) 
     if (options.headless && options.frames == 0) loop.SetFrameBudget(frame + 1);
 }
 
-int Run(const LaunchOptions& options, const LaunchSettings& settings) {
-    const std::uint64_t seed = options.seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Random::Seed(seed);
-
-    const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDirectory() : options.dataDir;
-    Application::SetPersistentDataPath(dataDir);
-    OpenLog(options, dataDir);
-    Log::Info(settings.program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
-              ", data folder " + dataDir.string());
-#if BRINDLEFORT_HAS_STORAGE
-    Storage::SetDataDirectory(dataDir);
-#endif
-#if BRINDLEFORT_HAS_RESOURCES
-    if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
-#endif
-
-    FrameLoop loop(MakeBackend(options, settings));
-    InstallSignalHandlers();  // after the backend, so that ours replace SDL's
-    if (options.frames > 0) loop.SetFrameBudget(options.frames);
-    EngineSystems systems(loop);
-    bool screenshotFailed = false;
-    AddScreenshot(loop, options, screenshotFailed);
-    if (settings.setup) settings.setup(loop, options);
-
-    const std::int64_t frames = loop.Run();
-    Log::Info("Stopped after " + std::to_string(frames) + " frames");
-#if BRINDLEFORT_HAS_STORAGE
-    Storage::Shutdown();  // saves the store
-#endif
-    return screenshotFailed ? kExitFailure : kExitOk;
+// Runs one step of the shut-down; a failure is logged and makes the run's exit code a failure,
+// and the steps after it still run (the store is saved even when a scene's hook throws).
+template <class Fn>
+void TearDownStep(const char* what, int& exitCode, Fn&& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Shut-down: ") + what + " failed");
+        Log::Exception(error);
+        exitCode = kExitFailure;
+    }
 }
 
 }  // namespace
@@ -129,6 +132,113 @@ std::filesystem::path DefaultDataDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "brindlefort";
     throw std::runtime_error("No data folder: set XDG_DATA_HOME or HOME, or give --data-dir DIR");
+}
+
+LaunchSession::LaunchSession(const LaunchOptions& options, const LaunchSettings& settings)
+    : _options(options), _settings(settings) {
+    // The services are the process's own: two runs at once would share (and tear down) them.
+    if (g_sessionAlive)
+        throw std::logic_error("LaunchSession: another run is still going on in this process");
+    // Before anything opens: a bad script is a usage error, not a failed run.
+    if (!_options.inputScript.empty())
+        _script = std::make_unique<ScriptedInput>(LoadInputScript(_options.inputScript));
+    g_sessionAlive = true;
+    try {
+        Start();
+    } catch (...) {
+        TearDown();
+        throw;
+    }
+}
+
+LaunchSession::~LaunchSession() {
+    if (!_finished) TearDown();
+}
+
+void LaunchSession::Start() {
+    const std::uint64_t seed = _options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::Seed(seed);
+    // A run starts from frame 0 with nothing held, also when one ran before it in this process.
+    Time::Reset();
+    Input::Reset();
+
+    const std::filesystem::path dataDir =
+        _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
+    Application::SetPersistentDataPath(dataDir);
+    OpenLog(_options, dataDir);
+    Log::Info(_settings.program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
+              ", data folder " + dataDir.string());
+#if BRINDLEFORT_HAS_STORAGE
+    Storage::SetDataDirectory(dataDir);
+#endif
+#if BRINDLEFORT_HAS_RESOURCES
+    if (!_options.assetsDir.empty()) Resources::SetAssetRoot(_options.assetsDir);
+#endif
+
+    _loop = std::make_unique<FrameLoop>(MakeBackend(_options, _settings));
+    InstallSignalHandlers();  // after the backend, so that ours replace SDL's
+    if (_options.frames > 0) _loop->SetFrameBudget(_options.frames);
+    _systems = std::make_unique<EngineSystems>(*_loop);
+    _stateHash = std::make_unique<EngineStateHash>();
+    if (_options.headless && !_settings.headlessDrawing && _options.screenshotFile.empty())
+        _loop->RemoveSystems(Phase::Render, "render");
+    AddScreenshot(*_loop, _options, _screenshotFailed);
+    if (_script) {
+        Input::SetSource(_script.get());
+        Log::Info("Input: playing " + _options.inputScript.string() + " (" +
+                  std::to_string(_script->Length()) + " frames)");
+    }
+    if (_settings.setup) _settings.setup(*_loop, _options);
+}
+
+std::uint64_t LaunchSession::StateHash() const { return StateHash::Compute(); }
+
+int LaunchSession::Finish() {
+    if (_finished) return _exitCode;
+    if (_options.stateHash) {
+        // Standard output and one line only, so that scripts can compare runs.
+        std::cout << StateHash::FormatLine(StateHash::Compute()) << std::endl;
+    }
+    Log::Info("Stopped after " + std::to_string(_loop->FramesRun()) + " frames");
+    if (_screenshotFailed) _exitCode = kExitFailure;
+    TearDown();
+    return _exitCode;
+}
+
+void LaunchSession::TearDown() {
+    _finished = true;
+    int& code = _exitCode;
+    if (_settings.teardown) TearDownStep("the game's teardown", code, _settings.teardown);
+#if BRINDLEFORT_HAS_SCENE
+    // The objects first: their OnDestroy hooks may still save, stop agents or free bodies.
+    TearDownStep("destroying the scenes", code, [] { World::Get().Reset(); });
+#endif
+#if BRINDLEFORT_HAS_STORAGE
+    TearDownStep("saving the store", code, [] { Storage::Shutdown(); });
+#endif
+#if BRINDLEFORT_HAS_NAV
+    TearDownStep("navigation", code, [] { Navigation::Reset(); });
+#endif
+#if BRINDLEFORT_HAS_PHYSICS
+    TearDownStep("physics", code, [] { PhysicsSystem::Reset(); });
+#endif
+#if BRINDLEFORT_HAS_UI
+    TearDownStep("UI", code, [] { UI::UISystem::Get().Reset(); });
+#endif
+    TearDownStep("tweens", code, [] { TweenManager::Clear(); });
+#if BRINDLEFORT_HAS_RENDER
+    // GPU models and icons belong to this run's GL context, which goes with the loop.
+    TearDownStep("render caches", code, [] {
+        RenderModel::ClearCache();
+        Icons::Clear();
+    });
+#endif
+    if (_script && Input::GetSource() == _script.get()) Input::SetSource(nullptr);
+    _stateHash.reset();
+    _systems.reset();
+    _loop.reset();
+    g_sessionAlive = false;
 }
 
 int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
@@ -150,7 +260,12 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
         return kExitOk;
     }
     try {
-        return Run(options, settings);
+        LaunchSession session(options, settings);
+        session.Loop().Run();
+        return session.Finish();
+    } catch (const InputScriptError& error) {
+        std::cerr << settings.program << ": " << error.what() << "\n";
+        return kExitUsage;
     } catch (const std::exception& error) {
         Log::Exception(error);
         std::cerr << settings.program << ": " << error.what() << "\n";

@@ -1,9 +1,10 @@
 #pragma once
-// Start-up and shut-down around the frame loop, shared by the game executable and the examples:
-// parses the command line (usage errors exit with code 2), seeds the random generator, sets the
-// data folder, asset root and log file, makes the window or headless backend, wires the engine's
-// systems, lets the caller build its scene, runs until the window closes, SIGINT/SIGTERM or the
-// frame budget, takes the asked-for screenshot, saves the store and returns the exit code.
+// Start-up and shut-down around the frame loop, shared by the game executable, the examples and
+// the scenario tests: parses the command line (usage errors exit with code 2), reads the input
+// script, seeds the random generator, sets the data folder, asset root and log file, makes the
+// window or headless backend, wires the engine's systems, lets the caller build its scene, runs
+// until the window closes, SIGINT/SIGTERM or the frame budget, takes the asked-for screenshot,
+// prints the state hash, saves the store, tears the services down and returns the exit code.
 //
 //   int main(int argc, char** argv) {
 //       Engine::LaunchSettings settings;
@@ -11,8 +12,14 @@
 //       settings.setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions&) { BuildScene(); };
 //       return Engine::Launch(argc, argv, settings);
 //   }
+//
+// Launch is LaunchSession's start, FrameLoop::Run and LaunchSession::Finish; a scenario test
+// makes the session itself and runs the frames one by one (tests/scenario/Scenario.h).
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/runtime/CommandLine.h"
@@ -20,20 +27,73 @@
 
 namespace Engine {
 
+class EngineStateHash;
+class EngineSystems;
+class ScriptedInput;
+
 struct LaunchSettings {
     std::string program = "brindlefort";
     std::string windowTitle = "Brindlefort";
     // Builds the scene once the loop and its systems exist (may add systems of its own).
     std::function<void(FrameLoop& loop, const LaunchOptions& options)> setup;
+    // Runs once after the last frame, before the engine's services are torn down: frees what
+    // setup built (its objects' hooks still find every service).
+    std::function<void()> teardown;
+    // Headless runs get a hidden GL context, so that a scene which uploads models can be built
+    // (otherwise only a --screenshot run has one).
+    bool headlessRendering = false;
+    // With headlessRendering, whether every frame is drawn. Off, scenes are built with their GL
+    // objects but no frame is drawn unless a screenshot is asked for: a long headless simulation
+    // on a software renderer would otherwise spend nearly all its time drawing.
+    bool headlessDrawing = true;
 };
 
 // Exit codes: 0 clean quit (window closed, signal, frame budget, --help, --version); 1 a failure
-// at start-up or during the run (the message names it); 2 a bad command line.
+// at start-up or during the run (the message names it); 2 a bad command line or input script.
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int Launch(int argc, const char* const* argv, const LaunchSettings& settings);
+
+// A run from its start-up to its shut-down, with the frames in between left to the owner.
+// Only one lives at a time.
+class LaunchSession {
+public:
+    // Starts the run: reads the input script (throws InputScriptError naming the file and line,
+    // before any window opens), then everything up to and including settings.setup. Throws what
+    // start-up throws; what was started is torn down again.
+    LaunchSession(const LaunchOptions& options, const LaunchSettings& settings);
+    // Finishes the run if Finish was not called.
+    ~LaunchSession();
+    LaunchSession(const LaunchSession&) = delete;
+    LaunchSession& operator=(const LaunchSession&) = delete;
+
+    FrameLoop& Loop() { return *_loop; }
+    const LaunchOptions& Options() const { return _options; }
+    // The hash of the state as it is now (the engine's contributors and the game's).
+    std::uint64_t StateHash() const;
+
+    // Ends the run: prints the state hash line when --state-hash asked for it, runs
+    // settings.teardown, saves the store and tears the services down (the scenes' objects
+    // first, then navigation, physics, UI, tweens, the renderer, the window). Returns the exit
+    // code of the run. Once only; later calls return the same code.
+    int Finish();
+
+private:
+    void Start();
+    void TearDown();
+
+    LaunchOptions _options;
+    LaunchSettings _settings;
+    std::unique_ptr<ScriptedInput> _script;
+    std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<EngineSystems> _systems;
+    std::unique_ptr<EngineStateHash> _stateHash;
+    bool _screenshotFailed = false;
+    bool _finished = false;
+    int _exitCode = kExitOk;
+};
 
 // The data folder: --data-dir, else $XDG_DATA_HOME/brindlefort (absolute paths only), else
 // $HOME/.local/share/brindlefort. Throws std::runtime_error when none can be found.

@@ -1,13 +1,5 @@
 // The Brindlefort executable.
 
-#include <iostream>
+#include "app/GameLaunch.h"
 
-#include "app/Launch.h"
-
-int main(int argc, char** argv) {
-    Engine::LaunchSettings settings;
-    settings.setup = [](Engine::FrameLoop&, const Engine::LaunchOptions&) {
-        std::cout << "Brindlefort: the game itself is not built yet; running an empty scene.\n";
-    };
-    return Engine::Launch(argc, argv, settings);
-}
+int main(int argc, char** argv) { return Engine::Launch(argc, argv, App::GameLaunchSettings()); }

@@ -9,33 +9,20 @@
 //
 //   SDL_VIDEODRIVER=offscreen showcase --headless --frames 90 --screenshot shot.png --agents 300
 
-#include "ChaseCrowd.h"
-#include "ShowcaseScene.h"
+#include "ShowcaseLaunch.h"
 
 #include "app/Launch.h"
-#include "engine/base/Log.h"
-#include "engine/nav/Navigation.h"
-#include "engine/render/Renderer.h"
-#include "engine/runtime/FrameLoop.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-const auto g_start = std::chrono::steady_clock::now();
-
 // Takes the showcase's own options out of argv, leaving the game's for Launch.
-bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Options& options,
-                 bool& firstFrame, bool& chase) {
+bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::LaunchChoices& choices) {
     rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -49,11 +36,11 @@ bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Opti
                           << "\"\n";
                 return false;
             }
-            options.Agents = int(n);
+            choices.Scene.Agents = int(n);
         } else if (arg == "--chase") {
-            chase = true;
+            choices.Chase = true;
         } else if (arg == "--first-frame-time") {
-            firstFrame = true;
+            choices.FirstFrame = true;
         } else {
             rest.push_back(argv[i]);
         }
@@ -64,48 +51,8 @@ bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Showcase::Opti
 }  // namespace
 
 int main(int argc, char** argv) {
-    Showcase::Options options;
-    bool firstFrame = false;
-    bool chase = false;
+    Showcase::LaunchChoices choices;
     std::vector<char*> rest;
-    if (!TakeOptions(argc, argv, rest, options, firstFrame, chase)) return Engine::kExitUsage;
-
-    std::unique_ptr<Showcase::Scene> scene;
-    std::unique_ptr<Showcase::ChaseCrowd> chaseCrowd;
-    Engine::LaunchSettings settings;
-    settings.program = "showcase";
-    settings.windowTitle = "Brindlefort renderer showcase";
-    settings.setup = [&](Engine::FrameLoop& loop, const Engine::LaunchOptions& launch) {
-        if (launch.seed) options.Seed = std::uint32_t(*launch.seed);
-        if (!Engine::Renderer::Current()) {
-            Engine::Log::Warning("showcase: no GL context (headless without --screenshot): nothing is drawn");
-            return;
-        }
-        Showcase::Options sceneOptions = options;
-        if (chase) sceneOptions.Agents = 0;  // the chase brings its own crowd
-        scene = std::make_unique<Showcase::Scene>(sceneOptions);
-        loop.AddSystem(Engine::Phase::Update, "showcase", [&] { scene->Update(Engine::Time::DeltaTime()); });
-        if (chase) {
-            chaseCrowd = std::make_unique<Showcase::ChaseCrowd>(options.Agents, options.Seed);
-            loop.AddSystem(Engine::Phase::Update, "chase",
-                           [&] { chaseCrowd->Update(Engine::Time::DeltaTime()); });
-        }
-        if (firstFrame)
-            loop.AddSystem(Engine::Phase::Pacing, "first frame", [&loop] {
-                // Pacing runs after the frame was presented.
-                double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start)
-                        .count();
-                std::printf("first-frame-ms %.1f\n", ms);
-                std::fflush(stdout);
-                loop.RequestQuit();
-            });
-    };
-    int code = Engine::Launch(int(rest.size()), rest.data(), settings);
-    chaseCrowd.reset();
-    scene.reset();
-    // The scene's objects go now, while the services' registries they leave still exist.
-    Engine::World::Get().Reset();
-    Engine::Navigation::Reset();
-    return code;
+    if (!TakeOptions(argc, argv, rest, choices)) return Engine::kExitUsage;
+    return Engine::Launch(int(rest.size()), rest.data(), Showcase::MakeLaunchSettings(choices));
 }
