@@ -13,9 +13,11 @@ LaunchOptions Parse(std::vector<std::string_view> args) {
 }
 
 TEST(CommandLineTest, EveryOptionIsRead) {
-    LaunchOptions o = Parse({"--fullscreen", "--screensize", "1920x1080", "--headless", "--frames", "600",
-                             "--seed", "42", "--data-dir", "/tmp/d", "--assets", "a s", "--log", "x.log",
-                             "--screenshot", "shot.png", "--screenshot-frame", "10"});
+    LaunchOptions o =
+        Parse({"--fullscreen",   "--screensize", "1920x1080",    "--headless", "--frames",           "600",
+               "--seed",         "42",           "--data-dir",   "/tmp/d",     "--assets",           "a s",
+               "--log",          "x.log",        "--screenshot", "shot.png",   "--screenshot-frame", "10",
+               "--input-script", "run.txt",      "--state-hash"});
     EXPECT_EQ(o.fullScreen, true);
     EXPECT_EQ(o.width, 1920);
     EXPECT_EQ(o.height, 1080);
@@ -27,6 +29,8 @@ TEST(CommandLineTest, EveryOptionIsRead) {
     EXPECT_EQ(o.logFile, "x.log");
     EXPECT_EQ(o.screenshotFile, "shot.png");
     EXPECT_EQ(o.EffectiveScreenshotFrame(), 10);
+    EXPECT_EQ(o.inputScript, "run.txt");
+    EXPECT_TRUE(o.stateHash);
     EXPECT_FALSE(o.showHelp);
 }
 
@@ -74,6 +78,8 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--screenshot-frame", "3"}, "needs --screenshot"},
         {{"--screenshot", "s.png", "--frames", "10", "--screenshot-frame", "10"}, "past the last frame"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--input-script"}, "--input-script: missing value"},
+        {{"--state-hash=1"}, "--state-hash: takes no value"},
     };
     for (const Case& c : cases) {
         try {
@@ -92,9 +98,9 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option :
-         {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
-          "--assets", "--log", "--screenshot", "--screenshot-frame", "--version", "--help"})
+    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames",
+                               "--seed", "--data-dir", "--assets", "--log", "--screenshot",
+                               "--screenshot-frame", "--input-script", "--state-hash", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

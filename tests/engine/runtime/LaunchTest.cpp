@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/ScreenshotHook.h"
+#include "engine/runtime/StateHash.h"
 #include "engine/runtime/Time.h"
 
 using namespace Engine;
@@ -123,6 +126,99 @@ TEST_F(LaunchTest, AFailedScreenshotIsAFailure) {
         Run({"--headless", "--frames", "3", "--screenshot", file, "--data-dir", _dir.string()}, settings),
         kExitFailure);
     EXPECT_TRUE(_capture.Contains("cannot write " + file));
+}
+
+TEST_F(LaunchTest, AMalformedInputScriptIsAUsageErrorNamingTheFileAndLine) {
+    std::filesystem::create_directories(_dir);
+    const std::filesystem::path script = _dir / "bad-run.txt";
+    std::ofstream(script) << "0 tap 10 10\n# fine so far\n12 drag 1 2 3\n";
+    bool setUp = false;
+    LaunchSettings settings;
+    settings.setup = [&](FrameLoop&, const LaunchOptions&) { setUp = true; };
+    ::testing::internal::CaptureStderr();
+    const int code =
+        Run({"--headless", "--frames", "5", "--data-dir", _dir.string(), "--input-script", script.string()},
+            settings);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, kExitUsage);
+    EXPECT_NE(err.find(script.string() + ":3: drag: expected X1 Y1 X2 Y2 FRAMES, got 3 values"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(setUp);  // refused before anything started
+    // Nothing of the refused run is left behind: the next one runs.
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
+}
+
+TEST_F(LaunchTest, AnInputScriptDrivesTheRunFromItsFirstFrame) {
+    std::filesystem::create_directories(_dir);
+    const std::filesystem::path script = _dir / "run.txt";
+    std::ofstream(script) << "1 tap 30 40\n3 key Space 1\n";
+    std::vector<std::string> seen;
+    LaunchSettings settings;
+    settings.setup = [&](FrameLoop& loop, const LaunchOptions&) {
+        loop.AddSystem(Phase::Update, "record", [&] {
+            std::string frame = std::to_string(Time::FrameCount()) + ":";
+            for (const Touch& t : Input::Touches())
+                frame +=
+                    " touch " + std::to_string(int(t.position.x)) + "," + std::to_string(int(t.position.y));
+            if (Input::GetKeyDown(KeyCode::Space)) frame += " space";
+            seen.push_back(frame);
+        });
+    };
+    EXPECT_EQ(
+        Run({"--headless", "--frames", "5", "--data-dir", _dir.string(), "--input-script", script.string()},
+            settings),
+        kExitOk);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:", "1: touch 30,40", "2: touch 30,40", "3: space", "4:"}));
+    EXPECT_EQ(Input::GetSource(), nullptr);  // the script went with its run
+}
+
+TEST_F(LaunchTest, TheStateHashIsOneLineAtExitThatTheGameCanAddTo) {
+    float score = 0.0f;
+    LaunchSettings settings;
+    int contributor = 0;
+    settings.setup = [&](FrameLoop&, const LaunchOptions&) {
+        contributor = StateHash::AddContributor("score", [&](StateHasher& h) { h.Add(score); });
+    };
+    settings.teardown = [&] { StateHash::RemoveContributor(contributor); };
+    auto hashLine = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", _dir.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(Run(args, settings), kExitOk);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    const std::string first = hashLine({"--state-hash"});
+    EXPECT_TRUE(std::regex_match(first, std::regex("state hash: [0-9a-f]{16}\n"))) << first;
+    EXPECT_EQ(hashLine({"--state-hash"}), first);
+    EXPECT_EQ(hashLine({}), "");  // asked for only
+    score = 1.0f;
+    EXPECT_NE(hashLine({"--state-hash"}), first);
+    EXPECT_TRUE(
+        StateHash::ContributorNames().empty());  // the engine's went with the run, and so did the game's
+}
+
+TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
+    std::vector<std::string> events;
+    LaunchSettings settings;
+    settings.setup = [&](FrameLoop& loop, const LaunchOptions&) {
+        events.push_back("setup at frame " + std::to_string(Time::FrameCount()));
+        loop.AddSystem(Phase::Update, "count", [] {});
+    };
+    settings.teardown = [&] { events.push_back("teardown"); };
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(Run({"--headless", "--frames", "4", "--data-dir", _dir.string()}, settings), kExitOk);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"setup at frame 0", "teardown", "setup at frame 0", "teardown"}));
+
+    // A teardown that fails is a failed run; the rest of the shut-down still happens.
+    settings.teardown = [] { throw std::runtime_error("teardown broke"); };
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
+    EXPECT_TRUE(_capture.Contains("teardown broke"));
+    settings.teardown = nullptr;
+    settings.setup = [](FrameLoop&, const LaunchOptions&) { throw std::runtime_error("setup broke"); };
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
 }
 
 }  // namespace
