@@ -14,6 +14,7 @@ struct StateCache {
     int depthTest = -1;
     int depthWrite = -1;
     int colorWrite = -1;
+    int frontFace = -1;
 };
 
 StateCache g_state;
@@ -86,6 +87,13 @@ void Device::SetColorWrite(bool write) {
     g_state.colorWrite = int(write);
     GLboolean mask = write ? GL_TRUE : GL_FALSE;
     glColorMask(mask, mask, mask, mask);
+}
+
+void Device::SetFrontFace(bool clockwise) {
+    if (g_state.frontFace == int(clockwise)) return;
+    g_state.frontFace = int(clockwise);
+    ++g_current.StateChanges;
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
 }
 
 void Device::DrawIndexed(std::uint32_t indexCount, std::uint32_t firstIndex) {

@@ -33,6 +33,7 @@ struct Batch {
     bool Skinned = false;
     bool Rigid = false;  // skinned with every vertex on one joint
     bool Blended = false;
+    bool Mirrored = false;  // world matrices with a negative determinant: front face flipped
     std::vector<std::uint32_t> Records;
 };
 
@@ -47,7 +48,8 @@ struct EffectRun {
 struct FrameQueue {
     std::vector<InstanceRecord> Records;
     std::vector<Batch> Batches;
-    std::unordered_map<std::uint64_t, std::uint32_t> BatchIndex;
+    // Batch of a mesh and material (key: mesh id << 32 | material id), unmirrored and mirrored.
+    std::unordered_map<std::uint64_t, std::uint32_t> BatchIndex[2];
     std::vector<glm::vec4> PaletteRows;
     std::vector<EffectVertex> EffectVertices;
     std::vector<EffectRun> EffectRuns;
@@ -55,7 +57,8 @@ struct FrameQueue {
     void Clear() {
         Records.clear();
         Batches.clear();
-        BatchIndex.clear();
+        BatchIndex[0].clear();
+        BatchIndex[1].clear();
         PaletteRows.clear();
         EffectVertices.clear();
         EffectRuns.clear();

@@ -148,6 +148,7 @@ void Renderer::Impl::DrawBatches(const Pipelines& pipes, const std::vector<Draw>
             Gl::Device::SetDepth(Gl::DepthTest::LessEqual, !m.IsTransparent());
         }
         Gl::Device::SetCull(m.DoubleSided ? Gl::Cull::None : Gl::Cull::Back);
+        Gl::Device::SetFrontFace(batch.Mirrored);
         if (proxy)
             batch.MeshPtr->BindShadowProxy();
         else
@@ -292,6 +293,8 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
     }
     DrawBatches(lit, opaqueDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
     DrawBatches(lit, blendedDraws, false, viewProj, lightViewProj, texelWorld * 1.5f, camera, shadowsOn);
+    // Whoever draws next (effects, overlays, other libraries) expects GL's default winding.
+    Gl::Device::SetFrontFace(false);
     if (camera.Effects) DrawEffects(camera, viewProj);
 }
 

@@ -18,6 +18,7 @@
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <array>
@@ -82,8 +83,13 @@ void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const
     Detail::FrameQueue& q = _impl->queue;
     const bool skinned = mesh.IsSkinned();
     std::uint64_t key = (std::uint64_t(mesh.Id()) << 32) | material.Id();
-    auto [it, added] = q.BatchIndex.try_emplace(key, std::uint32_t(q.Batches.size()));
-    if (added) q.Batches.push_back({&mesh, &material, skinned, mesh.IsRigid(), material.IsTransparent(), {}});
+    // A mirroring matrix turns the winding over: such instances need the other front face, so
+    // they go into a batch of their own (one more draw, whatever their number).
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
+    auto [it, added] = q.BatchIndex[mirrored].try_emplace(key, std::uint32_t(q.Batches.size()));
+    if (added)
+        q.Batches.push_back(
+            {&mesh, &material, skinned, mesh.IsRigid(), material.IsTransparent(), mirrored, {}});
     Detail::Batch& batch = q.Batches[it->second];
 
     float paletteBase = 0.0f;

@@ -32,7 +32,13 @@ void Append(MeshData& out, const MeshData& in, const glm::mat4& world) {
         out.Colors.push_back(in.Colors.empty() ? glm::vec4(1.0f) : in.Colors[i]);
         out.Uvs.push_back(in.Uvs.empty() ? glm::vec2(0.0f) : in.Uvs[i]);
     }
-    for (std::uint32_t index : in.Indices) out.Indices.push_back(base + index);
+    // Baked through a mirroring matrix, every triangle would face inwards: turn its winding back.
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
+    for (std::size_t i = 0; i + 2 < in.Indices.size(); i += 3) {
+        out.Indices.push_back(base + in.Indices[i]);
+        out.Indices.push_back(base + in.Indices[mirrored ? i + 2 : i + 1]);
+        out.Indices.push_back(base + in.Indices[mirrored ? i + 1 : i + 2]);
+    }
 }
 
 }  // namespace

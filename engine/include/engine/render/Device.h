@@ -35,6 +35,10 @@ public:
     static void SetCull(Cull cull);
     static void SetDepth(DepthTest test, bool write);
     static void SetColorWrite(bool write);
+    // Which winding faces the camera: counter-clockwise (GL's default) unless `clockwise`.
+    // A world matrix with a negative determinant (a mirroring scale) turns every triangle's
+    // winding over, so mirrored instances are drawn with the other winding in front.
+    static void SetFrontFace(bool clockwise);
 
     // Counted draws of indexed triangles (32-bit indices) and non-indexed triangles.
     static void DrawIndexed(std::uint32_t indexCount, std::uint32_t firstIndex = 0);
