@@ -13,13 +13,16 @@ namespace Engine {
 
 namespace {
 
-using Look = std::tuple<float, float, float, float, const Texture*, int, bool, bool, bool, bool, bool, float>;
+// Everything that must be equal for two renderers to share a batch; the layer last, so that a
+// batch stays visible to exactly the cameras that saw its renderers.
+using Look =
+    std::tuple<float, float, float, float, const Texture*, int, bool, bool, bool, bool, bool, float, int>;
 
-Look LookOf(const Material& m, glm::vec4 tint) {
+Look LookOf(const Material& m, glm::vec4 tint, int layer) {
     glm::vec4 c = m.Color * tint;
     return {c.r,          c.g,           c.b,     c.a,           m.MainTexture.get(),
             int(m.Blend), m.DoubleSided, m.Unlit, m.CastShadows, m.ReceiveShadows,
-            m.Fog,        m.Emission};
+            m.Fog,        m.Emission,    layer};
 }
 
 void Append(MeshData& out, const MeshData& in, const glm::mat4& world) {
@@ -53,7 +56,7 @@ int StaticBatching::Combine(GameObject& root) {
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled() || !r->GetMesh() || !r->GetMaterial() || r->GetMesh()->IsSkinned())
             continue;
-        Group& g = groups[LookOf(*r->GetMaterial(), r->GetTint())];
+        Group& g = groups[LookOf(*r->GetMaterial(), r->GetTint(), r->GetGameObject().GetLayer())];
         if (!g.MaterialPtr) {
             g.MaterialPtr = std::make_shared<Material>(*r->GetMaterial());
             g.MaterialPtr->Color *= r->GetTint();
@@ -69,6 +72,7 @@ int StaticBatching::Combine(GameObject& root) {
         GameObject& holder = GameObject::Create("Static Batch " + std::to_string(n++), &root.GetTransform());
         holder.GetTransform().SetPosition(glm::vec3(0.0f));
         holder.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        holder.SetLayer(std::get<12>(look));
         holder.AddComponent<MeshRenderer>(Mesh::Create(g.Data, root.GetName() + " static batch"),
                                           g.MaterialPtr);
     }

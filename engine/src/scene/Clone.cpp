@@ -38,7 +38,9 @@ GameObject& TreeCloner::CloneTree(const GameObject& original, Transform* parent,
     GameObject& copy = GameObject::Create(original.GetName(), parent);
     copy._activeSelf = original._activeSelf;
     copy._activeInHierarchy = copy._activeSelf && (!parent || parent->GetGameObject().ActiveInHierarchy());
-    copy._layer = original._layer;
+    // On the default layer the copy takes its new parent's layer (Create gave it that); an
+    // object put on a layer of its own keeps it.
+    if (original._layer != 0) copy._layer = original._layer;
     const Transform& from = original.GetTransform();
     copy.GetTransform().SetLocalPlacement(from.GetLocalPosition(), from.GetLocalRotation(),
                                           from.GetLocalScale());

@@ -17,6 +17,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
         created._transform->_parent = parent;
         parent->_children.push_back(created._transform);
         created._activeInHierarchy = parent->GetGameObject()._activeInHierarchy;
+        created._layer = parent->GetGameObject()._layer;
     } else {
         scene._roots.push_back(created._transform);
     }

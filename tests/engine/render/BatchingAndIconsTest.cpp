@@ -12,6 +12,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -60,6 +61,24 @@ TEST_F(BatchingTest, PropsOfOneLookBecomeOneDrawInTheirWorldPlaces) {
     GetRenderer().AddCameraView(view);
     GetRenderer().Render({64, 32});
     EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 2u);
+}
+
+TEST_F(BatchingTest, PropsOnTwoLayersStayOnTheirLayersOnceBatched) {
+    auto box = Mesh::Create(MeshBuilder::Box({1, 1, 1}, glm::vec4(1)), "box");
+    auto red = Material::Create("red", {1, 0, 0, 1});
+    GameObject& yard = GameObject::Create("yard");
+    for (int i = 0; i < 4; ++i) {
+        GameObject& prop = GameObject::Create("prop", &yard.GetTransform());
+        prop.GetTransform().SetLocalPosition({float(i) * 2.0f, 0, 0});
+        prop.SetLayer(i < 3 ? 0 : 6);
+        prop.AddComponent<MeshRenderer>(box, red);
+    }
+    EXPECT_EQ(StaticBatching::Combine(yard), 4);
+    std::vector<std::pair<int, std::size_t>> batches;  // layer, boxes in it
+    for (MeshRenderer* r : MeshRenderer::AllEnabled())
+        batches.emplace_back(r->GetGameObject().GetLayer(), r->GetMesh()->VertexCount() / box->VertexCount());
+    std::sort(batches.begin(), batches.end());
+    EXPECT_EQ(batches, (std::vector<std::pair<int, std::size_t>>{{0, 3}, {6, 1}}));
 }
 
 TEST_F(BatchingTest, IconOfAModelIsDrawnOnTheNextFrameWithAClearBackground) {

@@ -32,8 +32,8 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    // A new, active object under `parent` (in the parent's scene), or at the root of the
-    // active scene when `parent` is nullptr.
+    // A new, active object under `parent` (in the parent's scene, on the parent's layer), or
+    // at the root of the active scene (on layer 0) when `parent` is nullptr.
     static GameObject& Create(std::string name, Transform* parent = nullptr);
     // A root object of a loaded scene by name (the active scene first, then load order), or a
     // path below one ("GameView/Hud/Joystick"); inactive objects are found too. nullptr if none.
@@ -49,9 +49,13 @@ public:
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
 
-    // A free number for the services (render and physics layers); 0 by default.
+    // The object's layer, 0..31, for the services (cameras' culling masks, physics); 0, the
+    // default layer, unless the object was made under a parent: then it starts on the parent's
+    // layer (see Create and Instantiate). SetLayer throws std::out_of_range outside 0..31.
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer);
+    // Sets the layer of this object and of every object below it (a preview model, say).
+    void SetLayerRecursively(int layer);
 
     // Adds a new T built from `args`. When the object is active in the hierarchy (and no
     // BuildScope defers it), a Behaviour's Awake and OnEnable run before this returns.

@@ -57,8 +57,9 @@ public:
 };
 
 // A new tree from the named prefab under `parent`, keeping the local placement the factory
-// gave it. Throws when the prefab or its kind's factory is missing (naming them), or rethrows
-// the factory's error prefixed with the prefab's name.
+// gave it (and the layers: objects a factory creates start on their parent's layer). Throws when the prefab
+// or its kind's factory is missing (naming them), or rethrows the factory's error prefixed with the prefab's
+// name.
 GameObject& Instantiate(const std::string& prefab, Transform* parent = nullptr);
 // The same, then placed at the world `position` and `rotation`.
 GameObject& Instantiate(const std::string& prefab, const glm::vec3& position, const glm::quat& rotation,
@@ -67,7 +68,9 @@ GameObject& Instantiate(const std::string& prefab, const glm::vec3& position, co
 // A copy of a live tree: names, activity, layers, local placement and every component (by its
 // copy constructor), then OnCloned on each copied component with the original-to-copy map.
 // With a parent the copy keeps the original's local placement under it; without one it lands
-// at the active scene's root with the original's world position and rotation. Throws
+// at the active scene's root with the original's world position and rotation. Objects of the
+// original on the default layer 0 take the layer of the parent they land under (so a tree
+// instantiated under a preview root is drawn by the preview camera); others keep theirs. Throws
 // std::logic_error naming the component type when a component is not copyable.
 GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
