@@ -16,6 +16,8 @@ struct AppState {
     int vSyncCount = 0;
     bool runInBackground = true;
     bool focused = true;
+    bool minimized = false;
+    bool inBackground = false;
     bool headless = false;
     std::filesystem::path persistentDataPath;
 };
@@ -37,6 +39,13 @@ struct ScreenState {
 };
 
 AppState g_app;
+// Apart from the policy, so that Reset can swap them for fresh lists (old subscriptions then
+// read as ended instead of pointing at a list that was cleared under them).
+struct AppListeners {
+    CallbackList<ApplicationEvent> events;
+    CallbackList<bool> pauseChanged;
+};
+AppListeners g_listeners;
 ScreenState g_screen;
 // Set from signal handlers too, so it lives apart from the rest and is lock-free.
 std::atomic<bool> g_quitRequested{false};
@@ -57,6 +66,65 @@ void Application::SetVSyncCount(int count) {
 bool Application::RunInBackground() { return g_app.runInBackground; }
 void Application::SetRunInBackground(bool run) { g_app.runInBackground = run; }
 bool Application::IsFocused() { return g_app.focused; }
+bool Application::IsMinimized() { return g_app.minimized; }
+bool Application::IsInBackground() { return g_app.inBackground; }
+bool Application::IsPaused() { return g_app.minimized || g_app.inBackground; }
+CallbackList<ApplicationEvent>& Application::Events() { return g_listeners.events; }
+CallbackList<bool>& Application::PauseChanged() { return g_listeners.pauseChanged; }
+
+const char* ApplicationEventName(ApplicationEvent event) {
+    switch (event) {
+        case ApplicationEvent::FocusLost:
+            return "FocusLost";
+        case ApplicationEvent::FocusGained:
+            return "FocusGained";
+        case ApplicationEvent::Minimized:
+            return "Minimized";
+        case ApplicationEvent::Restored:
+            return "Restored";
+        case ApplicationEvent::EnteredBackground:
+            return "EnteredBackground";
+        case ApplicationEvent::EnteredForeground:
+            return "EnteredForeground";
+    }
+    return "?";
+}
+
+std::optional<ApplicationEvent> ApplicationEventFromName(std::string_view name) {
+    for (ApplicationEvent event : {ApplicationEvent::FocusLost, ApplicationEvent::FocusGained,
+                                   ApplicationEvent::Minimized, ApplicationEvent::Restored,
+                                   ApplicationEvent::EnteredBackground, ApplicationEvent::EnteredForeground})
+        if (name == ApplicationEventName(event)) return event;
+    return std::nullopt;
+}
+
+void Application::RaiseEvent(ApplicationEvent event) {
+    bool* flag = nullptr;
+    bool value = false;
+    switch (event) {
+        case ApplicationEvent::FocusLost:
+        case ApplicationEvent::FocusGained:
+            flag = &g_app.focused;
+            value = event == ApplicationEvent::FocusGained;
+            break;
+        case ApplicationEvent::Minimized:
+        case ApplicationEvent::Restored:
+            flag = &g_app.minimized;
+            value = event == ApplicationEvent::Minimized;
+            break;
+        case ApplicationEvent::EnteredBackground:
+        case ApplicationEvent::EnteredForeground:
+            flag = &g_app.inBackground;
+            value = event == ApplicationEvent::EnteredBackground;
+            break;
+    }
+    if (!flag || *flag == value) return;
+    const bool wasPaused = IsPaused();
+    *flag = value;
+    const bool paused = IsPaused();
+    g_listeners.events.Notify(event);
+    if (paused != wasPaused) g_listeners.pauseChanged.Notify(paused);
+}
 void Application::Quit() { g_quitRequested.store(true); }
 bool Application::IsQuitRequested() { return g_quitRequested.load(); }
 bool Application::IsHeadless() { return g_app.headless; }
@@ -72,6 +140,7 @@ const std::string& Application::Version() {
 
 void Application::Reset() {
     g_app = AppState{};
+    g_listeners = AppListeners{};
     g_quitRequested.store(false);
 }
 

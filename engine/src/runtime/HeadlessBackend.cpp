@@ -50,6 +50,10 @@ bool HeadlessBackend::PumpEvents() {
         while (SDL_PollEvent(&event)) {
         }
     }
+    // A listener may report another change; that one waits for the next frame.
+    std::vector<ApplicationEvent> events;
+    events.swap(_pendingEvents);
+    for (ApplicationEvent event : events) Application::RaiseEvent(event);
     // Headless runs do not resize; a resolution request only updates the policy's numbers.
     int width = 0, height = 0;
     bool fullScreen = false;

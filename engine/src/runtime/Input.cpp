@@ -2,6 +2,8 @@
 
 #include "engine/runtime/Input.h"
 
+#include "engine/runtime/Application.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -280,6 +282,8 @@ void Input::BeginFrame() {
             if (p.fingerId == t.fingerId) t.deltaPosition = t.position - p.position;
     }
     g_frame = std::move(next);
+    // Listeners may read this frame's input, so the frame is in place first.
+    for (ApplicationEvent event : g_frame.snapshot.applicationEvents) Application::RaiseEvent(event);
 }
 
 float Input::ApplyDeadZone(float value, float deadZone) {

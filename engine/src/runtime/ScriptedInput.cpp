@@ -84,6 +84,10 @@ void ScriptedInput::Key(int start, int end, KeyCode key) {
     for (int f = start; f < end; ++f) Frame(f).keysHeld[static_cast<std::size_t>(index)] = true;
 }
 
+void ScriptedInput::AddApplicationEvent(int frame, ApplicationEvent event) {
+    Frame(frame).applicationEvents.push_back(event);
+}
+
 int ScriptedInput::Length() const { return _frames.empty() ? 0 : _frames.rbegin()->first + 1; }
 
 void ScriptedInput::Next(int frame, InputSnapshot& out) {

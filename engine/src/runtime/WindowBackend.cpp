@@ -217,15 +217,30 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
                     UpdateScreenSize();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    Application::SetFocused(true);
+                    Application::RaiseEvent(ApplicationEvent::FocusGained);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    Application::SetFocused(false);
                     Input::DeviceReleaseAll();  // keys released elsewhere would otherwise stick
+                    Application::RaiseEvent(ApplicationEvent::FocusLost);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::RaiseEvent(ApplicationEvent::Minimized);
+                    break;
+                // A minimised window may come back maximised; either ends the minimised state.
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    Application::RaiseEvent(ApplicationEvent::Restored);
                     break;
                 default:
                     break;
             }
+            break;
+        // Phones and tablets: the platform moved the whole application out of or back into view.
+        case SDL_APP_DIDENTERBACKGROUND:
+            Application::RaiseEvent(ApplicationEvent::EnteredBackground);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::RaiseEvent(ApplicationEvent::EnteredForeground);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -270,10 +285,10 @@ bool WindowBackend::PumpEvents() {
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event, quit);
-    // Out of focus without running in the background: wait for the focus (or a quit) instead of
-    // running frames.
-    while (!quit && !Application::IsFocused() && !Application::RunInBackground() &&
-           !Application::IsQuitRequested()) {
+    // Out of focus or out of view without running in the background: wait to be back (or for a
+    // quit) instead of running frames.
+    auto away = [] { return !Application::IsFocused() || Application::IsPaused(); };
+    while (!quit && away() && !Application::RunInBackground() && !Application::IsQuitRequested()) {
         if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event, quit);
         _nextFrameTime = SecondsNow();
     }

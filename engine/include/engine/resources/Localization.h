@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/base/MainThread.h"
-#include "engine/resources/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 namespace Engine {
 

@@ -2,9 +2,20 @@
 // The application's display and run policy (target frame rate, vertical sync, running in the
 // background, quitting) and the screen (size in pixels, orientation policy, full screen).
 // Game code sets the policy; the frame loop and its backend apply it. Main thread only.
+//
+// The application's focus and background changes reach listeners in the Input phase of the
+// frame after the platform reported them, in the order they happened:
+//
+//   _onPause = Engine::Application::PauseChanged().Subscribe([this](bool paused) {
+//       if (paused) ShowPauseScreen();          // minimised or sent to the background
+//   });
+//   _onEvent = Engine::Application::Events().Subscribe([](Engine::ApplicationEvent e) { ... });
 
 #include <filesystem>
 #include <string>
+
+#include "engine/base/CallbackList.h"
+#include "engine/runtime/ApplicationEvent.h"
 
 namespace Engine {
 
@@ -24,8 +35,18 @@ public:
     // Default true.
     static bool RunInBackground();
     static void SetRunInBackground(bool run);
-    // Whether the window has the input focus (always true headless).
+    // Whether the window has the input focus (true headless unless a script says otherwise).
     static bool IsFocused();
+    static bool IsMinimized();
+    static bool IsInBackground();
+    // Minimised or in the background: the player cannot see the game. A game that pauses
+    // itself when sent away listens to PauseChanged.
+    static bool IsPaused();
+
+    // Every focus and background change, as it happened.
+    static CallbackList<ApplicationEvent>& Events();
+    // Called with the new IsPaused() whenever it flips (after the Events listeners).
+    static CallbackList<bool>& PauseChanged();
 
     // Asks the loop to end after the current frame.
     static void Quit();
@@ -41,10 +62,14 @@ public:
 
     static const std::string& Version();
 
-    // Back to the defaults; for restarts and tests.
+    // Back to the defaults; for restarts and tests. Listeners are dropped too.
     static void Reset();
 
-    // --- Set by the backends ---
+    // --- Set by the backends (and scripted input) ---
+    // Applies a change the platform reported and tells the listeners, unless it changes
+    // nothing (FocusLost while already out of focus).
+    static void RaiseEvent(ApplicationEvent event);
+    // Sets the focus without telling anyone (a backend's starting state).
     static void SetFocused(bool focused);
     static void SetHeadless(bool headless);
     // Clears a quit request (a new run in the same process).

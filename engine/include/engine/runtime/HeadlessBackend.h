@@ -5,7 +5,9 @@
 // the renderer can draw and take screenshots without a display.
 
 #include <memory>
+#include <vector>
 
+#include "engine/runtime/ApplicationEvent.h"
 #include "engine/runtime/Backend.h"
 
 namespace Engine {
@@ -32,7 +34,12 @@ public:
     Window* GetWindow() override;
     bool IsHeadless() const override { return true; }
 
+    // Reports a focus or background change as a platform would: the application hears of it in
+    // the Input phase of the next frame, after the changes reported before it.
+    void RaiseApplicationEvent(ApplicationEvent event) { _pendingEvents.push_back(event); }
+
 private:
+    std::vector<ApplicationEvent> _pendingEvents;
     HeadlessOptions _options;
     double _now = 0.0;
     bool _started = false;

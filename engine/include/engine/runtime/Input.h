@@ -12,6 +12,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/runtime/ApplicationEvent.h"
+
 namespace Engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
@@ -104,6 +106,9 @@ struct InputSnapshot {
     // Raw axes in [-1, 1]. Devices: keys give -1, 0 or 1; the gamepad stick its dead-zoned value.
     float horizontal = 0.0f;
     float vertical = 0.0f;
+    // Focus and background changes a scripted source reports at the start of this frame (the
+    // devices' come from the backend instead). Input::BeginFrame raises them, in this order.
+    std::vector<ApplicationEvent> applicationEvents;
 };
 
 // A source of whole input frames that replaces the devices while installed.

@@ -34,6 +34,8 @@ public:
     void Axes(int start, int end, float horizontal, float vertical);
     // A key held on frames [start, end).
     void Key(int start, int end, KeyCode key);
+    // A focus or background change reported at the start of `frame` (after others of that frame).
+    void AddApplicationEvent(int frame, ApplicationEvent event);
 
     // The last scripted frame + 1 (0 when empty).
     int Length() const;
