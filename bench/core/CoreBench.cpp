@@ -1,26 +1,25 @@
 // The framework's two hot paths against their plain equivalents, measured in one run:
 //   - raising a listener list of 8 handlers vs calling 8 std::function<void()> from a vector
-//     (goal: at most 1.5x, and no allocation during the raise, counted by the replaced operator new of
-//     test_support_allocations);
+//     (goal: at most 1.5x, and no allocation during the raise, counted by test_support_allocations,
+//     which sees every allocation function);
 //   - Injector::Inject of a cached type with 6 points vs 6 Context look-ups assigned by hand
 //     (goal: at most 2x).
-// The ratios are printed after the benchmark table.
+// Both pairs run interleaved repetitions (see support/RatioReporter.h); the ratios compare their
+// means and end in the goal table.
 
 #include "AllocationCounter.h"
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
 #include "game/core/Injector.h"
 #include "game/core/OneListener.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
-#include <new>
-#include <string>
 #include <vector>
 
 namespace {
@@ -40,8 +39,9 @@ void ListenerRaise(benchmark::State& state) {
     for (auto& s : subscribers) list.Add(Game::Core::MakeDelegate<&Subscriber::OnTick>(&s));
     const std::size_t before = Testing::AllocationCount();
     for (auto _ : state) list.Invoke();
-    g_raiseAllocations = Testing::AllocationCount() - before;
-    state.counters["allocations"] = static_cast<double>(g_raiseAllocations);
+    const std::size_t allocations = Testing::AllocationCount() - before;
+    g_raiseAllocations += allocations;  // over every repetition
+    state.counters["allocations"] = static_cast<double>(allocations);
 }
 BENCHMARK(ListenerRaise);
 
@@ -125,40 +125,19 @@ void InjectByHand(benchmark::State& state) {
 }
 BENCHMARK(InjectByHand);
 
-// Keeps every run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ratio(const std::string& mine, const std::string& plain) const {
-        const auto a = times.find(mine), b = times.find(plain);
-        if (a == times.end() || b == times.end() || b->second <= 0.0) return -1.0;
-        return a->second / b->second;
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    std::printf("bench_core: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::RatioReporter reporter;
+    if (!Bench::RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintSummaries();
 
-    const double raise = reporter.Ratio("ListenerRaise", "FunctionVectorRaise");
-    const double inject = reporter.Ratio("InjectCached", "InjectByHand");
-    if (raise >= 0.0) {
-        std::printf("listener raise ratio: %.2fx (goal <= 1.5x), allocations during raise: %zu\n", raise,
-                    g_raiseAllocations);
-    }
-    if (inject >= 0.0) std::printf("cached inject ratio: %.2fx (goal <= 2x)\n", inject);
-    return 0;
+    Bench::Goals goals("bench_core");
+    goals.AtMost("listener raise of 8 handlers vs std::function vector",
+                 reporter.Ratio("ListenerRaise", "FunctionVectorRaise"), 1.5, "x");
+    goals.Exactly("allocations during the raise", static_cast<long long>(g_raiseAllocations), 0);
+    goals.AtMost("cached Inject of 6 points vs 6 look-ups by hand",
+                 reporter.Ratio("InjectCached", "InjectByHand"), 2.0, "x");
+    return goals.Finish();
 }

@@ -1,26 +1,33 @@
 // bench_nav: the navigation service's figures, measured in one run on one core.
 //
 //   1. The bake of a 60 × 60 m level with 40 props.
-//   2. Frame cost with 1,000 agents chasing a target that circles among the props (every agent
-//      is told the target's place once a second, in the same frame, as the game's zombies are):
-//      our NavCrowd against dtCrowd::update called directly on the same mesh, with the same
-//      agents and parameters (each told with requestMoveTarget).
-//   3. Our frame cost at 250, 500, 1,000 and 2,000 agents: mean, 99th percentile and their ratio,
-//      beside the direct cost; our own work outside dtCrowd::update (timed by the service) phase by
-//      phase; and how dense the crowd gets (DetourCrowd's neighbours per agent, our push-apart
-//      pushes per agent), since on one level more agents stand closer together. DetourCrowd's cost
-//      per agent rises with density; ours stays flat because hemmed-in agents are made no dearer
-//      than free ones (see NavCrowdSettings), so the table of how well each crowd keeps apart
-//      shows what that costs in quality.
+//   2. 1,000 agents chasing a target that circles among the props (every agent is told the
+//      target's place once a second, in the same frame, as the game's zombies are), per frame:
+//      - dtCrowd::update called directly on the same mesh, agents and parameters (each agent
+//        told with requestMoveTarget): the baseline;
+//      - our NavCrowd set to ask DetourCrowd for exactly the baseline's work (every destination
+//        planned anew in the frame it is given, no agent ever arriving or crowded, no push-apart
+//        pass): the overhead of our layer alone. That the work is the same is checked: every
+//        agent must end where the baseline's does, to the bit;
+//      - our NavCrowd as the game runs it, against the same with the crowded handling off: what
+//        the crowded handling saves, printed beside how well each crowd chases and keeps apart
+//        (pairs overlapping, agents arrived, distance to the target over time), so that a saving
+//        is never bought with a worse chase.
+//   3. Growth with the crowd at constant density: 250, 500, 1,000 and 2,000 agents as 1, 2, 4
+//      and 8 copies of the level side by side (each with its own 250 agents and target) on one
+//      mesh, in one crowd; mean, 99th percentile and their ratio, ours and direct.
 //
-// Every crowd runs three times from the same start; each frame counts its least time (see Repeated).
-// Goals: our mean at most 1.2 × the direct one; growth no worse than linear; p99 ≤ 1.6 × mean.
-// `bench_nav ours|direct N` runs one crowd alone, for a profiler.
+// Every figure is over ordinary runs: each workload runs kRuns times (the workloads taking turns,
+// so all see the same machine) and every frame of every run counts.
+// Goals: overhead at most 1.2 × the direct cost; growth no worse than linear; p99 ≤ 1.6 × mean.
+// `bench_nav ours|direct N` runs N agents on the one level alone, for a profiler.
 
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
-#include "physics/OneCore.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/Stats.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -33,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -46,8 +54,15 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 120;
 constexpr int kMeasuredFrames = 600;
+constexpr int kRuns = 3;
 constexpr float kRadius = 0.35f;
 constexpr float kSpeed = 3.5f;
+constexpr float kTilePitch = 64.0f;  // copies of the level 4 m apart: each its own island
+constexpr int kPerTile = 250;        // agents per copy in the growth workload
+
+double Micros(Clock::time_point from) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
+}
 
 struct Prop {
     glm::vec3 Center, Half;
@@ -65,39 +80,61 @@ std::vector<Prop> Props() {
     return props;
 }
 
-NavGeometry Level() {
+glm::vec3 TileOrigin(int tile) { return {static_cast<float>(tile) * kTilePitch, 0.0f, 0.0f}; }
+
+// `tiles` copies of the 60 × 60 m level with its props, in a row.
+NavGeometry Level(int tiles) {
     NavGeometry geometry;
-    geometry.AddBox({0.0f, -0.5f, 0.0f}, {30.0f, 0.5f, 30.0f});
-    for (const Prop& prop : Props()) geometry.AddBox(prop.Center, prop.Half);
+    const std::vector<Prop> props = Props();
+    for (int t = 0; t < tiles; ++t) {
+        const glm::vec3 o = TileOrigin(t);
+        geometry.AddBox(o + glm::vec3(0.0f, -0.5f, 0.0f), {30.0f, 0.5f, 30.0f});
+        for (const Prop& prop : props) geometry.AddBox(o + prop.Center, prop.Half);
+    }
     return geometry;
 }
 
-glm::vec3 Target(int frame) {
+glm::vec3 Target(int frame, int tile) {
     // Circles at 3 m/s on a 14 m radius, among the props.
     const float t = static_cast<float>(frame) * kDt;
     const float a = t * 3.0f / 14.0f;
-    return {std::cos(a) * 14.0f, 0.0f, std::sin(a) * 14.0f};
+    return TileOrigin(tile) + glm::vec3(std::cos(a) * 14.0f, 0.0f, std::sin(a) * 14.0f);
 }
 
-std::vector<glm::vec3> Spawns(const NavMesh& mesh, int count) {
+// The agents: `perTile` on each copy, the same places on every copy.
+struct Layout {
+    int Tiles = 1;
+    int PerTile = 1000;
+    int Count() const { return Tiles * PerTile; }
+    int TileOf(int agent) const { return agent / PerTile; }
+};
+
+std::vector<glm::vec3> Spawns(const NavMesh& mesh, const Layout& layout) {
     std::vector<glm::vec3> spawns;
-    Engine::Random::Seed(11);
-    while (static_cast<int>(spawns.size()) < count) {
-        const glm::vec3 p(Engine::Random::Range(-28.0f, 28.0f), 0.0f, Engine::Random::Range(-28.0f, 28.0f));
-        if (auto on = mesh.NearestPoint(p, {0.5f, 1.0f, 0.5f})) spawns.push_back(*on);
+    for (int t = 0; t < layout.Tiles; ++t) {
+        Engine::Random::Seed(11);
+        const glm::vec3 o = TileOrigin(t);
+        int placed = 0;
+        while (placed < layout.PerTile) {
+            const glm::vec3 p = o + glm::vec3(Engine::Random::Range(-28.0f, 28.0f), 0.0f,
+                                              Engine::Random::Range(-28.0f, 28.0f));
+            if (auto on = mesh.NearestPoint(p, {0.5f, 1.0f, 0.5f})) {
+                spawns.push_back(*on);
+                ++placed;
+            }
+        }
     }
     return spawns;
 }
 
-// How well a crowd keeps apart and how near its target it gets, sampled once a second (untimed),
-// so that a cheaper crowd can be seen not to be a worse one.
-struct Shape {
-    double DeepOverlaps = 0.0;  // pairs closer than 80% of touching, per agent (mean over samples)
-    double Closest = 1e9;       // the closest pair seen, as a share of touching
-    double ToTarget = 0.0;      // mean metres from the target
-    int Samples = 0;
+// How well a crowd chases and keeps apart, sampled once a second (untimed).
+struct Chase {
+    std::vector<double> Deep;      // per sample: pairs closer than 80 % of touching, per agent
+    std::vector<double> Arrived;   // per sample: share of agents arrived (ours only)
+    std::vector<double> ToTarget;  // per sample: mean metres from the target
+    double Closest = 1e9;          // the closest pair seen, as a share of touching
 
-    void Add(const std::vector<glm::vec3>& at, const glm::vec3& target) {
+    void Add(const std::vector<glm::vec3>& at, const glm::vec3& target, int arrived) {
         int deep = 0;
         double toTarget = 0.0;
         for (std::size_t i = 0; i < at.size(); ++i) {
@@ -110,152 +147,108 @@ struct Shape {
             }
         }
         const double n = static_cast<double>(at.size());
-        DeepOverlaps = (DeepOverlaps * Samples + deep / n) / (Samples + 1);
-        ToTarget = (ToTarget * Samples + toTarget / n) / (Samples + 1);
-        ++Samples;
+        Deep.push_back(deep / n);
+        Arrived.push_back(arrived / n);
+        ToTarget.push_back(toTarget / n);
     }
+    static double Mean(const std::vector<double>& v) { return Bench::Summarise(v).Mean; }
 };
 
-struct Figures {
-    double Mean = 0.0, P99 = 0.0, Max = 0.0;
-    // Ours only: mean microseconds per frame in each phase.
-    double Retarget = 0.0;  // the SetDestination calls of the frames that chase
-    NavCrowdTimings Phases;
-    // Mean neighbours DetourCrowd found per agent (at most 6): how dense the crowd is.
-    double Neighbours = 0.0;
-    double Pushes = 0.0;   // ours: push-apart pushes per agent and frame
-    double Crowded = 0.0;  // ours: share of the agents walking crowded
-    Shape Kept;            // how well the crowd kept apart, and how near the target it got
-
-    double OwnWork() const {  // ours, outside dtCrowd::update
-        return Retarget + Phases.Plans + Phases.CodeMoved + Phases.Restore + Phases.Separate +
-               Phases.Arrivals;
-    }
+// What one workload gave over all its runs.
+struct Result {
+    std::vector<double> Frames;  // microseconds, every measured frame of every run
+    NavCrowdTimings Phases;      // ours: summed over every measured frame
+    double Retarget = 0.0;       // ours: SetDestination calls, summed
+    int CrowdedFrames = 0;       // ours: agents walking crowded, summed over frames
+    Chase Quality;               // the first run's (the simulation is deterministic)
+    std::vector<glm::vec3> End;  // where every agent stood after the first run
+    Bench::Summary Summary() const { return Bench::Summarise(Frames); }
 };
 
-double MeanNeighbours(dtCrowd& crowd) {
-    double sum = 0.0;
-    int agents = 0;
-    for (int i = 0; i < crowd.getAgentCount(); ++i) {
-        const dtCrowdAgent* ag = crowd.getAgent(i);
-        if (!ag->active) continue;
-        sum += ag->nneis;
-        ++agents;
-    }
-    return agents ? sum / agents : 0.0;
-}
-
-// Mean, 99th percentile and worst of per-frame times.
-void Summarise(std::vector<double> us, Figures& out) {
-    out.Mean = 0.0;
-    for (double v : us) out.Mean += v / static_cast<double>(us.size());
-    std::sort(us.begin(), us.end());
-    out.P99 = us[static_cast<std::size_t>(us.size() * 0.99)];
-    out.Max = us.back();
-}
-
-// Times frame(f) over the measured frames into `us`; after(f), untimed, follows each measured one.
-Figures Measure(const std::function<void(int)>& frame, const std::function<void(int)>& after,
-                std::vector<double>& us) {
+// Times frame(f) over the measured frames into `out`; after(f), untimed, follows each measured one.
+void Measure(const std::function<void(int)>& frame, const std::function<void(int)>& after, Result& out) {
     for (int f = 0; f < kWarmupFrames; ++f) frame(f);
-    us.clear();
-    us.reserve(kMeasuredFrames);
     for (int f = kWarmupFrames; f < kWarmupFrames + kMeasuredFrames; ++f) {
         const auto start = Clock::now();
         frame(f);
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        out.Frames.push_back(Micros(start));
         after(f);
     }
-    Figures out;
-    Summarise(us, out);
-    return out;
 }
 
-// Runs a crowd kRuns times from the same start. The simulation is deterministic, so frame f does
-// the same work in every run; each frame counts the least time it took, so that a burst of some
-// other process on the machine is not taken for ours. The other figures come from the fastest run.
-constexpr int kRuns = 3;
+NavCrowdSettings Defaults(int count) { return {.MaxAgents = count + 16, .MaxAgentRadius = 0.5f}; }
 
-template <typename Run>
-Figures Repeated(Run run) {
-    std::vector<std::vector<double>> runs(kRuns);
-    Figures best;
-    for (int r = 0; r < kRuns; ++r) {
-        const Figures f = run(runs[static_cast<std::size_t>(r)]);
-        if (r == 0 || f.Mean < best.Mean) best = f;
-    }
-    std::vector<double> least = runs[0];
-    for (const std::vector<double>& us : runs)
-        for (std::size_t i = 0; i < least.size(); ++i) least[i] = std::min(least[i], us[i]);
-    Summarise(least, best);
-    return best;
+// The crowded handling off: DetourCrowd steers every agent with full avoidance.
+NavCrowdSettings CrowdedOff(int count) {
+    NavCrowdSettings s = Defaults(count);
+    s.CrowdedEnter = std::numeric_limits<int>::max();
+    s.CrowdedTakeTurns = false;
+    return s;
 }
 
-// Our crowd; with `crowdedHandling` off, no agent ever counts as crowded, so DetourCrowd does the
-// same work for every agent as when it is called directly and the difference is our layer's own.
-Figures OursOnce(const NavMesh& mesh, int count, bool crowdedHandling, std::vector<double>& us) {
-    NavCrowdSettings settings{.MaxAgents = count + 16, .MaxAgentRadius = 0.5f};
-    if (!crowdedHandling) {
-        settings.CrowdedEnter = std::numeric_limits<int>::max();
-        settings.CrowdedTakeTurns = false;
-    }
+// Asks DetourCrowd for exactly what the direct baseline asks of it: every destination planned
+// anew, all in the update after it is given (as requestMoveTarget before dtCrowd::update), no agent
+// ever arriving (arrived agents would stop steering), none crowded, no push-apart pass moving
+// agents between DetourCrowd's steps.
+NavCrowdSettings DirectsWork(int count) {
+    NavCrowdSettings s = CrowdedOff(count);
+    s.RetargetDistance = -1.0f;
+    s.MinReplansPerUpdate = count + 16;
+    s.StoppingDistance = -1e6f;
+    s.ArrivalSpread = -1.0f;
+    s.PushApartRounds = 0;
+    return s;
+}
+
+void RunOurs(const NavMesh& mesh, const Layout& layout, const NavCrowdSettings& settings, bool first,
+             bool sampleQuality, Result& out) {
     NavCrowd crowd(mesh, settings);
     std::vector<int> agents;
-    for (const glm::vec3& p : Spawns(mesh, count))
+    for (const glm::vec3& p : Spawns(mesh, layout))
         agents.push_back(crowd.AddAgent(p, {.Radius = kRadius, .Speed = kSpeed}));
-    double retarget = 0.0, lastRetarget = 0.0, neighbours = 0.0;
-    NavCrowdTimings sum;
-    Shape kept;
+    double retarget = 0.0;
     std::vector<glm::vec3> at;
-    Figures figures = Measure(
+    Measure(
         [&](int f) {
-            lastRetarget = 0.0;
+            retarget = 0.0;
             if (f % 60 == 0) {
                 const auto start = Clock::now();
-                const glm::vec3 target = Target(f);
-                for (int agent : agents) crowd.SetDestination(agent, target);
-                lastRetarget = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+                for (std::size_t i = 0; i < agents.size(); ++i)
+                    crowd.SetDestination(agents[i], Target(f, layout.TileOf(static_cast<int>(i))));
+                retarget = Micros(start);
             }
             crowd.Update(kDt);
         },
         [&](int f) {
-            retarget += lastRetarget;
+            out.Retarget += retarget;
             const NavCrowdTimings& t = crowd.LastUpdateTimings();
-            sum.Plans += t.Plans;
-            sum.CodeMoved += t.CodeMoved;
-            sum.Crowd += t.Crowd;
-            sum.Restore += t.Restore;
-            sum.Separate += t.Separate;
-            sum.Arrivals += t.Arrivals;
-            sum.Pushes += t.Pushes;
-            sum.Crowded += t.Crowded;
-            neighbours += MeanNeighbours(crowd.Native());
-            if (f % 60 == 59) {
+            out.Phases.Plans += t.Plans;
+            out.Phases.CodeMoved += t.CodeMoved;
+            out.Phases.Crowd += t.Crowd;
+            out.Phases.Restore += t.Restore;
+            out.Phases.Separate += t.Separate;
+            out.Phases.Arrivals += t.Arrivals;
+            out.Phases.Pushes += t.Pushes;
+            out.CrowdedFrames += t.Crowded;
+            if (first && sampleQuality && f % 60 == 59) {
                 at.clear();
-                for (int agent : agents) at.push_back(crowd.Position(agent));
-                kept.Add(at, Target(f));
+                int arrived = 0;
+                for (int agent : agents) {
+                    at.push_back(crowd.Position(agent));
+                    arrived += crowd.HasArrived(agent);
+                }
+                out.Quality.Add(at, Target(f, 0), arrived);
             }
         },
-        us);
-    figures.Kept = kept;
-    const double n = kMeasuredFrames;
-    figures.Retarget = retarget / n;
-    figures.Neighbours = neighbours / n;
-    figures.Pushes = sum.Pushes / n / count;
-    figures.Crowded = sum.Crowded / n / count;
-    figures.Phases = {sum.Plans / n,   sum.CodeMoved / n, sum.Crowd / n,
-                      sum.Restore / n, sum.Separate / n,  sum.Arrivals / n};
-    return figures;
+        out);
+    if (first)
+        for (int agent : agents) out.End.push_back(crowd.Position(agent));
 }
 
-Figures Ours(const NavMesh& mesh, int count, bool crowdedHandling = true) {
-    return Repeated([&](std::vector<double>& us) { return OursOnce(mesh, count, crowdedHandling, us); });
-}
-
-dtCrowd* DirectCrowd(const NavMesh& mesh, int count) {
+dtCrowd* DirectCrowd(const NavMesh& mesh, const Layout& layout) {
     // The same settings NavCrowd gives DetourCrowd.
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(count + 16, 0.5f, &mesh.Native());
+    crowd->init(layout.Count() + 16, 0.5f, &mesh.Native());
     dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
     const NavCrowdSettings defaults;
     avoidance.velBias = 0.5f;
@@ -274,186 +267,183 @@ dtCrowd* DirectCrowd(const NavMesh& mesh, int count) {
     params.separationWeight = 2.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    for (const glm::vec3& p : Spawns(mesh, count)) crowd->addAgent(&p.x, &params);
+    for (const glm::vec3& p : Spawns(mesh, layout)) crowd->addAgent(&p.x, &params);
     return crowd;
 }
 
-// dtCrowd::update called directly: `crowds` independent crowds of count / crowds agents each, on the
-// same level, all chasing the same target. One crowd is the comparison; several keep the density of
-// a small crowd while the memory touched per frame grows with the total.
-Figures DirectOnce(const NavMesh& mesh, int count, int crowds, std::vector<double>& us) {
-    std::vector<dtCrowd*> all;
-    for (int c = 0; c < crowds; ++c) all.push_back(DirectCrowd(mesh, count / crowds));
-    double neighbours = 0.0;
-    Shape kept;
+void RunDirect(const NavMesh& mesh, const Layout& layout, bool first, bool sampleQuality, Result& out) {
+    dtCrowd* crowd = DirectCrowd(mesh, layout);
     std::vector<glm::vec3> at;
-    Figures figures = Measure(
+    std::vector<dtPolyRef> refs(static_cast<std::size_t>(layout.Tiles));
+    std::vector<glm::vec3> nearest(static_cast<std::size_t>(layout.Tiles));
+    Measure(
         [&](int f) {
-            for (dtCrowd* crowd : all) {
-                if (f % 60 == 0) {
-                    const glm::vec3 target = Target(f);
-                    dtPolyRef ref = 0;
-                    float nearest[3];
+            if (f % 60 == 0) {
+                for (int t = 0; t < layout.Tiles; ++t) {
+                    const glm::vec3 target = Target(f, t);
                     mesh.Query().findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0),
-                                                 &ref, nearest);
-                    for (int agent = 0; agent < crowd->getAgentCount(); ++agent)
-                        if (crowd->getAgent(agent)->active) crowd->requestMoveTarget(agent, ref, nearest);
+                                                 &refs[static_cast<std::size_t>(t)],
+                                                 &nearest[static_cast<std::size_t>(t)].x);
                 }
-                crowd->update(kDt, nullptr);
+                for (int agent = 0; agent < crowd->getAgentCount(); ++agent) {
+                    const auto t = static_cast<std::size_t>(layout.TileOf(agent));
+                    if (crowd->getAgent(agent)->active)
+                        crowd->requestMoveTarget(agent, refs[t], &nearest[t].x);
+                }
             }
+            crowd->update(kDt, nullptr);
         },
         [&](int f) {
-            for (dtCrowd* crowd : all) neighbours += MeanNeighbours(*crowd) / static_cast<double>(crowds);
-            if (crowds == 1 && f % 60 == 59) {
+            if (first && sampleQuality && f % 60 == 59) {
                 at.clear();
-                for (int i = 0; i < all[0]->getAgentCount(); ++i)
-                    if (all[0]->getAgent(i)->active) at.push_back(glm::make_vec3(all[0]->getAgent(i)->npos));
-                kept.Add(at, Target(f));
+                for (int i = 0; i < crowd->getAgentCount(); ++i)
+                    if (crowd->getAgent(i)->active) at.push_back(glm::make_vec3(crowd->getAgent(i)->npos));
+                out.Quality.Add(at, Target(f, 0), 0);
             }
         },
-        us);
-    figures.Neighbours = neighbours / kMeasuredFrames;
-    figures.Kept = kept;
-    for (dtCrowd* crowd : all) dtFreeCrowd(crowd);
-    return figures;
+        out);
+    if (first)
+        for (int i = 0; i < crowd->getAgentCount(); ++i)
+            if (crowd->getAgent(i)->active) out.End.push_back(glm::make_vec3(crowd->getAgent(i)->npos));
+    dtFreeCrowd(crowd);
 }
 
-Figures Direct(const NavMesh& mesh, int count, int crowds = 1) {
-    return Repeated([&](std::vector<double>& us) { return DirectOnce(mesh, count, crowds, us); });
+// Agents whose places differ between two runs' ends (all of them when the counts differ).
+int Differing(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+    if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()));
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differ += std::memcmp(&a[i], &b[i], sizeof(glm::vec3)) != 0;
+    return differ;
+}
+
+void PrintRow(const char* name, const Result& r) {
+    const Bench::Summary s = r.Summary();
+    std::printf("  %-44s mean %8.1f us   p99 %8.1f us   p99/mean %5.2f   (%zu frames)\n", name, s.Mean, s.P99,
+                s.P99 / s.Mean, s.Count);
+}
+
+void PrintChase(const char* name, const Chase& c, bool arrivals) {
+    std::printf("  %-30s %9.3f %8.2f", name, Chase::Mean(c.Deep), c.Closest);
+    if (arrivals)
+        std::printf(" %8.0f%%", 100.0 * Chase::Mean(c.Arrived));
+    else
+        std::printf(" %9s", "-");
+    std::printf("  ");
+    for (std::size_t i = 1; i < c.ToTarget.size(); i += 2) std::printf(" %5.1f", c.ToTarget[i]);
+    std::printf("   mean %.1f m\n", Chase::Mean(c.ToTarget));
+}
+
+int Alone(const NavMesh& mesh, const char* which, int count) {
+    Result r;
+    const Layout layout{1, count};
+    if (std::string(which) == "direct")
+        RunDirect(mesh, layout, true, false, r);
+    else
+        RunOurs(mesh, layout, Defaults(count), true, false, r);
+    PrintRow(which, r);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int core = PinToOneCore();
-    if (core >= 0)
-        std::printf("bench_nav (pinned to core %d)\n", core);
-    else
-        std::printf("bench_nav (not pinned)\n");
+    std::printf("bench_nav: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::Goals goals("bench_nav");
 
-    const NavGeometry level = Level();
+    const NavGeometry level = Level(1);
     const auto bakeStart = Clock::now();
     const NavMesh mesh = NavMesh::Bake(level, {.AgentRadius = kRadius});
-    const double bakeMs = std::chrono::duration<double, std::milli>(Clock::now() - bakeStart).count();
     std::printf("bake: 60 x 60 m, %zu props, %zu triangles -> %d polygons in %.1f ms\n", Props().size(),
-                level.TriangleCount(), mesh.PolygonCount(), bakeMs);
+                level.TriangleCount(), mesh.PolygonCount(), Micros(bakeStart) / 1000.0);
+    if (argc == 3) return Alone(mesh, argv[1], std::atoi(argv[2]));
 
-    if (argc == 3) {
-        // `bench_nav ours|direct N`: one crowd alone, for a profiler.
-        const int count = std::atoi(argv[2]);
-        const Figures f = std::string(argv[1]) == "direct" ? Direct(mesh, count) : Ours(mesh, count);
-        std::printf(
-            "%s, %d agents: mean %.1f us, p99 %.1f us, dtCrowd %.1f us, push-apart %.1f us, crowded %.0f%%, "
-            "neighbours %.2f\n"
-            "  kept apart: %.3f deep overlaps per agent, closest pair %.2f of touching; %.1f m from the "
-            "target\n",
-            argv[1], count, f.Mean, f.P99, f.Phases.Crowd, f.Phases.Separate, f.Crowded * 100.0, f.Neighbours,
-            f.Kept.DeepOverlaps, f.Kept.Closest, f.Kept.ToTarget);
-        return 0;
+    // Growth at constant density: 1, 2, 4 and 8 copies of the level, 250 agents on each.
+    const int tiles[] = {1, 2, 4, 8};
+    std::vector<NavMesh> tiled;
+    for (int t : tiles) tiled.push_back(NavMesh::Bake(Level(t), {.AgentRadius = kRadius}));
+
+    const Layout thousand{1, 1000};
+    Result direct, exact, off, ours;
+    std::vector<Result> oursAt(4), directAt(4);
+    for (int run = 0; run < kRuns; ++run) {
+        const bool first = run == 0;
+        RunDirect(mesh, thousand, first, true, direct);
+        RunOurs(mesh, thousand, DirectsWork(1000), first, false, exact);
+        RunOurs(mesh, thousand, CrowdedOff(1000), first, true, off);
+        RunOurs(mesh, thousand, Defaults(1000), first, true, ours);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Layout layout{tiles[i], kPerTile};
+            RunOurs(tiled[i], layout, Defaults(layout.Count()), first, false, oursAt[i]);
+            RunDirect(tiled[i], layout, first, false, directAt[i]);
+        }
     }
 
-    const Figures direct = Direct(mesh, 1000);
-    const Figures ours = Ours(mesh, 1000);
-    const Figures plain = Ours(mesh, 1000, false);
-    std::printf("\n1,000 agents chasing a moving target, per frame (%d frames):\n", kMeasuredFrames);
-    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "dtCrowd::update directly",
-                direct.Mean, direct.P99, direct.Max);
-    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd (ours)", ours.Mean,
-                ours.P99, ours.Max);
-    std::printf("  %-36s mean %8.1f us   p99 %8.1f us   max %8.1f us\n", "NavCrowd, crowded handling off",
-                plain.Mean, plain.P99, plain.Max);
-    std::printf("  ours / direct (mean): %.2fx   (goal <= 1.20x)\n", ours.Mean / direct.Mean);
+    const double n = 1000.0 * kMeasuredFrames * kRuns;  // agent-frames of the 1,000-agent workload
+    std::printf("\n1,000 agents chasing a moving target, per frame (%d runs of %d frames):\n", kRuns,
+                kMeasuredFrames);
+    PrintRow("dtCrowd::update directly", direct);
+    PrintRow("NavCrowd asking for the direct work", exact);
+    PrintRow("NavCrowd, crowded handling off", off);
+    PrintRow("NavCrowd (ours, as the game runs it)", ours);
+    const int differ = Differing(exact.End, direct.End);
+    const double overhead = exact.Summary().Mean / direct.Summary().Mean;
     std::printf(
-        "  ours with crowded handling off / direct (mean): %.2fx   (the same DetourCrowd work: our layer's "
-        "overhead)\n",
-        plain.Mean / direct.Mean);
+        "  overhead: ours asking for the direct work / direct: %.2fx (goal <= 1.20x); agents ending "
+        "elsewhere than the direct ones: %d of 1000\n",
+        overhead, differ);
+    std::printf("  (its dtCrowd::update alone: %.3f us per agent, direct's whole frame %.3f)\n",
+                exact.Phases.Crowd / n, direct.Summary().Mean / 1000.0);
+    const double saving = ours.Summary().Mean / off.Summary().Mean;
+    std::printf("  crowded handling: ours / ours with it off: %.2fx; ours / direct: %.2fx\n", saving,
+                ours.Summary().Mean / direct.Summary().Mean);
 
-    std::printf("\nscaling (ours; direct is dtCrowd::update alone on the same agents):\n");
-    std::printf("  %8s %10s %10s %9s %12s %12s %12s %12s %11s\n", "agents", "mean us", "p99 us", "p99/mean",
-                "ours us/ag", "direct us/ag", "own us/ag", "ours-direct", "neighbours");
-    const int counts[] = {250, 500, 1000, 2000};
-    std::vector<Figures> oursAt, directAt;
+    std::printf(
+        "\nhow each chases and keeps apart (once a second; deep: pairs closer than 80%% of touching):\n");
+    std::printf("  %-30s %9s %8s %9s   distance to the target at 2, 4, ... 10 s (m)\n", "", "deep/ag",
+                "closest", "arrived");
+    PrintChase("NavCrowd (ours)", ours.Quality, true);
+    PrintChase("NavCrowd, crowded handling off", off.Quality, true);
+    PrintChase("dtCrowd::update directly", direct.Quality, false);
+    std::printf(
+        "  (arrived: our agents stopped at the target or against ones that did; crowded agents, ours: "
+        "%.0f%%)\n",
+        100.0 * ours.CrowdedFrames / n);
+
+    std::printf("\nwhere our frame goes at 1,000 agents, mean us per agent:\n");
+    std::printf("  %-32s %9s %9s %9s %9s %9s %10s %9s\n", "", "retarget", "plans", "hold", "dtCrowd",
+                "restore", "push-apart", "arrivals");
+    for (const auto& [name, r] : {std::pair<const char*, const Result*>{"ours", &ours},
+                                  {"crowded handling off", &off},
+                                  {"asking for the direct work", &exact}})
+        std::printf("  %-32s %9.3f %9.3f %9.3f %9.3f %9.3f %10.3f %9.3f\n", name, r->Retarget / n,
+                    r->Phases.Plans / n, r->Phases.CodeMoved / n, r->Phases.Crowd / n, r->Phases.Restore / n,
+                    r->Phases.Separate / n, r->Phases.Arrivals / n);
+
+    std::printf("\ngrowth at constant density (copies of the level, %d agents and a target on each):\n",
+                kPerTile);
+    std::printf("  %8s %6s %10s %10s %9s %11s %11s %11s %13s %13s\n", "agents", "copies", "mean us", "p99 us",
+                "p99/mean", "ours us/ag", "dtCrowd/ag", "push-ap/ag", "direct us/ag", "direct p99/m");
     double worstTail = 0.0;
-    for (int count : counts) {
-        const Figures f = count == 1000 ? ours : Ours(mesh, count);
-        const Figures d = count == 1000 ? direct : Direct(mesh, count);
-        std::printf("  %8d %10.1f %10.1f %9.2f %12.3f %12.3f %12.3f %12.3f %11.2f\n", count, f.Mean, f.P99,
-                    f.P99 / f.Mean, f.Mean / count, d.Mean / count, f.OwnWork() / count,
-                    (f.Mean - d.Mean) / count, f.Neighbours);
-        worstTail = std::max(worstTail, f.P99 / f.Mean);
-        oursAt.push_back(f);
-        directAt.push_back(d);
-    }
-    std::printf(
-        "  (own: our work outside dtCrowd::update, timed inside the service; neighbours: the mean\n"
-        "   DetourCrowd found per agent, at most 6, which rises with density on the fixed level)\n");
-
-    std::printf("\nwhere our frame goes, mean us per agent:\n");
-    std::printf("  %8s %9s %9s %9s %9s %9s %9s %9s %8s\n", "agents", "retarget", "plans", "hold", "dtCrowd",
-                "restore", "push-apart", "arrivals", "pushes");
     for (std::size_t i = 0; i < 4; ++i) {
-        const Figures& f = oursAt[i];
-        const double n = counts[i];
-        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %8.2f\n", counts[i], f.Retarget / n,
-                    f.Phases.Plans / n, f.Phases.CodeMoved / n, f.Phases.Crowd / n, f.Phases.Restore / n,
-                    f.Phases.Separate / n, f.Phases.Arrivals / n, f.Pushes);
+        const Bench::Summary o = oursAt[i].Summary(), d = directAt[i].Summary();
+        const int count = tiles[i] * kPerTile;
+        const double agentFrames = static_cast<double>(count) * kMeasuredFrames * kRuns;
+        std::printf("  %8d %6d %10.1f %10.1f %9.2f %11.3f %11.3f %11.3f %13.3f %13.2f\n", count, tiles[i], o.Mean,
+                    o.P99, o.P99 / o.Mean, o.Mean / count, oursAt[i].Phases.Crowd / agentFrames,
+                    oursAt[i].Phases.Separate / agentFrames, d.Mean / count, d.P99 / d.Mean);
+        worstTail = std::max(worstTail, o.P99 / o.Mean);
     }
-    std::printf(
-        "  (pushes: push-apart pushes per agent and frame over its rounds, from overlaps left by dtCrowd)\n");
+    auto growth = [&](const std::vector<Result>& at) {
+        return (at[3].Summary().Mean / (8.0 * kPerTile)) / (at[0].Summary().Mean / kPerTile) * 100.0 - 100.0;
+    };
+    std::printf("  per-agent cost 250 -> 2,000: ours %+.0f%%, direct %+.0f%%\n", growth(oursAt),
+                growth(directAt));
 
-    std::printf(
-        "\nhow the crowd keeps apart (sampled once a second; deep: pairs closer than 80%% of touching):\n");
-    std::printf("  %8s %9s %12s %12s %12s %12s %12s %12s\n", "agents", "crowded", "deep/ag ours",
-                "deep/ag dir", "closest ours", "closest dir", "to target ou", "to target di");
-    for (std::size_t i = 0; i < 4; ++i) {
-        const Shape& o = oursAt[i].Kept;
-        const Shape& d = directAt[i].Kept;
-        std::printf("  %8d %8.0f%% %12.3f %12.3f %12.2f %12.2f %11.1fm %11.1fm\n", counts[i],
-                    oursAt[i].Crowded * 100.0, o.DeepOverlaps, d.DeepOverlaps, o.Closest, d.Closest,
-                    o.ToTarget, d.ToTarget);
-    }
-    std::printf(
-        "  (crowded: our agents hemmed in by others, which skip avoidance and take turns at dtCrowd's "
-        "step)\n");
-
-    // Density or size? The same 2,000 agents as 8 crowds of 250: the density of 250, the memory of 2,000.
-    const Figures split = Direct(mesh, 2000, 8);
-    std::printf(
-        "\ndtCrowd::update directly, 2,000 agents as 8 independent crowds of 250 (density of 250):\n"
-        "  %.3f us per agent (one crowd of 250: %.3f, one of 2,000: %.3f); neighbours %.2f\n",
-        split.Mean / 2000, directAt[0].Mean / counts[0], directAt[3].Mean / counts[3], split.Neighbours);
-
-    // Growth of the per-agent cost from the smallest crowd to the largest: 0% is linear.
-    auto growth = [&](auto cost) { return (cost(3) / counts[3]) / (cost(0) / counts[0]) * 100.0 - 100.0; };
-    const double oursGrowth = growth([&](std::size_t i) { return oursAt[i].Mean; });
-    const double directGrowth = growth([&](std::size_t i) { return directAt[i].Mean; });
-    const double ownGrowth = growth([&](std::size_t i) { return oursAt[i].OwnWork(); });
-    std::printf("\nsummary:\n");
-    std::printf("  ours / direct at 1,000 agents (mean): %.2fx (goal: <= 1.20x) %s\n",
-                ours.Mean / direct.Mean, ours.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
-    std::printf("  the same with our crowded handling off: %.2fx (goal: <= 1.20x) %s\n",
-                plain.Mean / direct.Mean, plain.Mean / direct.Mean <= 1.2 ? "met" : "NOT MET");
-    std::printf(
-        "  kept apart at 1,000 agents, pairs closer than 80%% of touching per agent: ours %.3f, crowded "
-        "handling off %.3f, direct %.3f\n",
-        ours.Kept.DeepOverlaps, plain.Kept.DeepOverlaps, direct.Kept.DeepOverlaps);
-    std::printf("  crowd scaling: per-agent cost 250->2000: %+.0f%% (goal: no worse than linear) %s\n",
-                oursGrowth, oursGrowth <= 10.0 ? "met (within 10%)" : "NOT MET");
-    std::printf("  dtCrowd::update used directly, per-agent cost 250->2000: %+.0f%%\n", directGrowth);
-    std::printf("  our own work outside dtCrowd::update, per agent 250->2000: %.3f -> %.3f us (%+.0f%%)\n",
-                oursAt[0].OwnWork() / counts[0], oursAt[3].OwnWork() / counts[3], ownGrowth);
-    std::printf("  ours minus direct, per agent: %.3f us at 250, %.3f us at 2000\n",
-                (oursAt[0].Mean - directAt[0].Mean) / counts[0],
-                (oursAt[3].Mean - directAt[3].Mean) / counts[3]);
-    std::printf(
-        "  dtCrowd::update directly, 8 crowds of 250 against one of 250, per agent: %+.0f%% (same density, "
-        "8x the memory)\n",
-        (split.Mean / 2000) / (directAt[0].Mean / counts[0]) * 100.0 - 100.0);
-    std::printf(
-        "  density on the fixed level, 250->2000: neighbours per agent %.2f -> %.2f, push-apart pushes"
-        " per agent %.2f -> %.2f\n",
-        oursAt[0].Neighbours, oursAt[3].Neighbours, oursAt[0].Pushes, oursAt[3].Pushes);
-    std::printf("  worst p99 / mean: %.2f (goal: <= 1.6) %s\n", worstTail,
-                worstTail <= 1.6 ? "met" : "NOT MET");
-    return 0;
+    goals.AtMost("overhead: ours asking for the direct work vs direct, 1,000 agents", overhead, 1.2, "x");
+    goals.Exactly("overhead row: agents not ending where the direct ones do", differ, 0);
+    // No worse than linear: the per-agent cost may not grow; 10 % allows for the machine's noise.
+    goals.AtMost("growth of the per-agent cost 250 -> 2,000 at constant density", growth(oursAt), 10.0, " %",
+                 0);
+    goals.AtMost("worst p99 / mean, 250 to 2,000 agents", worstTail, 1.6, "x");
+    return goals.Finish();
 }

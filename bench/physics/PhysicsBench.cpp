@@ -5,8 +5,10 @@
 //   2. The same step once all 50 have come to rest; goal at most 5 % of the falling figure.
 //   3. Turning an animated unit into a ragdoll: the library call (bodies take the pose, become
 //      simulated, joints on, the push) and the same through the scene components, as a unit
-//      view does it part by part; goal at most 50 us. Also counted: heap allocations during the
-//      switch (the goal is none; Bullet's own pools included).
+//      view does it part by part; goal at most 50 us, for the mean and for the 99th percentile.
+//      Also counted: heap allocations during the switch (the goal is none; Bullet's own pools
+//      included), by test_support_allocations, which sees every allocation function.
+// Every figure is over ordinary runs: each sample counts, the slow ones too.
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -20,25 +22,18 @@
 
 #include "../../tests/engine/physics/TestHumanoid.h"
 #include "../../tests/engine/physics/TestUnit.h"
-#include "physics/OneCore.h"
+#include "AllocationCounter.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/Stats.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-// Every heap allocation of the process is counted (ours, the standard library's and Bullet's).
-extern "C" void* __libc_malloc(std::size_t size);
-static std::atomic<long> gAllocations{0};
-extern "C" void* malloc(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
 
 using namespace Engine;
 using Clock = std::chrono::steady_clock;
@@ -47,6 +42,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kRagdolls = 50;
+constexpr int kDeathRounds = 8;  // rounds of 50 deaths on pooled ragdolls (a long level's steady state)
 
 // The assets beside the executable (where the build puts them), unless BRINDLEFORT_ASSETS says.
 std::filesystem::path DescriptionFile() {
@@ -61,16 +57,7 @@ double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
 }
 
-double Mean(const std::vector<double>& v) {
-    double sum = 0.0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
-double Percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[std::min(v.size() - 1, static_cast<std::size_t>(v.size() * p))];
-}
+long Allocations() { return static_cast<long>(Testing::AllocationCount()); }
 
 glm::mat4 Spot(int i) {
     // A 10 × 5 grid, 2.5 m apart, each turned a little: units killed all over the level.
@@ -86,7 +73,8 @@ glm::vec3 Push(const glm::mat4& root) {
 }
 
 void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
-                    const std::shared_ptr<const Physics::RagdollDefinition>& definition) {
+                    const std::shared_ptr<const Physics::RagdollDefinition>& definition,
+                    Bench::Goals& goals) {
     Physics::PhysicsWorld world;
     world.CreateBody({.Type = Physics::BodyType::Static,
                       .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
@@ -100,12 +88,12 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
     long allocationsInDeaths = 0;
     for (int i = 0; i < kRagdolls; ++i) {
         const auto pose = Physics::Testing::PoseAt(skeleton, Spot(i));
-        const long before = gAllocations.load();
+        const long before = Allocations();
         const auto start = Clock::now();
         ragdolls[static_cast<std::size_t>(i)]->Simulate(pose);
         ragdolls[static_cast<std::size_t>(i)]->AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
         deaths.push_back(Micros(start, Clock::now()));
-        allocationsInDeaths += gAllocations.load() - before;
+        allocationsInDeaths += Allocations() - before;
     }
     // The first second: everything falls.
     for (int step = 0; step < 50; ++step) {
@@ -126,39 +114,46 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
         world.Step(kStep);
         resting.push_back(Micros(start, Clock::now()));
     }
-    const double fallingMean = Mean(falling);
+    const Bench::Summary fall = Bench::Summarise(falling), rest = Bench::Summarise(resting);
+    const Bench::Summary first = Bench::Summarise(deaths);
     std::printf("physics step, %d ragdolls (11 bodies, 10 joints each), library level:\n", kRagdolls);
     std::printf(
         "  falling:  %8.1f us per step (p99 %.1f)  = %5.1f us per falling ragdoll per step  (goal <= 45)\n",
-        fallingMean, Percentile(falling, 0.99), fallingMean / kRagdolls);
+        fall.Mean, fall.P99, fall.Mean / kRagdolls);
     std::printf(
-        "  at rest:  %8.1f us per step             = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s "
+        "  at rest:  %8.1f us per step (p99 %.1f)  = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s "
         "after the fall\n",
-        Mean(resting), 100.0 * Mean(resting) / fallingMean, 1.0 + restedAfter * kStep);
-    std::printf("  death (Simulate + push): mean %.1f us, max %.1f us, %.1f heap allocations per death\n",
-                Mean(deaths), *std::max_element(deaths.begin(), deaths.end()),
-                static_cast<double>(allocationsInDeaths) / kRagdolls);
+        rest.Mean, rest.P99, 100.0 * rest.Mean / fall.Mean, 1.0 + restedAfter * kStep);
+    std::printf("  death (Simulate + push): mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
+                first.Mean, first.P99, static_cast<double>(allocationsInDeaths) / kRagdolls);
+    goals.AtMost("library: step per falling ragdoll (mean)", fall.Mean / kRagdolls, 45.0, " us", 1);
+    goals.AtMost("library: step at rest, share of falling", 100.0 * rest.Mean / fall.Mean, 5.0, " %", 1);
+    goals.AtMost("library: first death of a ragdoll (mean)", first.Mean, 50.0, " us", 1);
+    goals.AtMost("library: first death of a ragdoll (p99)", first.P99, 50.0, " us", 1);
     // A second round of deaths on the same (pooled) ragdolls: the steady state of a long level.
     deaths.clear();
     allocationsInDeaths = 0;
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < kDeathRounds; ++round) {
         for (int i = 0; i < kRagdolls; ++i) {
             auto& r = *ragdolls[static_cast<std::size_t>(i)];
             r.Animate();
             const auto pose = Physics::Testing::PoseAt(skeleton, Spot((i + round * 7) % kRagdolls));
-            const long before = gAllocations.load();
+            const long before = Allocations();
             const auto start = Clock::now();
             r.Simulate(pose);
             r.AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
             deaths.push_back(Micros(start, Clock::now()));
-            allocationsInDeaths += gAllocations.load() - before;
+            allocationsInDeaths += Allocations() - before;
         }
         world.Step(kStep);
     }
+    const Bench::Summary again = Bench::Summarise(deaths);
     std::printf(
         "  death again on pooled ragdolls: mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
-        Mean(deaths), Percentile(deaths, 0.99),
-        static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
+        again.Mean, again.P99, static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
+    goals.AtMost("library: death of a pooled ragdoll (mean)", again.Mean, 50.0, " us", 1);
+    goals.AtMost("library: death of a pooled ragdoll (p99)", again.P99, 50.0, " us", 1);
+    goals.Exactly("library: heap allocations in pooled deaths", allocationsInDeaths, 0);
 }
 
 GameObject& MakeUnit(const Physics::RagdollSkeleton& skeleton, const glm::mat4& spot) {
@@ -190,7 +185,7 @@ struct Pose {
     }
 };
 
-void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
+void SceneFigures(const Physics::RagdollSkeleton& skeleton, Bench::Goals& goals) {
     World::Get().Reset();
     PhysicsSystem::Reset();
     GameObject& ground = GameObject::Create("Ground");
@@ -208,10 +203,10 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
 
     std::vector<double> deaths, falling, resting;
     long allocations = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kDeathRounds; ++round) {
         for (int i = 0; i < kRagdolls; ++i) {
             RagdollComponent& unit = *units[static_cast<std::size_t>(i)];
-            const long before = gAllocations.load();
+            const long before = Allocations();
             const auto start = Clock::now();
             // As a unit view dies: every body simulated, every collider on, then the push.
             for (Rigidbody* body : unit.GetRigidbodies()) body->SetIsKinematic(false);
@@ -219,14 +214,14 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
             const glm::vec3 push = Push(Spot(i));
             for (Rigidbody* body : unit.GetPushBodies()) body->AddForce(push);
             deaths.push_back(Micros(start, Clock::now()));
-            allocations += gAllocations.load() - before;
+            allocations += Allocations() - before;
         }
         for (int step = 0; step < 50; ++step) {
             const auto start = Clock::now();
             PhysicsSystem::Step(kStep);
-            if (round == 2) falling.push_back(Micros(start, Clock::now()));
+            if (round == kDeathRounds - 1) falling.push_back(Micros(start, Clock::now()));
         }
-        if (round < 2) {
+        if (round < kDeathRounds - 1) {
             // Back to the pool and out again: animated (standing in its pose again), limp.
             for (int i = 0; i < kRagdolls; ++i) {
                 GameObject& unit = units[static_cast<std::size_t>(i)]->GetGameObject();
@@ -242,16 +237,23 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
         PhysicsSystem::Step(kStep);
         resting.push_back(Micros(start, Clock::now()));
     }
+    const Bench::Summary death = Bench::Summarise(deaths), fall = Bench::Summarise(falling),
+                         rest = Bench::Summarise(resting);
     std::printf("\nthrough the scene components (bones written after each step):\n");
     std::printf(
-        "  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us, %.2f heap "
-        "allocations "
-        "per death  (goal <= 50 us)\n",
-        Mean(deaths), Percentile(deaths, 0.99),
+        "  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us over %zu, %.2f heap "
+        "allocations per death  (goal <= 50 us)\n",
+        death.Mean, death.P99, death.Count,
         static_cast<double>(allocations) / static_cast<double>(deaths.size()));
     std::printf(
-        "  step falling %.1f us (%.1f us per ragdoll, goal <= 45), at rest %.1f us (%.1f %%, goal <= 5 %%)\n",
-        Mean(falling), Mean(falling) / kRagdolls, Mean(resting), 100.0 * Mean(resting) / Mean(falling));
+        "  step falling %.1f us, p99 %.1f (%.1f us per ragdoll, goal <= 45), at rest %.1f us (%.1f %%, goal "
+        "<= 5 %%)\n",
+        fall.Mean, fall.P99, fall.Mean / kRagdolls, rest.Mean, 100.0 * rest.Mean / fall.Mean);
+    goals.AtMost("scene: step per falling ragdoll (mean)", fall.Mean / kRagdolls, 45.0, " us", 1);
+    goals.AtMost("scene: step at rest, share of falling", 100.0 * rest.Mean / fall.Mean, 5.0, " %", 1);
+    goals.AtMost("scene: death of a unit (mean)", death.Mean, 50.0, " us", 1);
+    goals.AtMost("scene: death of a unit (p99)", death.P99, 50.0, " us", 1);
+    goals.Exactly("scene: heap allocations in deaths", allocations, 0);
     World::Get().Reset();
     PhysicsSystem::Reset();
 }
@@ -259,15 +261,12 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton) {
 }  // namespace
 
 int main(int, char**) {
-    const int core = PinToOneCore();
-    if (core >= 0)
-        std::printf("bench_physics (pinned to core %d)\n", core);
-    else
-        std::printf("bench_physics (not pinned)\n");
+    std::printf("bench_physics: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::Goals goals("bench_physics");
     const auto skeleton = Physics::Testing::MakeHumanoidSkeleton();
     const auto definition = std::make_shared<Physics::RagdollDefinition>(
         Physics::RagdollDescription::Load(DescriptionFile()), skeleton);
-    LibraryFigures(skeleton, definition);
-    SceneFigures(skeleton);
-    return 0;
+    LibraryFigures(skeleton, definition, goals);
+    SceneFigures(skeleton, goals);
+    return goals.Finish();
 }

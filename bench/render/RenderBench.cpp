@@ -1,16 +1,22 @@
 // bench_render: the renderer's figures, all measured in one run on the showcase's workload.
 //
 //   1. Draw calls per frame with 300 zombies of 4 kinds, props, effects and the HUD (UI).
-//   2. CPU time per frame of animation sampling + bone-palette copy and upload + render
-//      submission, for 300 and 1,000 zombies, per zombie and as a ratio.
+//   2. The whole CPU side of a frame: animation sampling, then the renderer's frame (queueing,
+//      palette copy, culling, instance building and upload, draw issue), for 300 and 1,000
+//      zombies, per zombie and as a ratio. The software rasteriser would run its vertex shading
+//      inside the draw calls, on this thread, which a GPU does not, so this figure is measured in a
+//      child process on Mesa's no-op driver (GALLIUM_NOOP=1): GL's own work per call and the
+//      buffer copies still happen, the rasterising does not.
 //   3. Frame time at 640x360 on Mesa's software rasteriser with LP_NUM_THREADS=2 and 100 zombies
-//      on screen, against an empty frame of the same size.
+//      on screen (median, with the 99th percentile beside), against an empty frame of the same size.
 //   4. Process start to the first presented frame of the showcase executable.
 //
 // Run headless: SDL_VIDEODRIVER=offscreen bench_render   (the benchmark sets LP_NUM_THREADS=2
 // itself before GL starts, unless it is already set). Knobs for looking into the frame time:
 // BENCH_FRAME_AGENTS=N (crowd of figure 3), BENCH_SMALL_WIDTH=W (its screen width, 16:9),
-// BENCH_NO_SHADOWS=1, BENCH_SHADOW_SIZE=texels, BENCH_ONLY=N (run figure N alone, e.g. under a profiler).
+// BENCH_NO_SHADOWS=1, BENCH_SHADOW_SIZE=texels, BENCH_ONLY=N (run figure N alone, e.g. under a profiler;
+// BENCH_ONLY=2 measures on whatever driver it gets).
+// Every frame counts: figures are means, medians and 99th percentiles over ordinary frames.
 
 #include "../../examples/showcase/ShowcaseScene.h"
 
@@ -25,17 +31,22 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/Stats.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace {
 
@@ -44,10 +55,7 @@ double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+double Median(const std::vector<double>& v) { return Bench::Summarise(v).Median; }
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -77,7 +85,8 @@ struct FrameCost {
     double animation = 0.0;  // animators sampled and bones written
     double collect = 0.0;    // renderers queued, palettes copied
     double upload = 0.0;     // palette and effect uploads
-    double cameras = 0.0;    // culling, instance upload, passes (llvmpipe's vertex work included)
+    double cameras = 0.0;    // culling, instance upload, passes (a software driver's vertex work included)
+    double render = 0.0;     // the renderer's whole frame on this thread, before glFinish
     double frame = 0.0;      // the whole frame with glFinish
 };
 
@@ -91,9 +100,11 @@ FrameCost RunFrame(Engine::Renderer& renderer, Workload& w, glm::ivec2 size) {
     Engine::AnimatorComponent::UpdateAll(kStep);
     auto b = Clock::now();
     renderer.Render(size);
+    auto c = Clock::now();
     glFinish();
     auto end = Clock::now();
     cost.animation = Ms(a, b);
+    cost.render = Ms(b, c);
     const Engine::FrameTimings& t = renderer.LastFrameTimings();
     cost.collect = t.Collect;
     cost.upload = t.Upload;
@@ -103,18 +114,39 @@ FrameCost RunFrame(Engine::Renderer& renderer, Workload& w, glm::ivec2 size) {
     return cost;
 }
 
-FrameCost Average(Engine::Renderer& renderer, Workload& w, glm::ivec2 size, int warmup, int frames) {
+// Every measured frame's costs, after `warmup` frames.
+struct FrameSamples {
+    std::vector<double> animation, collect, upload, cameras, render, frame, cpu;
+};
+
+FrameSamples Sample(Engine::Renderer& renderer, Workload& w, glm::ivec2 size, int warmup, int frames) {
     for (int i = 0; i < warmup; ++i) RunFrame(renderer, w, size);
-    std::vector<double> anim, collect, upload, cameras, frame;
+    FrameSamples out;
     for (int i = 0; i < frames; ++i) {
-        FrameCost c = RunFrame(renderer, w, size);
-        anim.push_back(c.animation);
-        collect.push_back(c.collect);
-        upload.push_back(c.upload);
-        cameras.push_back(c.cameras);
-        frame.push_back(c.frame);
+        const FrameCost c = RunFrame(renderer, w, size);
+        out.animation.push_back(c.animation);
+        out.collect.push_back(c.collect);
+        out.upload.push_back(c.upload);
+        out.cameras.push_back(c.cameras);
+        out.render.push_back(c.render);
+        out.frame.push_back(c.frame);
+        out.cpu.push_back(c.animation + c.render);
     }
-    return {Median(anim), Median(collect), Median(upload), Median(cameras), Median(frame)};
+    return out;
+}
+
+double Mean(const std::vector<double>& v) { return Bench::Summarise(v).Mean; }
+
+// Figure 2 in a child process of this executable on Mesa's no-op driver; its lines are echoed and
+// its goals go to the same goal file. Returns its exit status (-1 when it could not start).
+int CpuFigureInChild(const char* self) {
+    const std::string command = "GALLIUM_NOOP=1 BENCH_ONLY=2 '" + std::string(self) + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) std::fputs(line, stdout);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 double StartupMs(const std::filesystem::path& showcase, double& reported) {
@@ -144,87 +176,117 @@ int main(int, char** argv) {
     glm::ivec2 small{640, 360};
     if (const char* w = std::getenv("BENCH_SMALL_WIDTH")) small = {std::atoi(w), std::atoi(w) * 9 / 16};
     Engine::GlContext context(big.x, big.y);
+    // After the context: the rasteriser's threads are running and stay free to use other cores.
+    const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
     renderer.AddOverlayPass("ui", [](const Engine::OverlayContext& o) {
         int calls = Engine::UI::UISystem::Get().Render(o.ScreenSize);
         for (int i = 0; i < calls; ++i) Engine::Gl::Device::CountExternalDraw(0);
     });
-    std::printf("bench_render on %s, LP_NUM_THREADS=%s\n",
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), std::getenv("LP_NUM_THREADS"));
+    const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("bench_render on %s, LP_NUM_THREADS=%s, %s\n", driver.c_str(), std::getenv("LP_NUM_THREADS"),
+                Bench::Describe(pinned).c_str());
+    std::fflush(stdout);
+    Bench::Goals goals("bench_render");
 
     // 1. Draw calls.
     if (runs(1)) {
         Engine::Screen::SetSize(big.x, big.y);
         Workload w(300);
-        Average(renderer, w, big, 10, 5);
+        Sample(renderer, w, big, 10, 5);
         const auto& s = renderer.LastFrameStats();
         std::printf(
             "draw calls per frame, 300 zombies + props + effects + HUD at %dx%d: %u (goal <= 40), "
             "%u instances, %u triangles\n",
             big.x, big.y, s.DrawCalls, s.Instances, s.Triangles);
+        goals.AtMost("draw calls, 300 zombies + props + effects + HUD", s.DrawCalls, 40, "", 0);
     }
-    // 2. CPU per zombie: animation + submission (collect, palette copy, upload).
-    double perZombie[2] = {0, 0}, total[2] = {0, 0};
-    const int crowds[2] = {300, 1000};
-    for (int k = 0; k < 2 && runs(2); ++k) {
-        Engine::Screen::SetSize(small.x, small.y);
-        Workload w(crowds[k], false, false, false);
-        FrameCost c = Average(renderer, w, small, 10, 30);
-        total[k] = c.animation + c.collect + c.upload;
-        perZombie[k] = total[k] * 1000.0 / crowds[k];
-        std::printf(
-            "CPU per frame, %4d zombies: animation %.3f ms + collect %.3f ms + upload %.3f ms = %.3f ms "
-            "(%.2f us per zombie, goal <= 3.3); passes incl. software vertex work %.3f ms\n",
-            crowds[k], c.animation, c.collect, c.upload, total[k], perZombie[k], c.cameras);
+    // 2. The whole CPU side per zombie, on the no-op driver (in a child unless asked for alone).
+    bool childMissed = false;  // the child's rows are in the goal file already
+    if (!only) {
+        std::fflush(stdout);
+        const int status = CpuFigureInChild(argv[0]);
+        childMissed = status == 1;
+        if (status < 0 || status > 1)
+            goals.NotMeasured("CPU per zombie", "<= 3.3 us", "the child on the no-op driver failed");
+    } else if (runs(2)) {
+        if (driver.find("NOOP") == std::string::npos)
+            std::printf("(measuring on %s, not the no-op driver: its vertex work is counted too)\n",
+                        driver.c_str());
+        double perZombie[2] = {0, 0}, total[2] = {0, 0};
+        const int crowds[2] = {300, 1000};
+        for (int k = 0; k < 2; ++k) {
+            Engine::Screen::SetSize(small.x, small.y);
+            Workload w(crowds[k], false, false, false);
+            const FrameSamples f = Sample(renderer, w, small, 10, 60);
+            const Bench::Summary cpu = Bench::Summarise(f.cpu);
+            total[k] = cpu.Mean;
+            perZombie[k] = total[k] * 1000.0 / crowds[k];
+            std::printf(
+                "CPU per frame, %4d zombies: animation %.3f ms + renderer %.3f ms (collect %.3f, upload "
+                "%.3f, "
+                "cull + instances + draws %.3f) = %.3f ms, p99 %.3f ms: %.2f us per zombie (goal <= 3.3)\n",
+                crowds[k], Mean(f.animation), Mean(f.render), Mean(f.collect), Mean(f.upload),
+                Mean(f.cameras), cpu.Mean, cpu.P99, perZombie[k]);
+            goals.AtMost("CPU per zombie, whole CPU side, " + std::to_string(crowds[k]) + " zombies (mean)",
+                         perZombie[k], 3.3, " us");
+        }
+        std::printf("CPU 1000 vs 300 zombies: %.2fx (goal <= 3.5x)\n", total[1] / total[0]);
+        goals.AtMost("CPU 1,000 zombies vs 300", total[1] / total[0], 3.5, "x");
     }
-    if (runs(2)) std::printf("CPU 1000 vs 300 zombies: %.2fx (goal <= 3.5x)\n", total[1] / total[0]);
 
     // 3. Frame time at 640x360, 2 rasteriser threads, 100 zombies on screen, vs an empty frame.
     if (runs(3)) {
         Engine::Screen::SetSize(small.x, small.y);
-        double full = 0.0, empty = 0.0;
+        Bench::Summary full, empty;
         {
             const char* agents = std::getenv("BENCH_FRAME_AGENTS");
             Workload w(agents ? std::atoi(agents) : 100);
-            full = Average(renderer, w, small, 10, 40).frame;
+            full = Bench::Summarise(Sample(renderer, w, small, 10, 100).frame);
         }
         {
             Engine::World::Get().Reset();
             Engine::CameraView view;
             std::vector<double> frames;
-            for (int i = 0; i < 50; ++i) {
+            for (int i = 0; i < 60; ++i) {
                 auto start = Clock::now();
                 renderer.AddCameraView(view);
                 renderer.Render(small);
                 glFinish();
                 if (i >= 10) frames.push_back(Ms(start, Clock::now()));
             }
-            empty = Median(frames);
+            empty = Bench::Summarise(frames);
         }
         std::printf(
-            "frame time at 640x360, 100 zombies + props + effects + HUD: %.2f ms (goal <= 33), "
-            "empty frame %.2f ms\n",
-            full, empty);
+            "frame time at 640x360, 100 zombies + props + effects + HUD: median %.2f ms, p99 %.2f ms, mean "
+            "%.2f ms over %zu frames (goal <= 33); empty frame median %.2f ms, p99 %.2f ms\n",
+            full.Median, full.P99, full.Mean, full.Count, empty.Median, empty.P99);
+        goals.AtMost("frame time 640x360, 100 zombies, LP_NUM_THREADS=2 (median)", full.Median, 33.0, " ms",
+                     1);
     }
     // 4. Start-up of the showcase executable.
     if (runs(4)) {
         std::filesystem::path showcase = std::filesystem::path(argv[0]).parent_path() / "showcase";
         std::vector<double> wall, reported;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             double r = 0.0;
             double ms = StartupMs(showcase, r);
             if (ms < 0) break;
             wall.push_back(ms);
             reported.push_back(r);
         }
-        if (wall.empty())
+        if (wall.empty()) {
             std::printf("start-up: could not run %s\n", showcase.string().c_str());
-        else
+            goals.NotMeasured("start-up to the first presented frame", "<= 400 ms", "showcase did not run");
+        } else {
+            const Bench::Summary w = Bench::Summarise(wall);
             std::printf(
-                "start-up to first presented frame (showcase, 640x360, 100 zombies): %.1f ms from spawn, "
-                "%.1f ms from main (median of %zu; goal <= 400)\n",
-                Median(wall), Median(reported), wall.size());
+                "start-up to first presented frame (showcase, 640x360, 100 zombies): median %.1f ms, worst "
+                "%.1f ms from spawn, %.1f ms from main (%zu runs; goal <= 400)\n",
+                w.Median, w.Max, Median(reported), wall.size());
+            goals.AtMost("start-up to the first presented frame (median)", w.Median, 400.0, " ms", 0);
+        }
     }
-    benchmark::DoNotOptimize(perZombie);
-    return 0;
+    const int status = goals.Finish();
+    return childMissed ? 1 : status;
 }

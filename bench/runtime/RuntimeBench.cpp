@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/Tween.h"
+#include "support/OneCore.h"
+#include "support/RatioReporter.h"
 
 namespace {
 
@@ -61,4 +64,10 @@ BENCHMARK(BM_TweenUpdate)->Arg(10)->Arg(1000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::printf("bench_runtime: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::RatioReporter reporter;
+    if (!Bench::RunBenchmarks(argc, argv, reporter, 10)) return 1;
+    reporter.PrintSummaries();
+    return 0;
+}

@@ -4,22 +4,23 @@
 //     the world also holds 2,000 behaviours that do not override Update, which it must skip;
 //   - a pool Get + Release of a 10-node tree with three components per node vs instantiating
 //     the same tree from its template and destroying it at the end of the frame (goal: the
-//     pool at least 10x cheaper).
-// The ratios are printed after the benchmark table.
+//     pool at least 10x cheaper). The instantiated copy is started (its behaviours' Start runs, by
+//     the world's next pass) before it is destroyed, as the pool's copies were started when the
+//     pool first handed them out: both sides pay for a copy that is ready to play.
+// Both pairs run interleaved repetitions (see support/RatioReporter.h); the ratios compare their
+// means and end in the goal table.
 
 #include "AllocationCounter.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
 #include "game/core/ComponentPoolFactory.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
-#include <string>
 #include <vector>
 
 namespace {
@@ -84,8 +85,9 @@ void WorldRunUpdate(benchmark::State& state) {
     Population population;
     const std::size_t before = Testing::AllocationCount();
     for (auto _ : state) World::Get().RunUpdate();
-    g_updateAllocations = Testing::AllocationCount() - before;
-    state.counters["allocations"] = static_cast<double>(g_updateAllocations);
+    const std::size_t allocations = Testing::AllocationCount() - before;
+    g_updateAllocations += allocations;  // over every repetition
+    state.counters["allocations"] = static_cast<double>(allocations);
     benchmark::DoNotOptimize(population.tickers.front()->value);
 }
 BENCHMARK(WorldRunUpdate);
@@ -158,6 +160,9 @@ void InstantiateDestroy(benchmark::State& state) {
     for (auto _ : state) {
         GameObject& copy = Instantiate(prefab, &content);
         copy.SetActive(true);
+        // Started, as a pool's copy was: the pass runs the pending Starts (the copy has no
+        // FixedUpdate, so nothing else).
+        World::Get().RunFixedUpdate();
         benchmark::DoNotOptimize(&copy);
         Destroy(copy);
         World::Get().FlushDestroyed();
@@ -166,41 +171,19 @@ void InstantiateDestroy(benchmark::State& state) {
 }
 BENCHMARK(InstantiateDestroy);
 
-// Keeps every run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Ratio(const std::string& mine, const std::string& plain) const {
-        const auto a = times.find(mine), b = times.find(plain);
-        if (a == times.end() || b == times.end() || b->second <= 0.0) return -1.0;
-        return a->second / b->second;
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    std::printf("bench_scene: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::RatioReporter reporter;
+    if (!Bench::RunBenchmarks(argc, argv, reporter)) return 1;
+    reporter.PrintSummaries();
 
-    const double update = reporter.Ratio("WorldRunUpdate", "PlainUpdateLoop");
-    const double pool = reporter.Ratio("InstantiateDestroy", "PoolGetRelease");
-    if (update >= 0.0)
-        std::printf(
-            "RunUpdate vs plain loop (2,000 behaviours): %.2fx (goal <= 1.3x), allocations per run: %zu\n",
-            update, g_updateAllocations);
-    if (pool >= 0.0)
-        std::printf(
-            "pool Get+Release is %.1fx cheaper than instantiate+destroy of a 10-node tree (goal >= 10x)\n",
-            pool);
-    return 0;
+    Bench::Goals goals("bench_scene");
+    goals.AtMost("RunUpdate of 2,000 behaviours vs a plain loop",
+                 reporter.Ratio("WorldRunUpdate", "PlainUpdateLoop"), 1.3, "x");
+    goals.Exactly("allocations in RunUpdate", static_cast<long long>(g_updateAllocations), 0);
+    goals.AtLeast("pool Get+Release cheaper than instantiate+start+destroy",
+                  reporter.Ratio("InstantiateDestroy", "PoolGetRelease"), 10.0, "x", 1);
+    return goals.Finish();
 }

@@ -12,9 +12,13 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/RatioReporter.h"
 #include "tests/engine/storage/KillDuringSave.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -50,7 +54,7 @@ void BM_OpenStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
 
-int RunKills(int kills) {
+void RunKills(int kills, Bench::Goals& goals) {
     StorageTest::TempFolder folder;
     StorageTest::KillDuringSave harness(folder / "store.sqlite3", 40);
     std::mt19937 random(std::random_device{}());
@@ -83,19 +87,26 @@ int RunKills(int kills) {
         "  %d kills landed between a commit and its acknowledgement; %.1f us per save "
         "(40 int, 4 float, 4 string keys, synchronous=FULL); %.1f s in all\n",
         afterCommit, perSave, seconds);
-    return bad == 0 ? 0 : 1;
+    goals.Exactly("bad stores after " + std::to_string(kills) + " kills during saves", bad, 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int kills = 10000;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--kills=", 8) == 0) kills = std::atoi(argv[i] + 8);
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--kills=", 8) == 0)
+            kills = std::atoi(argv[i] + 8);
+        else
+            args.push_back(argv[i]);
     }
     Engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return kills > 0 ? RunKills(kills) : 0;
+    std::printf("bench_storage: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::RatioReporter reporter;
+    if (!Bench::RunBenchmarks(static_cast<int>(args.size()), args.data(), reporter, 10)) return 1;
+    reporter.PrintSummaries();
+    Bench::Goals goals("bench_storage");
+    if (kills > 0) RunKills(kills, goals);
+    return goals.Finish();
 }

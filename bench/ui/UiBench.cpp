@@ -1,9 +1,11 @@
 // A screen of 300 widgets (100 slot frames, 100 icons, 100 text labels with rich text) drawn
 // offscreen. Figures: draw calls per frame (at most 10 asked), the time of a frame that draws
 // the screen unchanged, and of one that first changes the container's size so that every
-// rectangle and every text is laid out anew (asked: at most twice the unchanged frame). Whole
-// frames wait for the GPU (glFinish); the Batch figures are the CPU side alone, where layout
-// costs show most.
+// rectangle and every text is laid out anew (asked: at most twice the unchanged frame). The goal
+// holds on the CPU side, layout and batching (BuildBatch), which is what a re-layout adds: a
+// whole frame at 1920x1080 also waits for the software rasteriser (glFinish), which draws the
+// same either way and would hide the layout's cost; it is printed beside for information.
+// Both sides are timed in alternation, sample by sample, so that they see the same machine.
 
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/HeadlessBackend.h"
@@ -15,6 +17,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
+#include "support/Goals.h"
+#include "support/OneCore.h"
+#include "support/RatioReporter.h"
+#include "support/Stats.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -22,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace Engine::UI;
 namespace Objects = Engine::UI::UIObjects;
@@ -30,12 +37,12 @@ namespace {
 
 const glm::ivec2 kScreen{1920, 1080};
 
-struct Bench {
+struct UiScreen {
     std::unique_ptr<Engine::FrameLoop> loop;
     RectTransform* container = nullptr;
     bool wide = false;
 
-    Bench() {
+    UiScreen() {
         Engine::HeadlessOptions options;
         options.width = kScreen.x;
         options.height = kScreen.y;
@@ -93,13 +100,13 @@ struct Bench {
     }
 };
 
-Bench& Shared() {
-    static Bench bench;
+UiScreen& Shared() {
+    static UiScreen bench;
     return bench;
 }
 
 void BM_DrawUnchanged(benchmark::State& state) {
-    Bench& b = Shared();
+    UiScreen& b = Shared();
     int draws = 0;
     for (auto _ : state) draws = b.Frame(false);
     state.counters["draw_calls"] = draws;
@@ -108,7 +115,7 @@ void BM_DrawUnchanged(benchmark::State& state) {
 BENCHMARK(BM_DrawUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_RelayoutAndDraw(benchmark::State& state) {
-    Bench& b = Shared();
+    UiScreen& b = Shared();
     int draws = 0, rebuilt = 0;
     for (auto _ : state) {
         draws = b.Frame(true);
@@ -120,67 +127,81 @@ void BM_RelayoutAndDraw(benchmark::State& state) {
 BENCHMARK(BM_RelayoutAndDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_BatchUnchanged(benchmark::State& state) {
-    Bench& b = Shared();
+    UiScreen& b = Shared();
     for (auto _ : state) benchmark::DoNotOptimize(b.Batch(false));
 }
 BENCHMARK(BM_BatchUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_BatchRelayout(benchmark::State& state) {
-    Bench& b = Shared();
+    UiScreen& b = Shared();
     for (auto _ : state) benchmark::DoNotOptimize(b.Batch(true));
 }
 BENCHMARK(BM_BatchRelayout)->Unit(benchmark::kMicrosecond);
 
-// The ratio, measured the same way in alternation so both see the same machine state.
-void PrintRatio() {
-    Bench& b = Shared();
+// The ratios, each side timed in alternation with the other so both see the same machine state.
+void CheckGoals(Bench::Goals& goals) {
+    UiScreen& b = Shared();
     using Clock = std::chrono::steady_clock;
-    double drawOnly = 0, relayout = 0;
+    auto us = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
+    constexpr int kRounds = 300;
+    constexpr int kFrameRounds = 100;  // whole frames are slow on the software rasteriser
+    std::vector<double> drawOnly, relayout, batchOnly, batchRelayout;
     int draws = 0;
-    const int rounds = 200;
-    for (int i = 0; i < rounds; ++i) {
-        auto t0 = Clock::now();
+    for (int i = 0; i < kFrameRounds; ++i) {
+        const auto t0 = Clock::now();
         draws = std::max(draws, b.Frame(false));
-        auto t1 = Clock::now();
-        b.Frame(true);
-        auto t2 = Clock::now();
-        drawOnly += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        relayout += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        const auto t1 = Clock::now();
+        draws = std::max(draws, b.Frame(true));
+        const auto t2 = Clock::now();
+        drawOnly.push_back(us(t0, t1));
+        relayout.push_back(us(t1, t2));
     }
-    double batchOnly = 0, batchRelayout = 0;
-    for (int i = 0; i < rounds; ++i) {
-        auto t0 = Clock::now();
+    for (int i = 0; i < kRounds; ++i) {
+        const auto t0 = Clock::now();
         b.Batch(false);
-        auto t1 = Clock::now();
+        const auto t1 = Clock::now();
         b.Batch(true);
-        auto t2 = Clock::now();
-        batchOnly += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        batchRelayout += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        const auto t2 = Clock::now();
+        batchOnly.push_back(us(t0, t1));
+        batchRelayout.push_back(us(t1, t2));
     }
+    const Bench::Summary frame = Bench::Summarise(drawOnly), frameRelayout = Bench::Summarise(relayout);
+    const Bench::Summary cpu = Bench::Summarise(batchOnly), cpuRelayout = Bench::Summarise(batchRelayout);
     const int widgets = UISystem::Get().LastFrameStats().graphics;
-    std::printf("bench_ui: %d widgets (100 text labels), %d draw calls per frame (limit 10)\n", widgets,
+    std::printf("\nbench_ui: %d widgets (100 text labels), %d draw calls per frame at most\n", widgets,
                 draws);
-    std::printf("bench_ui: draw unchanged %.1f us, re-layout + draw %.1f us, ratio %.2f (limit 2.00)\n",
-                drawOnly / rounds, relayout / rounds, relayout / drawOnly);
+    std::printf("  %-44s %10s %10s   (in alternation)\n", "", "mean us", "p99 us");
+    std::printf("  (CPU side: %d samples each; whole frames: %d)\n", kRounds, kFrameRounds);
+    std::printf("  %-44s %10.1f %10.1f\n", "CPU side (layout + batch), unchanged", cpu.Mean, cpu.P99);
+    std::printf("  %-44s %10.1f %10.1f\n", "CPU side (layout + batch), re-laid out", cpuRelayout.Mean,
+                cpuRelayout.P99);
+    std::printf("  %-44s %10.1f %10.1f\n", "whole frame with glFinish, unchanged", frame.Mean, frame.P99);
+    std::printf("  %-44s %10.1f %10.1f\n", "whole frame with glFinish, re-laid out", frameRelayout.Mean,
+                frameRelayout.P99);
     std::printf(
-        "bench_ui: CPU side only (layout + batch): unchanged %.1f us, re-layout %.1f us, ratio %.2f\n",
-        batchOnly / rounds, batchRelayout / rounds, batchRelayout / batchOnly);
+        "  whole frame ratio %.2fx (for information: the rasteriser's share is the same on both sides)\n",
+        frameRelayout.Mean / frame.Mean);
+    goals.AtMost("draw calls, 300 widgets with 100 text labels", draws, 10, "", 0);
+    goals.AtMost("re-layout vs unchanged, CPU side (mean)", cpuRelayout.Mean / cpu.Mean, 2.0, "x");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        Shared();
+        Shared();  // the GL context first: the rasteriser's threads stay free of the pinning below
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_ui: %s\n", e.what());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    PrintRatio();
+    std::printf("bench_ui: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    Bench::RatioReporter reporter;
+    if (!Bench::RunBenchmarks(argc, argv, reporter, 5)) return 1;
+    reporter.PrintSummaries();
+    Bench::Goals goals("bench_ui");
+    CheckGoals(goals);
     UISystem::Get().ReleaseGl();
-    benchmark::Shutdown();
-    return 0;
+    return goals.Finish();
 }

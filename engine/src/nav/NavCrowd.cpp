@@ -465,7 +465,13 @@ void NavCrowd::Separate() {
     // first round also counts who touches whom, for the crowded state and for arrivals.
     const int count = static_cast<int>(_agents.size());
     _timings.Pushes = 0;
-    const int rounds = std::max(_settings.PushApartRounds, 1);
+    const int rounds = std::max(_settings.PushApartRounds, 0);
+    if (rounds == 0) {
+        for (Agent& a : _agents) {
+            a.Near = 0;
+            a.TouchesArrived = false;
+        }
+    }
     for (int iteration = 0; iteration < rounds; ++iteration) {
         _grid->Clear();
         for (int i = 0; i < count; ++i) {

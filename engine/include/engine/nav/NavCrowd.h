@@ -71,7 +71,9 @@ struct NavCrowdSettings {
     int CrowdedLeave = 0;
     bool CrowdedTakeTurns = true;
     // Rounds of the push-apart pass that parts overlapping agents after each update (it stops
-    // early once none overlap); each round costs about as much as the first.
+    // early once none overlap); each round costs about as much as the first. 0 turns the pass off,
+    // for measuring DetourCrowd's own steering: agents then overlap as DetourCrowd leaves them,
+    // and no agent counts as crowded or touching an arrived one.
     int PushApartRounds = 4;
 };
 
