@@ -18,13 +18,16 @@
 //      mesh, in one crowd; mean, 99th percentile and their ratio, ours and direct.
 //
 // Every figure is over ordinary runs: each workload runs kRuns times (the workloads taking turns,
-// so all see the same machine) and every frame of every run counts.
+// so all see the same machine) and every frame of every run counts. Frame costs are the CPU time
+// of the benchmark's thread, so that time spent preempted by other work on the machine is not
+// taken for ours (the phase times inside NavCrowd are wall time).
 // Goals: overhead at most 1.2 × the direct cost; growth no worse than linear; p99 ≤ 1.6 × mean.
 // `bench_nav ours|direct N` runs N agents on the one level alone, for a profiler.
 
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
+#include "support/CpuClock.h"
 #include "support/Goals.h"
 #include "support/OneCore.h"
 #include "support/Stats.h"
@@ -50,7 +53,8 @@ using namespace Engine::Nav;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Frame costs are CPU time of this thread (see support/CpuClock.h).
+using Clock = Bench::ThreadCpuClock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 120;
 constexpr int kMeasuredFrames = 600;
@@ -428,8 +432,8 @@ int main(int argc, char** argv) {
         const Bench::Summary o = oursAt[i].Summary(), d = directAt[i].Summary();
         const int count = tiles[i] * kPerTile;
         const double agentFrames = static_cast<double>(count) * kMeasuredFrames * kRuns;
-        std::printf("  %8d %6d %10.1f %10.1f %9.2f %11.3f %11.3f %11.3f %13.3f %13.2f\n", count, tiles[i], o.Mean,
-                    o.P99, o.P99 / o.Mean, o.Mean / count, oursAt[i].Phases.Crowd / agentFrames,
+        std::printf("  %8d %6d %10.1f %10.1f %9.2f %11.3f %11.3f %11.3f %13.3f %13.2f\n", count, tiles[i],
+                    o.Mean, o.P99, o.P99 / o.Mean, o.Mean / count, oursAt[i].Phases.Crowd / agentFrames,
                     oursAt[i].Phases.Separate / agentFrames, d.Mean / count, d.P99 / d.Mean);
         worstTail = std::max(worstTail, o.P99 / o.Mean);
     }

@@ -31,6 +31,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
+#include "support/CpuClock.h"
 #include "support/Goals.h"
 #include "support/OneCore.h"
 #include "support/Stats.h"
@@ -92,19 +93,25 @@ struct FrameCost {
 
 // One frame as the loop runs it: update, animation, render, then wait for the GPU.
 FrameCost RunFrame(Engine::Renderer& renderer, Workload& w, glm::ivec2 size) {
+    // The CPU parts in CPU time of this thread (see support/CpuClock.h), the whole frame, which
+    // waits for the rasteriser, in wall time.
+    using Cpu = Bench::ThreadCpuClock;
+    auto cpuMs = [](Cpu::time_point a, Cpu::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     FrameCost cost;
     auto start = Clock::now();
     Engine::World::Get().RunUpdate();
     w.scene->Update(kStep);
-    auto a = Clock::now();
+    auto a = Cpu::now();
     Engine::AnimatorComponent::UpdateAll(kStep);
-    auto b = Clock::now();
+    auto b = Cpu::now();
     renderer.Render(size);
-    auto c = Clock::now();
+    auto c = Cpu::now();
     glFinish();
     auto end = Clock::now();
-    cost.animation = Ms(a, b);
-    cost.render = Ms(b, c);
+    cost.animation = cpuMs(a, b);
+    cost.render = cpuMs(b, c);
     const Engine::FrameTimings& t = renderer.LastFrameTimings();
     cost.collect = t.Collect;
     cost.upload = t.Upload;

@@ -7,9 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "support/Goals.h"
 #include "support/OneCore.h"
 #include "support/RatioReporter.h"
+#include "support/Stats.h"
 #include "tests/engine/storage/KillDuringSave.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -54,11 +57,28 @@ void BM_OpenStore(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
 
+// The median time of a save of 48 changed keys on this disk, in microseconds.
+double SaveMicros(const std::filesystem::path& file) {
+    Engine::KeyValueStore store(file);
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        for (int k = 0; k < 48; ++k) store.SetInt(std::to_string(k) + "Key", i);
+        const auto start = std::chrono::steady_clock::now();
+        store.Save();
+        times.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    return Bench::Summarise(times).Median;
+}
+
 void RunKills(int kills, Bench::Goals& goals) {
     StorageTest::TempFolder folder;
     StorageTest::KillDuringSave harness(folder / "store.sqlite3", 40);
+    // Kills land from the child's opening of the store to a few saves later: the range follows
+    // this disk's save time, so that a slow disk still sees kills in the middle of saves.
+    const int range = std::max(4000, static_cast<int>(4.0 * SaveMicros(folder / "probe.sqlite3")));
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delay(0, 4000);
+    std::uniform_int_distribution<int> delay(0, range);
 
     int bad = 0;
     int afterCommit = 0;
@@ -85,9 +105,12 @@ void RunKills(int kills, Bench::Goals& goals) {
         kills, bad, static_cast<long long>(harness.Saves()), generation);
     std::printf(
         "  %d kills landed between a commit and its acknowledgement; %.1f us per save "
-        "(40 int, 4 float, 4 string keys, synchronous=FULL); %.1f s in all\n",
-        afterCommit, perSave, seconds);
+        "(40 int, 4 float, 4 string keys, synchronous=FULL); kills 0 to %d us after the open; %.1f s in "
+        "all\n",
+        afterCommit, perSave, range, seconds);
     goals.Exactly("bad stores after " + std::to_string(kills) + " kills during saves", bad, 0);
+    // A workload whose children never finish a save has not tried what it counts.
+    goals.AtLeast("saves the killed children finished", static_cast<double>(harness.Saves()), 1.0, "", 0);
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-            // GetAdjustedRealTime is in the run's time unit; keep nanoseconds.
+            // CPU time (the process's: these benchmarks run one thread), so that time spent
+            // preempted by other work is not counted; in the run's unit, kept in nanoseconds.
             const double perUnit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            _nanoseconds[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / perUnit * 1e9);
+            _nanoseconds[run.benchmark_name()].push_back(run.GetAdjustedCPUTime() / perUnit * 1e9);
         }
         if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred)
             shown.push_back(run);
@@ -33,7 +34,7 @@ double RatioReporter::Ratio(const std::string& mine, const std::string& base) co
 }
 
 void RatioReporter::PrintSummaries() const {
-    std::printf("\nper iteration over every repetition (real time):\n");
+    std::printf("\nper iteration over every repetition (CPU time):\n");
     std::printf("  %-40s %12s %12s %5s\n", "benchmark", "mean ns", "p99 ns", "reps");
     for (const auto& [name, samples] : _nanoseconds) {
         const Summary s = Summarise(samples);

@@ -1,6 +1,7 @@
 #pragma once
-// The one reporter of the Google Benchmark executables that print ratios: it keeps the time per
-// iteration of every repetition of every benchmark, so that a figure is the mean over ordinary
+// The one reporter of the Google Benchmark executables that print ratios: it keeps the CPU time
+// per iteration of every repetition of every benchmark (time spent preempted by other work on the
+// machine does not count), so that a figure is the mean over ordinary
 // repetitions (with their 99th percentile beside it), and a ratio compares two benchmarks of the
 // same run. The console shows each benchmark's aggregates only.
 //
@@ -22,7 +23,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Real time per iteration of every repetition of the named benchmark, in nanoseconds.
+    // CPU time per iteration of every repetition of the named benchmark, in nanoseconds.
     Summary Of(const std::string& name) const;
     // Mean of `mine` over mean of `base`; NaN when either did not run.
     double Ratio(const std::string& mine, const std::string& base) const;

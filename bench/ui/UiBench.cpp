@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
+#include "support/CpuClock.h"
 #include "support/Goals.h"
 #include "support/OneCore.h"
 #include "support/RatioReporter.h"
@@ -145,6 +146,12 @@ void CheckGoals(Bench::Goals& goals) {
     auto us = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::micro>(to - from).count();
     };
+    // The CPU side in CPU time of this thread (see support/CpuClock.h); whole frames, which wait for
+    // the rasteriser's threads, in wall time.
+    using Cpu = Bench::ThreadCpuClock;
+    auto cpuUs = [](Cpu::time_point from, Cpu::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
     constexpr int kRounds = 300;
     constexpr int kFrameRounds = 100;  // whole frames are slow on the software rasteriser
     std::vector<double> drawOnly, relayout, batchOnly, batchRelayout;
@@ -159,13 +166,13 @@ void CheckGoals(Bench::Goals& goals) {
         relayout.push_back(us(t1, t2));
     }
     for (int i = 0; i < kRounds; ++i) {
-        const auto t0 = Clock::now();
+        const auto t0 = Cpu::now();
         b.Batch(false);
-        const auto t1 = Clock::now();
+        const auto t1 = Cpu::now();
         b.Batch(true);
-        const auto t2 = Clock::now();
-        batchOnly.push_back(us(t0, t1));
-        batchRelayout.push_back(us(t1, t2));
+        const auto t2 = Cpu::now();
+        batchOnly.push_back(cpuUs(t0, t1));
+        batchRelayout.push_back(cpuUs(t1, t2));
     }
     const Bench::Summary frame = Bench::Summarise(drawOnly), frameRelayout = Bench::Summarise(relayout);
     const Bench::Summary cpu = Bench::Summarise(batchOnly), cpuRelayout = Bench::Summarise(batchRelayout);

@@ -31,10 +31,13 @@ void AgentGrid::Build(float margin) {
         largest = std::max(largest, d.Radius);
     }
     // Cells one diameter and the margin wide; coarser when the discs are so spread out that the
-    // grid would hold many more cells than discs (memory and clearing stay O(n)).
+    // grid would hold many more cells than discs (memory and clearing stay O(n)). The budget is
+    // generous, 32 cells a disc: a crowd spread over a level in packs (most of the bounding box
+    // empty) keeps its fine cells, so its pairs cost what they cost in one pack; a coarse cell
+    // holds four times the candidates of a fine one.
     const float width = maxX - _minX, depth = maxZ - _minZ;
     float cell = std::max(2.0f * largest + std::max(margin, 0.0f), 1e-3f);
-    const float most = 4.0f * static_cast<float>(discs.size()) + 64.0f;
+    const float most = 32.0f * static_cast<float>(discs.size()) + 1024.0f;
     for (int i = 0; i < 128 && (width / cell + 1.0f) * (depth / cell + 1.0f) > most; ++i) cell *= 2.0f;
     _inverseCell = 1.0f / cell;
     _columns = static_cast<int>(width * _inverseCell) + 1;
