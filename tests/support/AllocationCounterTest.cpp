@@ -29,11 +29,13 @@ const Form kForms[] = {
          g_sink = ::operator new[](24);
          ::operator delete[](g_sink);
      }},
+#ifdef __cpp_sized_deallocation
     {"sized delete", false,
      [] {
          g_sink = ::operator new(24);
          ::operator delete(g_sink, 24);
      }},
+#endif
     {"nothrow new", false,
      [] {
          g_sink = ::operator new(24, std::nothrow);
@@ -52,7 +54,7 @@ const Form kForms[] = {
     {"aligned new[]", false,
      [] {
          g_sink = ::operator new[](24, std::align_val_t{64});
-         ::operator delete[](g_sink, 24, std::align_val_t{64});
+         ::operator delete[](g_sink, std::align_val_t{64});
      }},
     {"aligned nothrow new", false,
      [] {
