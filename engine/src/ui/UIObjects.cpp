@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
@@ -61,6 +62,16 @@ Text& CreateText(const std::string& name, RectTransform& parent, const std::stri
     text.SetFontSize(fontSize);
     text.SetAlignment(alignment);
     text.SetColor(color);
+    return text;
+}
+
+LocalizedText& CreateLocalizedText(const std::string& name, RectTransform& parent, const std::string& key,
+                                   int fontSize, TextAnchor alignment, glm::vec4 color) {
+    auto& text = CreateRect(name, parent).GetGameObject().AddComponent<LocalizedText>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(alignment);
+    text.SetColor(color);
+    text.SetKey(key);
     return text;
 }
 

@@ -25,6 +25,7 @@ class RawImage;
 class RectTransform;
 class ScrollList;
 class Text;
+class LocalizedText;
 
 namespace UIObjects {
 
@@ -38,6 +39,10 @@ Image& CreateImage(const std::string& name, RectTransform& parent, const std::st
 RawImage& CreateRawImage(const std::string& name, RectTransform& parent);
 Text& CreateText(const std::string& name, RectTransform& parent, const std::string& text, int fontSize = 28,
                  TextAnchor alignment = TextAnchor::MiddleCenter, glm::vec4 color = glm::vec4(1.0f));
+// A text whose content is the key's text in the selected language (see LocalizedText).
+LocalizedText& CreateLocalizedText(const std::string& name, RectTransform& parent, const std::string& key,
+                                   int fontSize = 28, TextAnchor alignment = TextAnchor::MiddleCenter,
+                                   glm::vec4 color = glm::vec4(1.0f));
 // A sliced-sprite button with a centred label child named "Label".
 Button& CreateButton(const std::string& name, RectTransform& parent, const std::string& label,
                      const std::string& sprite = "ButtonOrange", int fontSize = 32);
