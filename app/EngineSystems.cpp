@@ -110,9 +110,11 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     UI::UISystem& ui = UI::UISystem::Get();
     ui.Install(loop);  // the event system runs even headless: scripted touches reach the buttons
 #if BRINDLEFORT_HAS_RENDER
-    if (_services->renderer)
+    if (_services->renderer) {
         _services->renderer->AddOverlayPass("ui",
                                             [&ui](const OverlayContext& o) { ui.Render(o.ScreenSize); });
+        ui.InstallWorldPass(*_services->renderer);  // world canvases, drawn by each camera
+    }
 #endif
     note("ui");
 #endif

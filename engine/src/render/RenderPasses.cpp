@@ -2,6 +2,7 @@
 // batch), blended meshes back to front, then effects (one draw per material).
 
 #include "RendererImpl.h"
+#include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSettings.h"
@@ -296,6 +297,22 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
     // Whoever draws next (effects, overlays, other libraries) expects GL's default winding.
     Gl::Device::SetFrontFace(false);
     if (camera.Effects) DrawEffects(camera, viewProj);
+    RunCameraPasses(camera, viewProj, targetSize, vp);
+}
+
+void Renderer::Impl::RunCameraPasses(const CameraView& camera, const glm::mat4& viewProj,
+                                     glm::ivec2 targetSize, glm::vec4 viewport) {
+    // A copy: a pass may add or remove passes.
+    for (const CameraPassHook& hook : std::vector<CameraPassHook>(cameraPasses)) {
+        try {
+            hook.Pass(CameraPassContext{camera, viewProj, targetSize, frame, api});
+        } catch (const std::exception& error) {
+            Log::Error("Camera pass '" + hook.Name + "' failed: " + error.what());
+        }
+        Gl::Device::InvalidateState();
+        glBindFramebuffer(GL_FRAMEBUFFER, camera.Target ? camera.Target->GlFramebuffer() : 0);
+        glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
+    }
 }
 
 }  // namespace Engine

@@ -149,6 +149,15 @@ void Renderer::RemoveOverlayPass(int id) {
     std::erase_if(_overlays, [id](const Hook& h) { return h.Id == id; });
 }
 
+int Renderer::AddCameraPass(std::string name, CameraPass pass) {
+    _impl->cameraPasses.push_back({_nextHookId, std::move(name), std::move(pass)});
+    return _nextHookId++;
+}
+
+void Renderer::RemoveCameraPass(int id) {
+    std::erase_if(_impl->cameraPasses, [id](const Impl::CameraPassHook& h) { return h.Id == id; });
+}
+
 int Renderer::AddFrameHook(FrameHook hook) {
     _frameHooks.emplace_back(_nextHookId, std::move(hook));
     return _nextHookId++;
@@ -175,6 +184,7 @@ void Renderer::Render(glm::ivec2 screenSize) {
     _screenSize = screenSize;
     const std::int64_t frame = _frames++;
     Impl& impl = *_impl;
+    impl.frame = frame;
 
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) {

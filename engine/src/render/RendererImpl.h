@@ -140,6 +140,13 @@ struct Renderer::Impl {
     };
     std::vector<Draw> shadowDraws, opaqueDraws, blendedDraws;
     std::vector<std::uint32_t> blendedOrder;
+    struct CameraPassHook {
+        int Id;
+        std::string Name;
+        CameraPass Pass;
+    };
+    std::vector<CameraPassHook> cameraPasses;
+    std::int64_t frame = 0;  // of the Render() under way
 
     explicit Impl(GLApi a) : api(a) {
         auto make = [&](const char* name, const char* defines) {
@@ -218,6 +225,8 @@ struct Renderer::Impl {
     }
 
     void RenderCamera(const CameraView& camera, glm::ivec2 screen);
+    void RunCameraPasses(const CameraView& camera, const glm::mat4& viewProj, glm::ivec2 targetSize,
+                         glm::vec4 viewport);
     glm::mat4 FitShadow(const CameraView& camera, const glm::mat4& view, float aspect,
                         float& texelWorld) const;
     void BuildDraws(const Frustum& frustum, std::uint32_t mask, bool shadowPass, std::vector<Draw>& draws);

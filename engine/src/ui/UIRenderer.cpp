@@ -1,9 +1,8 @@
 #include "engine/ui/UIRenderer.h"
 
-#include <epoxy/gl.h>
+#include "UiShader.h"
 
-#include <stdexcept>
-#include <string>
+#include <epoxy/gl.h>
 
 namespace Engine::UI {
 namespace {
@@ -25,58 +24,12 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
-uniform mediump sampler2DArray uAtlas;
-uniform sampler2D uTexture;
-uniform int uMode;
-in vec2 vUv;
-flat in float vLayer;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    vec4 texel = uMode == 0 ? texture(uAtlas, vec3(vUv, vLayer)) : texture(uTexture, vUv);
-    fragColor = texel * vColor;
-}
-)";
-
-unsigned Compile(GLenum type, const char* body) {
-    const bool desktop = epoxy_is_desktop_gl();
-    std::string source =
-        desktop ? "#version 330 core\n#define mediump\n" : "#version 300 es\nprecision mediump float;\n";
-    source += body;
-    unsigned shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    int ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("UI shader failed to compile: ") + log);
-    }
-    return shader;
-}
-
 }  // namespace
 
 UIRenderer::~UIRenderer() = default;
 
 void UIRenderer::Create() {
-    unsigned vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetProgramInfoLog(_program, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("UI shader failed to link: ") + log);
-    }
+    _program = Detail::BuildProgram("UI", kVertex, Detail::kUiFragment);
     _screenLocation = glGetUniformLocation(_program, "uScreen");
     _modeLocation = glGetUniformLocation(_program, "uMode");
     glUseProgram(_program);

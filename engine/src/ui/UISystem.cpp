@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
+#include "WorldPass.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FrameLoop.h"
@@ -12,9 +14,11 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/WorldCanvas.h"
 
 #include <algorithm>
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 
 namespace Engine::UI {
 
@@ -24,7 +28,11 @@ UISystem& UISystem::Get() {
 }
 
 UISystem::UISystem()
-    : _atlas(std::make_unique<TextureAtlas>(1024)), _sprites(std::make_unique<SpriteLibrary>(*_atlas)) {}
+    : _atlas(std::make_unique<TextureAtlas>(1024)),
+      _sprites(std::make_unique<SpriteLibrary>(*_atlas)),
+      _world(std::make_unique<WorldPass>()) {}
+
+UISystem::~UISystem() = default;
 
 FontLibrary& UISystem::Fonts() {
     if (!_fonts) _fonts = std::make_unique<FontLibrary>(*_atlas, FontLibrary::DefaultFaces());
@@ -58,19 +66,20 @@ void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
     GameObject& go = node.GetGameObject();
     RectTransform* rt = go.GetComponent<RectTransform>();
     if (VerticalLayoutGroup* group = go.GetComponent<VerticalLayoutGroup>()) group->Arrange(*rt);
-    const glm::mat4& toScreen = node.GetLocalToWorldMatrix();
+    const glm::mat4 toScreen =
+        _toCanvas ? *_toCanvas * node.GetLocalToWorldMatrix() : node.GetLocalToWorldMatrix();
 
     for (const auto& component : go.GetAllComponents()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         ++_stats.graphics;
-        if (draw) graphic->Draw(_batch, *this, toScreen);
-        if (graphic->IsRaycastTarget())
+        if (draw) graphic->Draw(*_target, *this, toScreen);
+        if (graphic->IsRaycastTarget() && !_toCanvas)
             _hits.push_back(
                 {Handle<Graphic>(graphic), toScreen, !clips.empty(), clips.empty() ? Rect{} : clips.back()});
     }
 
-    const bool clip = rt->ClipsChildren();
+    const bool clip = rt->ClipsChildren() && !_toCanvas;
     if (clip) {
         glm::vec3 c[4];
         rt->GetWorldCorners(c);
@@ -190,13 +199,65 @@ void UISystem::Install(FrameLoop& loop, bool drawWithoutRenderer) {
             Phase::Render, "ui.draw", [this] { Render(glm::ivec2(ScreenSize())); }, FrameLoop::kOrderLast);
 }
 
+void UISystem::Register(WorldCanvas& canvas) { _world->Register(canvas); }
+void UISystem::Unregister(WorldCanvas& canvas) { _world->Unregister(canvas); }
+const WorldFrameStats& UISystem::LastWorldStats() const { return _world->Stats(); }
+
+void UISystem::InstallWorldPass(Renderer& renderer) {
+    if (_worldRenderer == &renderer) return;
+    if (_worldRenderer) _worldRenderer->RemoveCameraPass(_worldPassId);
+    _worldRenderer = &renderer;
+    _worldPassId = renderer.AddCameraPass("ui.world", [this](const CameraPassContext& c) { RenderWorld(c); });
+}
+
+// Lays out and meshes every enabled world canvas into the world pass's batch, in canvas units.
+void UISystem::BuildWorld(std::int64_t frame) {
+    UIBatch& batch = _world->BeginBuild(frame);
+    std::vector<WorldCanvas*> canvases;
+    for (const Handle<WorldCanvas>& canvas : _world->Canvases())
+        if (WorldCanvas* live = canvas.Get(); live && live->IsActiveAndEnabled()) canvases.push_back(live);
+    std::vector<Rect> clips;
+    for (WorldCanvas* canvas : canvases) {
+        const glm::mat4& world = canvas->GetTransform().GetLocalToWorldMatrix();
+        // Drawn facing the camera: only the tree below the canvas counts, in canvas units.
+        if (glm::determinant(glm::mat3(world)) == 0.0f) continue;
+        canvas->UpdateRoot();
+        const int first = int(batch.Vertices().size());
+        _target = &batch;
+        _toCanvas = glm::inverse(world);
+        Traverse(canvas->GetTransform(), true, clips);
+        _toCanvas.reset();
+        _target = &_batch;
+        const glm::vec2 size = canvas->GetSize();
+        WorldEntry entry;
+        entry.canvas = canvas;
+        entry.anchor = canvas->Anchor();
+        entry.scale = canvas->GetWorldScale();
+        // Text may overhang its box a little: half the diagonal, and half again.
+        entry.radius = glm::length(size) * 0.75f * entry.scale;
+        entry.layerBit = 1u << canvas->GetGameObject().GetLayer();
+        entry.firstVertex = first;
+        entry.vertexCount = int(batch.Vertices().size()) - first;
+        _world->AddEntry(entry);
+    }
+}
+
+int UISystem::RenderWorld(const CameraPassContext& camera) {
+    if (_world->NeedsBuild(camera.Frame)) BuildWorld(camera.Frame);
+    return _world->Draw(camera, *_atlas);
+}
+
 void UISystem::ReleaseGl() {
     _renderer.ReleaseGl();
+    _world->ReleaseGl();
     _atlas->ReleaseGl();
+    if (_worldRenderer) _worldRenderer->RemoveCameraPass(_worldPassId);
+    _worldRenderer = nullptr;
 }
 
 void UISystem::Reset() {
     _canvases.clear();
+    _world->Reset();
     _hits.clear();
     _batch.Clear();
     _events.Reset();

@@ -12,8 +12,10 @@
 //   3. Cameras   cameras drawing into render textures first, then screen cameras, each group by
 //                ascending Depth. Per camera: shadow pass (sun depth map fitted to the camera's
 //                shadow distance; opaque casters only), clear, opaque pass (sorted by pipeline,
-//                then mesh, then material: each group is one instanced draw), blended pass
-//                (blended meshes back to front, then effects grouped by material).
+//                then mesh, then material: each group is one instanced draw; instances whose
+//                world matrix mirrors, a negative determinant, form a batch of their own drawn
+//                with the front face flipped), blended pass (blended meshes back to front, then
+//                effects grouped by material), then the camera passes (AddCameraPass).
 //   4. Overlay   AddOverlayPass hooks in registration order, on the screen (framebuffer 0).
 //   5. Readback  a due screenshot is written (see ScheduleScreenshot), then frame hooks run.
 //   6. The queues are cleared for the next frame.
@@ -84,6 +86,15 @@ struct OverlayContext {
     GLApi Api = GLApi::Core33;
 };
 
+// What a camera pass gets (see AddCameraPass).
+struct CameraPassContext {
+    const CameraView& Camera;
+    glm::mat4 ViewProj{1.0f};
+    glm::ivec2 TargetSize{0};  // of the camera's target (its render texture, or the screen)
+    std::int64_t Frame = 0;    // index of the frame being rendered (the same for every camera)
+    GLApi Api = GLApi::Core33;
+};
+
 class Renderer {
 public:
     // Compiles the shaders and makes the shared GL objects. Needs a current context of `api`.
@@ -124,6 +135,13 @@ public:
     using OverlayPass = std::function<void(const OverlayContext&)>;
     int AddOverlayPass(std::string name, OverlayPass pass);
     void RemoveOverlayPass(int id);
+    // A pass drawn by every camera after its own passes (world-space UI): into the camera's
+    // target, viewport set, depth buffer as the camera's meshes left it. The pass may change any
+    // state (the device cache is invalidated after it); it filters by the camera's CullingMask
+    // itself. A pass that throws is logged and skipped for that camera.
+    using CameraPass = std::function<void(const CameraPassContext&)>;
+    int AddCameraPass(std::string name, CameraPass pass);
+    void RemoveCameraPass(int id);
     // Runs after the read-back of every frame, with the frame's index (0 for the first).
     using FrameHook = std::function<void(std::int64_t frame)>;
     int AddFrameHook(FrameHook hook);

@@ -11,6 +11,9 @@
 // clicks); Render lays out every canvas (scale factor, rectangles, layout groups, fitters),
 // rebuilds the meshes of changed widgets, batches everything into as few draws as textures
 // allow, then draws the queued immediate-mode labels on top.
+//
+// World canvases (WorldCanvas) are drawn by the renderer's cameras instead, inside the 3D view:
+//   ui.InstallWorldPass(renderer);          // a camera pass; RenderWorld below
 
 #include "engine/scene/Handle.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/UIBatch.h"
 #include "engine/ui/UIRenderer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/mat4x4.hpp>
 #include <memory>
@@ -28,7 +32,9 @@
 
 namespace Engine {
 class FrameLoop;
+class Renderer;
 class Transform;
+struct CameraPassContext;
 }  // namespace Engine
 
 namespace Engine::UI {
@@ -36,12 +42,22 @@ namespace Engine::UI {
 class Canvas;
 class Graphic;
 class RectTransform;
+class WorldCanvas;
+class WorldPass;
 
 struct UIFrameStats {
     int drawCalls = 0;
     int vertices = 0;
     int graphics = 0;
     int meshesRebuilt = 0;
+};
+
+// The world canvases' pass of one camera (see WorldCanvas).
+struct WorldFrameStats {
+    int canvases = 0;   // enabled world canvases, laid out and meshed this frame
+    int drawn = 0;      // of them, seen by the camera
+    int drawCalls = 0;  // made for the camera
+    int vertices = 0;   // drawn for the camera
 };
 
 class UISystem {
@@ -81,6 +97,18 @@ public:
     // pass to the Render phase (use the renderer's overlay hook instead when there is one).
     void Install(FrameLoop& loop, bool drawWithoutRenderer = false);
 
+    // --- World canvases ---
+    // Adds the camera pass that draws world canvases to `renderer` (once; again after
+    // ReleaseGl). Every camera then draws the world canvases on the layers of its culling mask.
+    void InstallWorldPass(Renderer& renderer);
+    // The camera pass: at the first camera of a rendered frame, lays out and meshes every world
+    // canvas; then draws those this camera sees. Returns its draw calls (needs GL).
+    int RenderWorld(const CameraPassContext& camera);
+    // Of the last camera that drew world canvases.
+    const WorldFrameStats& LastWorldStats() const;
+    void Register(WorldCanvas& canvas);
+    void Unregister(WorldCanvas& canvas);
+
     // The topmost raycast-target graphic under a screen point, or nullptr.
     Graphic* RaycastGraphic(glm::vec2 screenPoint) const;
 
@@ -95,6 +123,8 @@ public:
 
 private:
     UISystem();
+    ~UISystem();
+    void BuildWorld(std::int64_t frame);
     struct HitEntry {
         Handle<Graphic> graphic;
         glm::mat4 toScreen;
@@ -117,6 +147,13 @@ private:
     std::optional<glm::vec2> _renderedSize;
     UIFrameStats _stats;
     unsigned _generation = 0;
+    // While a world canvas is traversed: where its graphics go and what brings the world
+    // matrices of its objects into canvas units (no hits, no clipping there).
+    UIBatch* _target = &_batch;
+    std::optional<glm::mat4> _toCanvas;
+    std::unique_ptr<WorldPass> _world;
+    Renderer* _worldRenderer = nullptr;
+    int _worldPassId = 0;
 };
 
 }  // namespace Engine::UI
