@@ -7,7 +7,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test build deps bench asan clang clean showcase gallery
+.PHONY: play test build deps bench asan clang fuzz clean showcase gallery
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,10 @@ asan:
 
 clang:
 	@$(MAKE) --no-print-directory PRESET=clang test
+
+# Every fuzz target for FUZZ_SECONDS each (default 60); see scripts/fuzz.
+fuzz:
+	@JOBS=$(JOBS) scripts/fuzz
 
 bench: build
 	@scripts/run-benches $(BUILD)

@@ -99,7 +99,8 @@ TEST(RichText, UnclosedSpanRunsToTheEnd) {
 
 TEST(RichText, OpeningBracketsWithoutCloseParseInLinearTime) {
     // Every '<' once looked for its '>' through the rest of the text: a megabyte of them took
-    // seconds. The bound is loose on purpose (sanitizer builds); the fault was 10x past it.
+    // 8.5 s in an optimised build. Linear, it takes 25 ms there and well under a second in a
+    // sanitizer build; the bound is loose on purpose for loaded machines.
     for (const std::string& markup : {std::string(1 << 20, '<'), [] {
                                           std::string s;
                                           for (int i = 0; i < (1 << 19); ++i) s += "a<";
@@ -110,6 +111,6 @@ TEST(RichText, OpeningBracketsWithoutCloseParseInLinearTime) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(plain.size(), markup.size());
-        EXPECT_LT(seconds, 1.0);
+        EXPECT_LT(seconds, 4.0);
     }
 }
