@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -128,6 +129,14 @@ private:
     std::set<std::string> _known;
 };
 
+// The death push of a unit's ragdoll, per pushed body: up and along the unit's facing.
+void CheckDeathPush(Schema& schema, const Value& d) {
+    if (const Value* push = schema.Object(d, "", "DeathPush", false)) {
+        schema.Number(*push, "/DeathPush", "ThrustY", true, std::numeric_limits<double>::lowest());
+        schema.Number(*push, "/DeathPush", "ThrustZ", true, std::numeric_limits<double>::lowest());
+    }
+}
+
 void CheckCharacter(Schema& schema, const Value& d) {
     schema.String(d, "", "WeaponNode");
     schema.String(d, "", "AimNode");
@@ -139,6 +148,7 @@ void CheckCharacter(Schema& schema, const Value& d) {
     }
     if (const Value* sounds = schema.Object(d, "", "Sounds", true))
         schema.File(*sounds, "/Sounds", "Hit", "sound file");
+    CheckDeathPush(schema, d);
 }
 
 void CheckWeapon(Schema& schema, const Value& d) {
@@ -180,6 +190,7 @@ void CheckEnemy(Schema& schema, const Value& d, std::string_view source) {
         schema.Number(*agent, "/NavAgent", "Radius", true, 0.01);
         schema.Number(*agent, "/NavAgent", "Height", true, 0.01);
     }
+    CheckDeathPush(schema, d);
 }
 
 void CheckBullet(Schema& schema, const Value& d) {

@@ -94,7 +94,7 @@ float Animator::StateTime(int layer) const { return CheckedLayer(layer, "StateTi
 // Runs the layer's clock; a one-shot that ends hands the time past its end to its next state.
 void Animator::Advance(const AnimatorController::Layer& desc, LayerRuntime& layer, float dt) const {
     const auto& clips = _controller->Model().Clips;
-    layer.Time += dt;
+    layer.Time += dt * desc.States[static_cast<std::size_t>(layer.State)].Speed;
     for (int hops = 0; hops < 8; ++hops) {  // bounded: a chain of zero-length one-shots cannot spin
         const auto& state = desc.States[static_cast<std::size_t>(layer.State)];
         const AnimationClip& clip = clips[static_cast<std::size_t>(state.Clip)];
@@ -106,8 +106,10 @@ void Animator::Advance(const AnimatorController::Layer& desc, LayerRuntime& laye
             layer.Time = ClipTime(clip, layer.Time, false);
             return;
         }
-        layer.Time -= clip.Duration;
+        // The time past the end, in the next state's own rate.
+        const float over = (layer.Time - clip.Duration) / state.Speed;
         layer.State = state.Next;
+        layer.Time = over * desc.States[static_cast<std::size_t>(layer.State)].Speed;
         std::fill(layer.Cursors.begin(), layer.Cursors.end(), ChannelCursor{});
     }
     layer.Time = 0.0f;

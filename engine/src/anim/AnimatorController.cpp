@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace Engine::Anim {
@@ -32,6 +33,9 @@ AnimatorController::AnimatorController(std::shared_ptr<const ModelAsset> model,
             state.Name = s.Name;
             state.Hash = StateHash(s.Name);
             state.Loop = s.Loop;
+            if (!(s.Speed > 0.0f) || !std::isfinite(s.Speed))
+                throw std::invalid_argument(where + ", state " + s.Name + ": the speed must be above 0");
+            state.Speed = s.Speed;
             state.Clip = _model->FindClip(s.Clip);
             if (state.Clip < 0)
                 throw std::invalid_argument(where + ", state " + s.Name + ": the model has no clip \"" +
@@ -113,6 +117,11 @@ std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const nlohmann::j
                 if (s.contains("Loop")) {
                     if (!s["Loop"].is_boolean()) fail(sp + "/Loop", "must be true or false");
                     state.Loop = s["Loop"].get<bool>();
+                }
+                if (s.contains("Speed")) {
+                    if (!s["Speed"].is_number() || !(s["Speed"].get<double>() > 0.0))
+                        fail(sp + "/Speed", "must be a number above 0");
+                    state.Speed = s["Speed"].get<float>();
                 }
             } else
                 fail(sp, "must be a state name or an object");

@@ -104,6 +104,24 @@ TEST_F(AnimatorTest, AOneShotReturnsToItsStateCarryingTheTimeOver) {
     EXPECT_NEAR(BoneX(a), 0.0f, 1e-6f);
 }
 
+TEST_F(AnimatorTest, AStatesSpeedScalesItsClockAndTheTimeCarriedOver) {
+    // Walk at twice its authored rate; a one-shot at half rate hands its overrun to Walk.
+    AnimatorStateDesc walk{"Walk", "A_Walk", true, "", 2.0f};
+    AnimatorStateDesc attack{"Attack", "A_Attack", false, "Walk", 0.5f};
+    Animator a(std::make_shared<AnimatorController>(
+        model, std::vector<AnimatorLayerDesc>{{"A", {walk, attack}, "Walk", 1.0f}}));
+    a.Update(0.25f);
+    EXPECT_NEAR(a.StateTime(0), 0.5f, 1e-5f);
+    EXPECT_NEAR(BoneX(a), 1.0f, 1e-5f) << "half way through the slide after a quarter second";
+    a.Play("Attack", 0, 0.0f);
+    a.Update(1.2f);  // the 0.5 s clip lasts 1 s at half rate: 0.2 s over, 0.4 s into Walk
+    EXPECT_EQ(a.CurrentStateName(0), "Walk");
+    EXPECT_NEAR(a.StateTime(0), 0.4f, 1e-5f);
+
+    EXPECT_THROW(AnimatorController(model, {{"A", {{"Walk", "A_Walk", true, "", 0.0f}}, "", 1.0f}}),
+                 std::invalid_argument);
+}
+
 TEST_F(AnimatorTest, AOneShotWithoutNextHoldsItsLastFrame) {
     auto hold = std::make_shared<AnimatorController>(
         model, std::vector<AnimatorLayerDesc>{{"A", {{"Walk", "A_Walk", false, ""}}, "", 1.0f}});
@@ -197,6 +215,8 @@ TEST_F(AnimatorTest, LayersReadFromTemplateData) {
          "/Layers/0/Weight: must be a number from 0 to 1"},
         {R"([{"Name": "A", "States": ["Idle", {"Name": "Attack", "Next": 3}]}])",
          "/Layers/0/States/1/Next: must be a string"},
+        {R"([{"Name": "A", "States": [{"Name": "Walk", "Speed": -1}]}])",
+         "/Layers/0/States/0/Speed: must be a number above 0"},
         {R"([{"Name": "A", "States": [{"Name": "Attack", "Loop": "no"}]}])",
          "/Layers/0/States/0/Loop: must be true or false"},
         {R"([{"Name": "A", "States": [7]}])", "/Layers/0/States/0: must be a state name or an object"},

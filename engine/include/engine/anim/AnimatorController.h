@@ -15,7 +15,7 @@
 //     "Layers": [{"Name": "OneHanded", "Weight": 1, "ClipPrefix": "OneHanded_", "Default": "Idle",
 //                 "States": ["Idle", "Walk", {"Name": "Attack", "Loop": false, "Next": "Idle"}]}]
 // A state given as a string loops and plays clip ClipPrefix + name; an object may also name its
-// "Clip" outright.
+// "Clip" outright and give its playback "Speed" (1 when left out).
 
 #include "engine/anim/Skeleton.h"
 
@@ -34,6 +34,9 @@ struct AnimatorStateDesc {
     std::string Clip;  // clip of the model ("OneHanded_Walk")
     bool Loop = true;
     std::string Next;  // state a one-shot switches to when it ends; empty holds its last frame
+    // Playback rate: clip seconds per second of play (> 0). A walk played faster than authored
+    // keeps the feet planted on a unit that moves faster than the clip's stride.
+    float Speed = 1.0f;
 };
 
 struct AnimatorLayerDesc {
@@ -51,6 +54,7 @@ public:
         int Clip = -1;           // index into the model's Clips
         bool Loop = true;
         int Next = -1;  // state index in the same layer, -1 to hold
+        float Speed = 1.0f;
     };
     struct Layer {
         std::string Name;

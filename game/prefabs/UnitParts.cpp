@@ -1,0 +1,178 @@
+#include "game/prefabs/UnitParts.h"
+
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/anim/GltfLoader.h"
+#include "engine/anim/ModelNodeTree.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/RagdollComponent.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModel.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/level/healthbar/HealthBarView.h"
+#include "game/level/unit/UnitPhysicsView.h"
+#include "game/prefabs/WalkPace.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace Game::Prefabs {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+float NumberOr(const nlohmann::json& object, const char* name, float fallback) {
+    auto it = object.find(name);
+    return it != object.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// One controller per model and walking speed, shared by every unit of that template: the walk
+// states play at the rate that matches the speed.
+std::shared_ptr<const Engine::Anim::AnimatorController> Controller(
+    const std::shared_ptr<const Engine::Anim::ModelAsset>& model,
+    std::vector<Engine::Anim::AnimatorLayerDesc> layers, float walkSpeed) {
+    static std::map<std::pair<std::string, float>, std::shared_ptr<const Engine::Anim::AnimatorController>>
+        cache;
+    const auto key = std::make_pair(model->Path, walkSpeed);
+    if (auto found = cache.find(key); found != cache.end() && &found->second->Model() == model.get())
+        return found->second;
+    Engine::Anim::AnimatorController authored(model, layers);
+    for (std::size_t li = 0; li < layers.size(); ++li)
+        for (Engine::Anim::AnimatorStateDesc& state : layers[li].States)
+            if (state.Name == "Walk")
+                state.Speed = WalkPace::PlaybackRate(
+                    WalkPace::GroundSpeed(authored, static_cast<int>(li), state.Name), walkSpeed);
+    auto controller = std::make_shared<const Engine::Anim::AnimatorController>(model, layers);
+    cache[key] = controller;
+    return controller;
+}
+
+// A soft, unlit, alpha-blended particle look (only where a renderer runs).
+std::shared_ptr<Engine::Material> ParticleMaterial(const std::string& name) {
+    auto material = Engine::Material::Create(name);
+    material->Unlit = true;
+    material->Blend = Engine::Gl::Blend::Alpha;
+    material->DoubleSided = true;
+    material->CastShadows = false;
+    material->MainTexture = Engine::ParticleSystem::DefaultTexture();
+    return material;
+}
+
+Engine::ParticleSystem& AddBlood(Transform& at) {
+    GameObject& splash = GameObject::Create("BloodEffect", &at);
+    Engine::ParticleSettings blood;
+    blood.Duration = 0.1f;
+    blood.Bursts = {{0.0f, 24}};
+    blood.Lifetime = {0.35f, 0.6f};
+    blood.Speed = {1.5f, 3.5f};
+    blood.Size = {0.12f, 0.22f};
+    blood.EndSize = 0.6f;
+    blood.Gravity = 9.0f;
+    blood.ConeAngle = 70.0f;
+    blood.StartColor = {0.75f, 0.05f, 0.04f, 1.0f};
+    blood.EndColor = {0.4f, 0.02f, 0.02f, 0.0f};
+    auto& system = splash.AddComponent<Engine::ParticleSystem>(blood);
+    if (Engine::Renderer::Current()) {
+        static const std::shared_ptr<Engine::Material> material = ParticleMaterial("blood");
+        system.SetMaterial(material);
+    }
+    splash.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // spraying upwards
+    return system;
+}
+
+Engine::UI::RectTransform& AddRect(const std::string& name, Transform& parent, glm::vec2 size) {
+    GameObject& object = GameObject::Create(name, &parent);
+    auto& rect = object.AddComponent<Engine::UI::RectTransform>();
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+// HealthBar (the view, turned to the camera) > Holder (shown while hurt) > Back, Fill, Text.
+// Laid out in bar units: 100 across, a hundredth of a metre each.
+Level::HealthBar::HealthBarView& AddHealthBar(Transform& root, float height) {
+    GameObject& bar = GameObject::Create("HealthBar", &root);
+    bar.GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+    Engine::UI::RectTransform& holder = AddRect("Holder", bar.GetTransform(), {100.0f, 14.0f});
+    holder.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    Engine::UI::RectTransform& back = AddRect("Back", holder.GetTransform(), {100.0f, 14.0f});
+    back.GetGameObject().AddComponent<Engine::UI::Image>().SetColor({0.08f, 0.06f, 0.05f, 0.8f});
+    Engine::UI::RectTransform& fillRect = AddRect("Fill", holder.GetTransform(), {96.0f, 10.0f});
+    auto& fill = fillRect.GetGameObject().AddComponent<Engine::UI::Image>();
+    fill.SetType(Engine::UI::ImageType::Filled);
+    fill.SetFillMethod(Engine::UI::FillMethod::Horizontal);
+    fill.SetFillOrigin(Engine::UI::FillOrigin::Left);
+    Engine::UI::RectTransform& textRect = AddRect("Text", holder.GetTransform(), {100.0f, 14.0f});
+    auto& text = textRect.GetGameObject().AddComponent<Engine::UI::Text>();
+    text.SetFontSize(12);
+    return bar.AddComponent<Level::HealthBar::HealthBarView>(&fill, &text, &holder.GetGameObject());
+}
+
+}  // namespace
+
+Engine::Transform* FindNode(Engine::Transform& root, const std::string& name) {
+    if (root.GetGameObject().GetName() == name) return &root;
+    for (Transform* child : root.GetChildren())
+        if (Transform* found = FindNode(*child, name)) return found;
+    return nullptr;
+}
+
+Engine::Transform& RequireNode(const UnitTree& tree, const std::string& name, const std::string& source,
+                               const char* member) {
+    Transform* node = FindNode(tree.Root->GetTransform(), name);
+    if (!node)
+        throw Engine::JsonError(source, std::string("/") + member, "the model has no node \"" + name + "\"");
+    return *node;
+}
+
+UnitTree BuildUnit(const nlohmann::json& d, const std::string& source, Engine::Transform* parent,
+                   std::vector<Engine::Anim::AnimatorLayerDesc> layers, float walkSpeed) {
+    const std::string modelPath = Engine::Resources::ResolvePath(d.at("Model").get<std::string>()).string();
+    const auto model = Engine::Anim::GltfLoader::Load(modelPath);
+
+    UnitTree tree;
+    GameObject& root = Engine::CreateModelNodeTree(*model, parent, &tree.Nodes);
+    tree.Root = &root;
+    const float scale = NumberOr(d, "Scale", 1.0f);
+    if (scale != 1.0f) root.GetTransform().SetLocalScale(glm::vec3(scale));
+
+    auto& animator =
+        root.AddComponent<Engine::AnimatorComponent>(Controller(model, std::move(layers), walkSpeed));
+    if (Engine::Renderer::Current()) Engine::RenderModel::Get(model)->AddRenderers(tree.Nodes);
+
+    const std::string ragdoll = d.at("Ragdoll").get<std::string>();
+    root.AddComponent<Engine::RagdollComponent>(
+        Engine::RagdollComponent::LoadDescription(Engine::Resources::ResolvePath(ragdoll + ".json")));
+    float thrustY = Level::Unit::UnitPhysicsView::kDefaultThrustY;
+    float thrustZ = Level::Unit::UnitPhysicsView::kDefaultThrustZ;
+    if (auto push = d.find("DeathPush"); push != d.end()) {
+        thrustY = NumberOr(*push, "ThrustY", thrustY);
+        thrustZ = NumberOr(*push, "ThrustZ", thrustZ);
+    }
+    auto& physics = root.AddComponent<Level::Unit::UnitPhysicsView>(thrustY, thrustZ);
+
+    auto& agent = root.AddComponent<Engine::NavMeshAgent>();
+    const nlohmann::json& nav = d.at("NavAgent");
+    agent.SetRadius(nav.at("Radius").get<float>());
+    agent.SetHeight(nav.at("Height").get<float>());
+    agent.SetSpeed(walkSpeed);
+    agent.SetAngularSpeed(360.0f);
+    agent.SetEnabled(false);
+
+    Transform& aim = RequireNode(tree, d.at("AimNode").get<std::string>(), source, "AimNode");
+    tree.Parts.PhysicsView = &physics;
+    tree.Parts.Animator = &animator;
+    tree.Parts.NavAgent = &agent;
+    tree.Parts.HealthBar = &AddHealthBar(root.GetTransform(), d.at("HealthBarHeight").get<float>());
+    tree.Parts.BloodEffect = &AddBlood(aim);
+    return tree;
+}
+
+}  // namespace Game::Prefabs
