@@ -1,8 +1,8 @@
 #include "game/level/scenes/LevelNavMesh.h"
 
+#include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
-#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -39,8 +39,8 @@ void LevelNavMesh::SnapSpawnPoints() {
         if (auto on = mesh->NearestPoint(at, {3.0f, 2.0f, 3.0f}))
             point->SetPosition(*on);
         else
-            Engine::Log::Warning(_levelName + ": spawn point \"" + point->GetGameObject().GetName() + "\" at (" +
-                                 std::to_string(at.x) + ", " + std::to_string(at.z) +
+            Engine::Log::Warning(_levelName + ": spawn point \"" + point->GetGameObject().GetName() +
+                                 "\" at (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
                                  ") is not near the navigation mesh");
     }
 }

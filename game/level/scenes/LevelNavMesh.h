@@ -21,8 +21,9 @@ namespace Game::Level::Scenes {
 class LevelNavMesh : public Engine::Behaviour {
 public:
     // `spawnPoints`: the node whose children are put onto the mesh once it is there.
-    LevelNavMesh(std::string levelName, Engine::Nav::NavGeometry geometry, Engine::Nav::NavMeshSettings settings,
-                 std::filesystem::path cacheFolder, Engine::Transform* spawnPoints)
+    LevelNavMesh(std::string levelName, Engine::Nav::NavGeometry geometry,
+                 Engine::Nav::NavMeshSettings settings, std::filesystem::path cacheFolder,
+                 Engine::Transform* spawnPoints)
         : _levelName(std::move(levelName)),
           _geometry(std::move(geometry)),
           _settings(settings),

@@ -53,8 +53,8 @@ const Box& ModelBox(const std::string& model) {
         const auto& node = asset->Nodes[i];
         // Nodes come parents first; the root's own placement is the prop's, set by the builder.
         if (node.Parent >= 0) {
-            const glm::mat4 local = glm::translate(glm::mat4(1.0f), node.Translation) * glm::mat4_cast(node.Rotation) *
-                                    glm::scale(glm::mat4(1.0f), node.Scale);
+            const glm::mat4 local = glm::translate(glm::mat4(1.0f), node.Translation) *
+                                    glm::mat4_cast(node.Rotation) * glm::scale(glm::mat4(1.0f), node.Scale);
             matrices[i] = matrices[static_cast<std::size_t>(node.Parent)] * local;
         }
         if (node.Mesh < 0) continue;
@@ -109,7 +109,8 @@ void BuildGround(const LevelSceneData& data, Transform& root, Engine::Nav::NavGe
         auto& collider = object.AddComponent<Engine::BoxCollider>(box.Size);
         collider.SetCenter(box.Center);
         const glm::quat rotation = object.GetTransform().GetRotation();
-        geometry.AddBox(object.GetTransform().GetPosition() + rotation * box.Center, box.Size * 0.5f, rotation);
+        geometry.AddBox(object.GetTransform().GetPosition() + rotation * box.Center, box.Size * 0.5f,
+                        rotation);
     }
     // Nothing here moves: the whole ground and its props are a few draws.
     if (Engine::Renderer::Current()) Engine::StaticBatching::Combine(ground);
@@ -118,22 +119,25 @@ void BuildGround(const LevelSceneData& data, Transform& root, Engine::Nav::NavGe
 Engine::GameObject& Template(const std::string& prefab, const LevelSceneData& data, const std::string& at,
                              Transform& templates) {
     if (Config::PrefabCatalog::KindOf(prefab) != Config::PrefabCatalog::kEnemy)
-        throw Engine::JsonError(data.Source, at, "\"" + prefab + "\" is not an enemy template of assets/Prefabs");
+        throw Engine::JsonError(data.Source, at,
+                                "\"" + prefab + "\" is not an enemy template of assets/Prefabs");
     return Engine::Instantiate(prefab, &templates);
 }
 
 // One pool per entry of the mix, each of PoolSize idle copies of its variety's template.
 std::vector<UI::Pool::ComponentPoolFactory*> Pools(const std::vector<std::string>& kinds, const char* member,
-                                                    const LevelSceneData& data, Transform& templates,
-                                                    Transform& pools, Transform& content) {
+                                                   const LevelSceneData& data, Transform& templates,
+                                                   Transform& pools, Transform& content) {
     std::vector<UI::Pool::ComponentPoolFactory*> out;
     std::map<std::string, GameObject*> made;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         GameObject*& original = made[kinds[i]];
         if (!original)
-            original = &Template(kinds[i], data, std::string("/") + member + "/" + std::to_string(i), templates);
+            original =
+                &Template(kinds[i], data, std::string("/") + member + "/" + std::to_string(i), templates);
         GameObject& holder = GameObject::Create(kinds[i] + " Pool", &pools);
-        out.push_back(&holder.AddComponent<UI::Pool::ComponentPoolFactory>(original, data.PoolSize, &content, &pools));
+        out.push_back(
+            &holder.AddComponent<UI::Pool::ComponentPoolFactory>(original, data.PoolSize, &content, &pools));
     }
     return out;
 }
@@ -170,8 +174,9 @@ Engine::GameObject& BuildLevelScene(const LevelSceneData& data, const LevelBuild
     Engine::Nav::NavMeshSettings nav;
     nav.AgentRadius = 0.4f;
     const std::filesystem::path cache =
-        !options.UseNavCache ? std::filesystem::path()
-                             : (options.NavCacheFolder.empty() ? LevelNavMesh::DefaultCacheFolder() : options.NavCacheFolder);
+        !options.UseNavCache
+            ? std::filesystem::path()
+            : (options.NavCacheFolder.empty() ? LevelNavMesh::DefaultCacheFolder() : options.NavCacheFolder);
     root.AddComponent<LevelNavMesh>(data.Name, std::move(geometry), nav, cache, &spawns.GetTransform());
     return root;
 }

@@ -34,7 +34,8 @@ public:
         return &*it;
     }
 
-    float Number(const Value& object, const std::string& at, const char* name, float fallback, bool required = false) {
+    float Number(const Value& object, const std::string& at, const char* name, float fallback,
+                 bool required = false) {
         const Value* v = Find(object, at, name, required);
         if (!v) return fallback;
         if (!v->is_number()) Fail(at + "/" + name, "expected a number");
@@ -43,7 +44,8 @@ public:
 
     std::string String(const Value& object, const std::string& at, const char* name) {
         const Value* v = Find(object, at, name, true);
-        if (!v->is_string() || v->get<std::string>().empty()) Fail(at + "/" + name, "expected a non-empty string");
+        if (!v->is_string() || v->get<std::string>().empty())
+            Fail(at + "/" + name, "expected a non-empty string");
         return v->get<std::string>();
     }
 
@@ -53,20 +55,22 @@ public:
             Fail(at, "expected an array of " + std::to_string(N) + " numbers");
         glm::vec<N, float> out;
         for (int i = 0; i < N; ++i) {
-            if (!value[static_cast<std::size_t>(i)].is_number()) Fail(at + "/" + std::to_string(i), "expected a number");
+            if (!value[static_cast<std::size_t>(i)].is_number())
+                Fail(at + "/" + std::to_string(i), "expected a number");
             out[i] = value[static_cast<std::size_t>(i)].get<float>();
         }
         return out;
     }
 
     template <int N>
-    glm::vec<N, float> Vector(const Value& object, const std::string& at, const char* name, glm::vec<N, float> fallback,
-                              bool required = false) {
+    glm::vec<N, float> Vector(const Value& object, const std::string& at, const char* name,
+                              glm::vec<N, float> fallback, bool required = false) {
         const Value* v = Find(object, at, name, required);
         return v ? Vector<N>(*v, at + "/" + name) : fallback;
     }
 
-    std::vector<std::string> Names(const Value& object, const std::string& at, const char* name, bool nonEmpty) {
+    std::vector<std::string> Names(const Value& object, const std::string& at, const char* name,
+                                   bool nonEmpty) {
         const Value* v = Find(object, at, name, nonEmpty);
         std::vector<std::string> out;
         if (!v) return out;
@@ -82,7 +86,8 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             const std::string pointer = at + "/" + it.key();
             if (!_known.contains(pointer))
-                Engine::Log::Warning(_source + ": " + pointer + ": unknown member \"" + it.key() + "\" ignored");
+                Engine::Log::Warning(_source + ": " + pointer + ": unknown member \"" + it.key() +
+                                     "\" ignored");
             else if (it.value().is_object())
                 WarnUnknown(it.value(), pointer);
         }
@@ -112,7 +117,8 @@ void ReadLook(Reader& r, const Value& d, LevelLook& look) {
 
 void ReadGround(Reader& r, const Value& d, LevelSceneData& out) {
     const Value* tiles = r.Find(d, "", "Tiles", true);
-    if (!tiles->is_object() || tiles->empty()) r.Fail("/Tiles", "expected an object of one-letter keys to tile models");
+    if (!tiles->is_object() || tiles->empty())
+        r.Fail("/Tiles", "expected an object of one-letter keys to tile models");
     const Value* map = r.Find(d, "", "Map", true);
     if (!map->is_array() || map->empty()) r.Fail("/Map", "expected an array of rows");
     std::size_t width = 0;
@@ -133,7 +139,8 @@ void ReadGround(Reader& r, const Value& d, LevelSceneData& out) {
         }
         out.Tiles.push_back(std::move(models));
     }
-    for (auto it = tiles->begin(); it != tiles->end(); ++it) r.Find(*tiles, "/Tiles", it.key().c_str(), false);
+    for (auto it = tiles->begin(); it != tiles->end(); ++it)
+        r.Find(*tiles, "/Tiles", it.key().c_str(), false);
 }
 
 void ReadProps(Reader& r, const Value& d, LevelSceneData& out) {
@@ -231,7 +238,8 @@ LevelSceneData LevelSceneData::Parse(const std::string& text, const std::string&
     out.SubEnemies = r.Names(d, "", "SubEnemies", false);
     const Value* pool = r.Find(d, "", "PoolSize", false);
     if (pool) {
-        if (!pool->is_number_integer() || pool->get<int>() < 0) r.Fail("/PoolSize", "expected a whole number of at least 0");
+        if (!pool->is_number_integer() || pool->get<int>() < 0)
+            r.Fail("/PoolSize", "expected a whole number of at least 0");
         out.PoolSize = pool->get<int>();
     }
     r.WarnUnknown(d, "");

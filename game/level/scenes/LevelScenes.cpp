@@ -25,10 +25,12 @@ std::vector<LevelSceneData> LoadLevelScenes() {
                                      " is already the build index of " + it->second);
         levels.push_back(std::move(data));
     }
-    std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.BuildIndex < b.BuildIndex; });
+    std::sort(levels.begin(), levels.end(),
+              [](const auto& a, const auto& b) { return a.BuildIndex < b.BuildIndex; });
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (levels[i].BuildIndex != static_cast<int>(i) + 1)
-            throw std::runtime_error(levels[i].Source + ": /BuildIndex: the level scenes must take 1, 2, 3 ... in turn; " +
+            throw std::runtime_error(levels[i].Source +
+                                     ": /BuildIndex: the level scenes must take 1, 2, 3 ... in turn; " +
                                      std::to_string(i + 1) + " is missing");
     return levels;
 }

@@ -23,6 +23,8 @@
 
 #include <glm/glm.hpp>
 
+#include <utility>
+
 using namespace Game::Level;
 using Game::Config::PrefabCatalog;
 
@@ -134,7 +136,7 @@ TEST_F(PrefabFactoriesTest, WalksArePacedToTheUnitsSpeedSoFeetDoNotSlide) {
     for (const Case& c : cases) {
         Engine::GameObject& unit = Engine::Instantiate(c.prefab);
         auto& view = *unit.GetComponent<Unit::AnimationUnitView>();
-        view.Walk(0);
+        view.PlayAnimation(Unit::AnimationClipType::Walk, 0, 0.0f);
         Engine::Transform* foot = nullptr;
         std::vector<Engine::Transform*> stack{&unit.GetTransform()};
         while (!stack.empty() && !foot) {
@@ -149,7 +151,8 @@ TEST_F(PrefabFactoriesTest, WalksArePacedToTheUnitsSpeedSoFeetDoNotSlide) {
         const float dt = 1.0f / 240.0f;
         auto relative = [&] { return foot->GetPosition().z - unit.GetTransform().GetPosition().z; };
         float previous = relative(), sweepStartWorld = foot->GetPosition().z, sweepStartRoot = 0.0f;
-        bool sweeping = false;
+        // The walk may start inside a sweep: the first one is not counted.
+        bool sweeping = false, first = true;
         int sweeps = 0;
         float totalCovered = 0.0f, totalSlid = 0.0f;
         for (int i = 0; i < 720; ++i) {
@@ -161,6 +164,7 @@ TEST_F(PrefabFactoriesTest, WalksArePacedToTheUnitsSpeedSoFeetDoNotSlide) {
             if (back && !sweeping) {
                 sweepStartWorld = foot->GetPosition().z;
                 sweepStartRoot = unit.GetTransform().GetPosition().z;
+            } else if (!back && sweeping && std::exchange(first, false)) {
             } else if (!back && sweeping) {
                 const float covered = unit.GetTransform().GetPosition().z - sweepStartRoot;
                 const float slid = foot->GetPosition().z - sweepStartWorld;

@@ -1,0 +1,159 @@
+// The shipped level scenes: each builds from its data without a warning, its spawn points lie on
+// the navigation mesh baked from its colliders, and its enemy pools hold the level's mix of
+// kinds as the balance sheet states it.
+
+#include "LevelTestSupport.h"
+
+#include "engine/base/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "game/config/GameConfig.h"
+#include "game/core/ComponentPoolFactory.h"
+#include "game/level/LevelView.h"
+#include "game/level/enemy/EnemyModuleView.h"
+#include "game/level/enemy/EnemyView.h"
+#include "game/level/scenes/LevelNavMesh.h"
+#include "game/level/scenes/LevelScenes.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace Game::Level;
+
+namespace {
+
+// The "Enemy mix" table of the balance sheet: level name -> regular kinds, sub-enemy kinds.
+std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> MixTable() {
+    std::ifstream in(BRINDLEFORT_BALANCE_SHEET);
+    std::string line;
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<std::string>>> mix;
+    bool inTable = false;
+    auto cells = [](const std::string& row) {
+        std::vector<std::string> out;
+        std::stringstream ss(row);
+        std::string cell;
+        while (std::getline(ss, cell, '|')) {
+            const auto a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+            out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+        }
+        return out;
+    };
+    auto kinds = [](const std::string& list) {
+        std::vector<std::string> out;
+        std::stringstream ss(list);
+        std::string kind;
+        while (std::getline(ss, kind, ','))
+            out.push_back("Zombie" + kind.substr(kind.find_first_not_of(' ')));
+        return out;
+    };
+    while (std::getline(in, line)) {
+        if (line.rfind("## Enemy mix", 0) == 0)
+            inTable = true;
+        else if (inTable && line.rfind("##", 0) == 0)
+            break;
+        if (!inTable || line.rfind("| ", 0) != 0 || line.find("Regular kinds") != std::string::npos) continue;
+        const auto c = cells(line);
+        if (c.size() >= 4) mix[c[1]] = {kinds(c[2]), kinds(c[3])};
+    }
+    return mix;
+}
+
+std::vector<std::string> KindsOf(const Enemy::EnemyModuleView::Pools& pools) {
+    std::vector<std::string> out;
+    for (auto* pool : pools) {
+        auto* view = pool->Get<Enemy::EnemyView>();
+        out.push_back(view ? view->GetGameObject().GetName() : "(empty pool)");
+        pool->Release(view);
+    }
+    return out;
+}
+
+class LevelScenesTest : public LevelTest::UnitFixture {};
+
+}  // namespace
+
+TEST_F(LevelScenesTest, EveryLevelBuildsWithItsSpawnPointsOnTheMeshAndItsMix) {
+    Engine::LogCapture log;
+    const auto levels = Scenes::LoadLevelScenes();
+    const auto config = Game::Config::GameConfig::Load();
+    ASSERT_EQ(levels.size(), config.Levels.size()) << "one scene per configured level";
+    const auto mix = MixTable();
+    ASSERT_EQ(mix.size(), levels.size()) << "the balance sheet's mix table has a row per level";
+    for (const auto& level : levels) {
+        SCOPED_TRACE(level.Source);
+        EXPECT_EQ(config.Levels[static_cast<std::size_t>(level.BuildIndex - 1)].SceneIndex, level.BuildIndex);
+        EXPECT_EQ(config.Levels[static_cast<std::size_t>(level.BuildIndex - 1)].Label, level.Name);
+        Engine::GameObject& root = Scenes::BuildLevelScene(level, {.UseNavCache = false});
+        const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh();
+        ASSERT_NE(mesh, nullptr);
+        auto& view = *root.GetComponent<LevelView>();
+        ASSERT_EQ(view.SpawnPoints().size(), level.SpawnPoints.size());
+        for (Engine::Transform* point : view.SpawnPoints()) {
+            const glm::vec3 at = point->GetPosition();
+            const auto on = mesh->NearestPoint(at, {0.1f, 0.5f, 0.1f});
+            EXPECT_TRUE(on && glm::distance(*on, at) < 0.05f)
+                << point->GetGameObject().GetName() << " at (" << at.x << ", " << at.z << ") is off the mesh";
+        }
+        auto& pools = *root.GetComponent<Enemy::EnemyModuleView>();
+        ASSERT_TRUE(mix.contains(level.Name)) << "no mix row for " << level.Name;
+        EXPECT_EQ(KindsOf(pools.EnemiesMap.at(Enemy::EnemyType::Enemy)), mix.at(level.Name).first);
+        EXPECT_EQ(KindsOf(pools.EnemiesMap.at(Enemy::EnemyType::SubEnemy)), mix.at(level.Name).second);
+        EXPECT_NE(view.Light(), nullptr);
+        EXPECT_GT(view.CameraBoundsOfLevel().Extents.x, 0.0f);
+        Engine::DestroyImmediate(root);
+        EXPECT_EQ(Engine::Navigation::GetMesh(), nullptr) << "the level's mesh goes with it";
+    }
+    for (const auto& line : log.Lines()) EXPECT_LT(line.level, Engine::LogLevel::Warning) << line.text;
+}
+
+TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
+    struct Case {
+        const char* patch;
+        const char* mentions;
+    };
+    const std::string good = R"({"BuildIndex": 1, "Name": "T", "Look": {}, "Tiles": {"g": "TileGrass"},
+        "Map": ["gg", "gg"], "Props": [], "SpawnPoints": [[1, 1]],
+        "CameraBounds": {"Center": [0, 0, 0], "Extents": [1, 0, 1]}, "Enemies": ["ZombieWalker"])";
+    const Case cases[] = {
+        {R"(, "BuildIndex": 0})", "/BuildIndex: expected a whole number of at least 1"},
+        {R"(, "Map": ["gg", "g"]})", "/Map/1: every row must be 2 tiles long"},
+        {R"(, "Map": ["gx", "gg"]})", "/Map/0: tile letter 'x' is not in /Tiles"},
+        {R"(, "Props": [{"Model": "Spaceship", "At": [0, 0]}]})",
+         "/Props/0/Model: no model \"models/Spaceship.glb\""},
+        {R"(, "Props": [{"Model": "Crate"}]})", "/Props/0: needs \"At\" or \"From\" and \"To\""},
+        {R"(, "SpawnPoints": [[30, 0]]})", "/SpawnPoints/0: lies off the ground"},
+        {R"(, "Enemies": []})", "/Enemies: expected an array of names"},
+    };
+    for (const Case& c : cases) {
+        // A later duplicate member wins in the parser, so each case overrides one member.
+        std::string text = good + c.patch;
+        try {
+            Scenes::LevelSceneData::Parse(text, "Levels/Test.json");
+            ADD_FAILURE() << "accepted: " << c.patch;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Levels/Test.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    auto data =
+        Scenes::LevelSceneData::Parse(good + R"(, "Enemies": ["SurvivorRanger"]})", "Levels/Test.json");
+    EXPECT_THROW(Scenes::BuildLevelScene(data, {.UseNavCache = false}), Engine::JsonError)
+        << "a pool of something that is not an enemy";
+}
+
+TEST_F(LevelScenesTest, ASecondLoadReadsTheBakedMeshBack) {
+    const auto levels = Scenes::LoadLevelScenes();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("brindlefort-navcache-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    for (bool cached : {false, true}) {
+        Engine::GameObject& root = Scenes::BuildLevelScene(levels.front(), {.NavCacheFolder = folder});
+        EXPECT_EQ(root.GetComponent<Scenes::LevelNavMesh>()->FromCache(), cached);
+        Engine::DestroyImmediate(root);
+    }
+    std::filesystem::remove_all(folder);
+}
