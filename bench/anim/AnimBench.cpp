@@ -3,7 +3,6 @@
 // the game starts each walk at a random time. Reported as time per zombie.
 #include "engine/anim/Animator.h"
 #include "engine/anim/GltfLoader.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 #include "tools/artgen/Catalog.h"
 #include "tools/artgen/GlbWriter.h"
@@ -76,9 +75,7 @@ BENCHMARK(BM_BlendedLayersUpdate)->Unit(benchmark::kNanosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("bench_anim: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
     Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(argc, argv, reporter, 10)) return 1;
-    reporter.PrintSummaries();
+    if (!Bench::RunPinnedBenchmarks("bench_anim", argc, argv, reporter, 10)) return 1;
     return 0;
 }

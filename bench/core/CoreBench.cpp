@@ -13,7 +13,6 @@
 #include "game/core/Injector.h"
 #include "game/core/OneListener.h"
 #include "support/Goals.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -128,10 +127,8 @@ BENCHMARK(InjectByHand);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("bench_core: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
     Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintSummaries();
+    if (!Bench::RunPinnedBenchmarks("bench_core", argc, argv, reporter)) return 1;
 
     Bench::Goals goals("bench_core");
     goals.AtMost("listener raise of 8 handlers vs std::function vector",

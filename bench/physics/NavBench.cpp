@@ -22,7 +22,7 @@
 // of the benchmark's thread, so that time spent preempted by other work on the machine is not
 // taken for ours (the phase times inside NavCrowd are wall time).
 // Goals: overhead at most 1.2 × the direct cost; growth no worse than linear; p99 ≤ 1.6 × mean.
-// `bench_nav ours|direct N` runs N agents on the one level alone, for a profiler.
+// `bench_nav ours|direct N [copies]` runs N agents on each of `copies` levels alone, for a profiler.
 
 #include "engine/base/Random.h"
 #include "engine/nav/NavCrowd.h"
@@ -337,14 +337,20 @@ void PrintChase(const char* name, const Chase& c, bool arrivals) {
     std::printf("   mean %.1f m\n", Chase::Mean(c.ToTarget));
 }
 
-int Alone(const NavMesh& mesh, const char* which, int count) {
+// One workload alone, for a profiler: `count` agents on each of `copies` copies of the level.
+int Alone(const char* which, int count, int copies) {
+    const NavMesh mesh = NavMesh::Bake(Level(copies), {.AgentRadius = kRadius});
+    const Layout layout{copies, count};
     Result r;
-    const Layout layout{1, count};
     if (std::string(which) == "direct")
         RunDirect(mesh, layout, true, false, r);
     else
-        RunOurs(mesh, layout, Defaults(count), true, false, r);
+        RunOurs(mesh, layout, Defaults(layout.Count()), true, false, r);
     PrintRow(which, r);
+    const double agentFrames = static_cast<double>(layout.Count()) * kMeasuredFrames;
+    std::printf("  %.3f us per agent; dtCrowd::update %.3f, push-apart %.3f (ours)\n",
+                r.Summary().Mean / layout.Count(), r.Phases.Crowd / agentFrames,
+                r.Phases.Separate / agentFrames);
     return 0;
 }
 
@@ -359,7 +365,7 @@ int main(int argc, char** argv) {
     const NavMesh mesh = NavMesh::Bake(level, {.AgentRadius = kRadius});
     std::printf("bake: 60 x 60 m, %zu props, %zu triangles -> %d polygons in %.1f ms\n", Props().size(),
                 level.TriangleCount(), mesh.PolygonCount(), Micros(bakeStart) / 1000.0);
-    if (argc == 3) return Alone(mesh, argv[1], std::atoi(argv[2]));
+    if (argc == 3 || argc == 4) return Alone(argv[1], std::atoi(argv[2]), argc == 4 ? std::atoi(argv[3]) : 1);
 
     // Growth at constant density: 1, 2, 4 and 8 copies of the level, 250 agents on each.
     const int tiles[] = {1, 2, 4, 8};

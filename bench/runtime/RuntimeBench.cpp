@@ -13,7 +13,6 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/Tween.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -65,9 +64,7 @@ BENCHMARK(BM_TweenUpdate)->Arg(10)->Arg(1000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("bench_runtime: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
     Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(argc, argv, reporter, 10)) return 1;
-    reporter.PrintSummaries();
+    if (!Bench::RunPinnedBenchmarks("bench_runtime", argc, argv, reporter, 10)) return 1;
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "engine/scene/World.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "support/Goals.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -174,10 +173,8 @@ BENCHMARK(InstantiateDestroy);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("bench_scene: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
     Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(argc, argv, reporter)) return 1;
-    reporter.PrintSummaries();
+    if (!Bench::RunPinnedBenchmarks("bench_scene", argc, argv, reporter)) return 1;
 
     Bench::Goals goals("bench_scene");
     goals.AtMost("RunUpdate of 2,000 behaviours vs a plain loop",

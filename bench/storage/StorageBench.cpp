@@ -19,7 +19,6 @@
 #include "engine/base/Log.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/Goals.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 #include "support/Stats.h"
 #include "tests/engine/storage/KillDuringSave.h"
@@ -125,10 +124,10 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
     }
     Engine::Log::SetConsoleEnabled(false);
-    std::printf("bench_storage: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
-    Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(static_cast<int>(args.size()), args.data(), reporter, 10)) return 1;
-    reporter.PrintSummaries();
+    Bench::RatioReporter reporter(Bench::RatioReporter::Time::Real);  // a save waits for the disk
+    if (!Bench::RunPinnedBenchmarks("bench_storage", static_cast<int>(args.size()), args.data(), reporter,
+                                    10))
+        return 1;
     Bench::Goals goals("bench_storage");
     if (kills > 0) RunKills(kills, goals);
     return goals.Finish();

@@ -1,5 +1,7 @@
 #include "support/RatioReporter.h"
 
+#include "support/OneCore.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,10 +13,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     std::vector<Run> shown;
     for (const Run& run : runs) {
         if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-            // CPU time (the process's: these benchmarks run one thread), so that time spent
-            // preempted by other work is not counted; in the run's unit, kept in nanoseconds.
+            // CPU time is the process's (these benchmarks run one thread); in the run's unit, kept
+            // in nanoseconds.
             const double perUnit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            _nanoseconds[run.benchmark_name()].push_back(run.GetAdjustedCPUTime() / perUnit * 1e9);
+            const double time = _time == Time::Cpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            _nanoseconds[run.benchmark_name()].push_back(time / perUnit * 1e9);
         }
         if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred)
             shown.push_back(run);
@@ -34,7 +37,7 @@ double RatioReporter::Ratio(const std::string& mine, const std::string& base) co
 }
 
 void RatioReporter::PrintSummaries() const {
-    std::printf("\nper iteration over every repetition (CPU time):\n");
+    std::printf("\nper iteration over every repetition (%s time):\n", _time == Time::Cpu ? "CPU" : "real");
     std::printf("  %-40s %12s %12s %5s\n", "benchmark", "mean ns", "p99 ns", "reps");
     for (const auto& [name, samples] : _nanoseconds) {
         const Summary s = Summarise(samples);
@@ -64,6 +67,14 @@ bool RunBenchmarks(int argc, char** argv, RatioReporter& reporter, int repetitio
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return false;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    return true;
+}
+
+bool RunPinnedBenchmarks(const char* name, int argc, char** argv, RatioReporter& reporter, int repetitions) {
+    std::printf("%s: %s\n", name, Describe(PinToOneCore()).c_str());
+    std::fflush(stdout);
+    if (!RunBenchmarks(argc, argv, reporter, repetitions)) return false;
+    reporter.PrintSummaries();
     return true;
 }
 

@@ -19,7 +19,6 @@
 #include "engine/ui/UISystem.h"
 #include "support/CpuClock.h"
 #include "support/Goals.h"
-#include "support/OneCore.h"
 #include "support/RatioReporter.h"
 #include "support/Stats.h"
 
@@ -203,10 +202,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_ui: %s\n", e.what());
         return 1;
     }
-    std::printf("bench_ui: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
-    Bench::RatioReporter reporter;
-    if (!Bench::RunBenchmarks(argc, argv, reporter, 5)) return 1;
-    reporter.PrintSummaries();
+    Bench::RatioReporter reporter(Bench::RatioReporter::Time::Real);  // whole frames wait for the rasteriser
+    if (!Bench::RunPinnedBenchmarks("bench_ui", argc, argv, reporter, 5)) return 1;
     Bench::Goals goals("bench_ui");
     CheckGoals(goals);
     UISystem::Get().ReleaseGl();
