@@ -1,26 +1,18 @@
-// The engine's contributors to the state hash. Which services exist is decided by the build
-// (the BRINDLEFORT_HAS_* definitions of app/CMakeLists.txt).
+// The engine's contributors to the state hash.
 
 #include "app/EngineStateHash.h"
 
 #include "engine/runtime/StateHash.h"
 
-#if BRINDLEFORT_HAS_SCENE
-#include "engine/scene/World.h"
-#endif
-#if BRINDLEFORT_HAS_NAV
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
-#endif
-#if BRINDLEFORT_HAS_PHYSICS
 #include "engine/physics/PhysicsWorld.h"
-#endif
+#include "engine/scene/World.h"
 
 namespace Engine {
 
 namespace {
 
-#if BRINDLEFORT_HAS_SCENE
 void HashTransforms(StateHasher& h) {
     World::Get().ForEach<Transform>(
         [&h](Transform& t) {
@@ -33,9 +25,7 @@ void HashTransforms(StateHasher& h) {
         },
         /*includeInactive*/ true);
 }
-#endif
 
-#if BRINDLEFORT_HAS_NAV && BRINDLEFORT_HAS_SCENE
 void HashCrowd(StateHasher& h) {
     World::Get().ForEach<NavMeshAgent>(
         [&h](NavMeshAgent& agent) {
@@ -52,9 +42,7 @@ void HashCrowd(StateHasher& h) {
     const Nav::NavCrowd* crowd = Navigation::GetCrowd();
     h.Add(crowd ? crowd->AgentCount() : -1);
 }
-#endif
 
-#if BRINDLEFORT_HAS_PHYSICS
 void HashPhysics(StateHasher& h) {
     const Physics::PhysicsWorld& world = Physics::PhysicsWorld::Main();
     h.Add(static_cast<std::uint64_t>(world.BodyCount()));
@@ -70,20 +58,13 @@ void HashPhysics(StateHasher& h) {
     }
     h.Add(world.SimulatedTime());
 }
-#endif
 
 }  // namespace
 
 EngineStateHash::EngineStateHash() {
-#if BRINDLEFORT_HAS_SCENE
     _ids[0] = StateHash::AddContributor("transforms", HashTransforms);
-#endif
-#if BRINDLEFORT_HAS_NAV && BRINDLEFORT_HAS_SCENE
     _ids[1] = StateHash::AddContributor("crowd", HashCrowd);
-#endif
-#if BRINDLEFORT_HAS_PHYSICS
     _ids[2] = StateHash::AddContributor("physics", HashPhysics);
-#endif
 }
 
 EngineStateHash::~EngineStateHash() {

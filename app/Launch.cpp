@@ -22,28 +22,14 @@
 #include "engine/runtime/WindowBackend.h"
 #include "engine/tween/Tween.h"
 
-#if BRINDLEFORT_HAS_STORAGE
-#include "engine/storage/Storage.h"
-#endif
-#if BRINDLEFORT_HAS_RESOURCES
-#include "engine/resources/Resources.h"
-#endif
-#if BRINDLEFORT_HAS_SCENE
-#include "engine/scene/World.h"
-#endif
-#if BRINDLEFORT_HAS_NAV
 #include "engine/nav/Navigation.h"
-#endif
-#if BRINDLEFORT_HAS_PHYSICS
 #include "engine/physics/PhysicsSystem.h"
-#endif
-#if BRINDLEFORT_HAS_UI
-#include "engine/ui/UISystem.h"
-#endif
-#if BRINDLEFORT_HAS_RENDER
 #include "engine/render/Icons.h"
 #include "engine/render/RenderModel.h"
-#endif
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/UISystem.h"
 
 namespace Engine {
 
@@ -169,12 +155,8 @@ void LaunchSession::Start() {
     OpenLog(_options, dataDir);
     Log::Info(_settings.program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
               ", data folder " + dataDir.string());
-#if BRINDLEFORT_HAS_STORAGE
     Storage::SetDataDirectory(dataDir);
-#endif
-#if BRINDLEFORT_HAS_RESOURCES
     if (!_options.assetsDir.empty()) Resources::SetAssetRoot(_options.assetsDir);
-#endif
 
     _loop = std::make_unique<FrameLoop>(MakeBackend(_options, _settings));
     InstallSignalHandlers();  // after the backend, so that ours replace SDL's
@@ -210,30 +192,18 @@ void LaunchSession::TearDown() {
     _finished = true;
     int& code = _exitCode;
     if (_settings.teardown) TearDownStep("the game's teardown", code, _settings.teardown);
-#if BRINDLEFORT_HAS_SCENE
     // The objects first: their OnDestroy hooks may still save, stop agents or free bodies.
     TearDownStep("destroying the scenes", code, [] { World::Get().Reset(); });
-#endif
-#if BRINDLEFORT_HAS_STORAGE
     TearDownStep("saving the store", code, [] { Storage::Shutdown(); });
-#endif
-#if BRINDLEFORT_HAS_NAV
     TearDownStep("navigation", code, [] { Navigation::Reset(); });
-#endif
-#if BRINDLEFORT_HAS_PHYSICS
     TearDownStep("physics", code, [] { PhysicsSystem::Reset(); });
-#endif
-#if BRINDLEFORT_HAS_UI
     TearDownStep("UI", code, [] { UI::UISystem::Get().Reset(); });
-#endif
     TearDownStep("tweens", code, [] { TweenManager::Clear(); });
-#if BRINDLEFORT_HAS_RENDER
     // GPU models and icons belong to this run's GL context, which goes with the loop.
     TearDownStep("render caches", code, [] {
         RenderModel::ClearCache();
         Icons::Clear();
     });
-#endif
     if (_script && Input::GetSource() == _script.get()) Input::SetSource(nullptr);
     _stateHash.reset();
     _systems.reset();

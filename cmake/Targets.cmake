@@ -11,15 +11,69 @@ function(brindlefort_add_module_dirs pattern)
   endforeach()
 endfunction()
 
-# brindlefort_library(NAME SOURCES ... [LIBS ...] [PUBLIC_INCLUDE dir])
-# A static library of our own code, warnings as errors, includes rooted at the source tree
-# (game/..., services/...) and at engine/include (engine/...).
+# Include roots, one per layer, so that the build itself keeps the arrows pointing one way
+# (app -> game -> engine, app -> services -> engine):
+#   engine    engine/include (engine/...); a module's private headers sit beside its sources
+#   game      a root that holds game/ alone: game/... resolves, app/..., services/... and
+#             engine/src/... do not
+#   services  the same for services/
+#   app       the same for app/
+# The upper layers include by folder (game/core/Timer.h), so their roots are folders in the
+# build tree with one link each to the source folder; nothing is copied. Tools, tests,
+# benchmarks and examples stand outside the layers and include from the source root.
+set(BRINDLEFORT_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include-roots")
+foreach(layer game services app)
+  set(link "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}/${layer}")
+  if(IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${layer}" AND NOT IS_SYMLINK "${link}")
+    file(MAKE_DIRECTORY "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${layer}" "${link}" SYMBOLIC)
+  endif()
+endforeach()
+
+# The layer of the folder being configured: engine, game, services, app, or outside.
+function(brindlefort_layer out)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX MATCH "^[^/]+" top "${rel}")
+  if(top MATCHES "^(engine|game|services|app)$")
+    set(${out} ${top} PARENT_SCOPE)
+  else()
+    set(${out} outside PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Gives `target` the include roots of the layer its folder belongs to (PUBLIC for libraries,
+# PRIVATE for executables).
+function(brindlefort_layer_includes target scope)
+  brindlefort_layer(layer)
+  if(layer STREQUAL "engine")
+    target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}/engine/include")
+  elseif(layer STREQUAL "outside")
+    target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include")
+  else()
+    target_include_directories(${target} ${scope} "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}")
+  endif()
+endfunction()
+
+# brindlefort_library(NAME SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
+# A static library of our own code, warnings as errors, with its layer's include root.
+# LIBS are the libraries its public headers need (their users see their include paths);
+# PRIVATE_LIBS are those only its sources use: a library whose types the headers only
+# forward-declare goes there, so that its include path stays out of the layers above.
 function(brindlefort_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC
-    "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include")
-  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  brindlefort_layer_includes(${name} PUBLIC)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  brindlefort_warnings(${name})
+endfunction()
+
+# brindlefort_executable(NAME SOURCES ... [LIBS ...])
+# An executable of our own code with its layer's include root.
+function(brindlefort_executable name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  brindlefort_layer_includes(${name} PRIVATE)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   brindlefort_warnings(${name})
 endfunction()
 

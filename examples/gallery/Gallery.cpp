@@ -18,7 +18,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 
-#if GALLERY_HAS_RENDER
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -27,35 +26,8 @@
 #include "engine/ui/RawImage.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#endif
 
-#include <epoxy/gl.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <vector>
-
-namespace {
-
-// Reads the frame back and writes it, for when no renderer installed the screenshot hook.
-void WriteScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
-    std::vector<uint8_t> pixels(size_t(size.x) * size.y * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    std::vector<uint8_t> flipped(pixels.size());
-    const size_t row = size_t(size.x) * 4;
-    for (int y = 0; y < size.y; ++y)
-        std::copy_n(&pixels[size_t(size.y - 1 - y) * row], row, &flipped[size_t(y) * row]);
-    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path());
-    if (!stbi_write_png(file.c_str(), size.x, size.y, 4, flipped.data(), int(row)))
-        throw std::runtime_error(file.string() + ": cannot write the screenshot");
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     Engine::LaunchOptions options;
@@ -111,16 +83,11 @@ int main(int argc, char** argv) {
             Engine::Phase::LateUpdate, "gallery",
             [&] { Gallery::Animate(screen, frame, Engine::Time::UnscaledTime()); },
             Engine::FrameLoop::kOrderLast);
-        auto shoot = [&](glm::ivec2 size) {
-            if (Engine::ScreenshotHook::IsSet()) {
-                Engine::ScreenshotHook::Take(options.screenshotFile);
-            } else {
-                WriteScreenshot(options.screenshotFile, size);
-            }
+        auto shoot = [&] {
+            Engine::ScreenshotHook::Take(options.screenshotFile);  // the renderer set the hook
             Engine::Log::Info("gallery: screenshot " + options.screenshotFile.string() + " (" +
                               std::to_string(ui.LastFrameStats().drawCalls) + " UI draw calls)");
         };
-#if GALLERY_HAS_RENDER
         // The renderer clears with a camera of its own and draws the UI as its overlay pass.
         Engine::Renderer renderer(window->GetGLApi());
         renderer.Install(loop);
@@ -161,21 +128,10 @@ int main(int argc, char** argv) {
         loop.AddSystem(
             Engine::Phase::Render, "gallery.shot",
             [&] {
-                if (frame == shotFrame) shoot(window->DrawableSize());
+                if (frame == shotFrame) shoot();
                 ++frame;
             },
             Engine::FrameLoop::kOrderLast);
-#else
-        loop.AddSystem(Engine::Phase::Render, "gallery.draw", [&] {
-            const glm::ivec2 size = window->DrawableSize();
-            glViewport(0, 0, size.x, size.y);
-            glClearColor(0.09f, 0.12f, 0.15f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            ui.Render(size);
-            if (frame == shotFrame) shoot(size);
-            ++frame;
-        });
-#endif
         loop.Run();
         ui.ReleaseGl();
     } catch (const std::exception& e) {
