@@ -228,8 +228,7 @@ std::string PrefabCatalog::Check(const Value& description, std::string_view sour
 
 void PrefabCatalog::Define(const std::string& name, const Value& description, std::string_view source) {
     const std::string kind = Check(description, source);
-    // The registry keeps plain (unordered) JSON.
-    Engine::Prefabs::Define(name, kind, nlohmann::json::parse(description.dump()), std::string(source));
+    Engine::Prefabs::Define(name, kind, description, std::string(source));
     Loaded().insert_or_assign(name, kind);
 }
 

@@ -57,7 +57,7 @@ void Prefabs::RegisterFactory(const std::string& kind, PrefabFactory factory) {
 
 bool Prefabs::HasFactory(const std::string& kind) { return GetRegistry().factories.contains(kind); }
 
-void Prefabs::Define(const std::string& name, const std::string& kind, nlohmann::json data,
+void Prefabs::Define(const std::string& name, const std::string& kind, Json::Value data,
                      const std::string& source) {
     if (name.empty())
         throw std::invalid_argument("Prefabs::Define: empty prefab name" +
@@ -77,7 +77,7 @@ int Prefabs::LoadDirectory(const std::filesystem::path& directory) {
     for (const auto& file : files) {
         std::ifstream stream(file);
         if (!stream) throw std::runtime_error(file.string() + ": cannot be read");
-        nlohmann::json data = nlohmann::json::parse(stream, nullptr, false);
+        Json::Value data = Json::Value::parse(stream, nullptr, false);
         if (data.is_discarded()) throw std::runtime_error(file.string() + ": is not valid JSON");
         if (!data.is_object()) throw std::runtime_error(file.string() + ": must hold a JSON object");
         auto kind = data.find("Kind");

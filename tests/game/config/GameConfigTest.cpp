@@ -41,8 +41,8 @@ class GameConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Prefabs::Clear();
-        Engine::Prefabs::Define("Hero", PrefabCatalog::kCharacter, nlohmann::json::object());
-        Engine::Prefabs::Define("Gun", PrefabCatalog::kWeapon, nlohmann::json::object());
+        Engine::Prefabs::Define("Hero", PrefabCatalog::kCharacter, Engine::Json::Value::object());
+        Engine::Prefabs::Define("Gun", PrefabCatalog::kWeapon, Engine::Json::Value::object());
         assets.Write("icons/hero.png", "png");
         assets.Write("models/Gun.glb", "glb");  // a model icon
         assets.Write("icons/level.png", "png");

@@ -120,7 +120,7 @@ TEST_F(ShippedContentTest, DescriptionsMatchTheGeneratedModels) {
         return Engine::Anim::GltfLoader::Load(
             Engine::Resources::ResolvePath(data["Model"].get<std::string>()).string());
     };
-    auto expectNode = [](const auto& asset, const nlohmann::json& data, const char* member,
+    auto expectNode = [](const auto& asset, const Engine::Json::Value& data, const char* member,
                          const std::string& prefab) {
         const std::string node = data[member].get<std::string>();
         EXPECT_GE(asset->FindNode(node), 0) << prefab << ": " << member << " \"" << node << "\"";

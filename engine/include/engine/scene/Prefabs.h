@@ -1,6 +1,6 @@
 #pragma once
-// Templates: a named prefab is a JSON description of one kind (character, weapon, enemy,
-// bullet, UI slot...) built into an object tree by the factory registered for that kind.
+// Templates: a named prefab is a JSON description of one kind (a character, a prop, a UI
+// slot: whatever kinds the game registers) built into an object tree by that kind's factory.
 // Instantiating a live object clones its tree instead, remapping references inside it.
 //
 //     Prefabs::RegisterFactory("bullet", [](const PrefabDefinition& def, Transform* parent)
@@ -14,9 +14,9 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/CloneMap.h"
+#include "engine/storage/Json.h"
 
 #include <concepts>
 #include <filesystem>
@@ -32,8 +32,8 @@ class Transform;
 struct PrefabDefinition {
     std::string name;
     std::string kind;
-    nlohmann::json data;  // the whole description
-    std::string source;   // the file it came from, for error messages ("" when defined in code)
+    Json::Value data;    // the whole description, members in file order
+    std::string source;  // the file it came from, for error messages ("" when defined in code)
 };
 
 // Builds the tree of `definition` under `parent` (nullptr: the active scene's root) and
@@ -45,7 +45,7 @@ public:
     static void RegisterFactory(const std::string& kind, PrefabFactory factory);
     static bool HasFactory(const std::string& kind);
     // Replaces an earlier definition of the same name.
-    static void Define(const std::string& name, const std::string& kind, nlohmann::json data,
+    static void Define(const std::string& name, const std::string& kind, Json::Value data,
                        const std::string& source = {});
     // Defines every *.json in `directory`; throws std::runtime_error naming the file for
     // unreadable JSON or a missing "Kind". Returns how many were defined.
