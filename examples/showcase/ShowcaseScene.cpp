@@ -288,7 +288,7 @@ void Scene::BuildHud() {
         RectTransform& ir = *icon.GetGameObject().GetComponent<RectTransform>();
         ir.SetAnchors({0, 0}, {1, 1});
         ir.SetSizeDelta({-8, -8});
-        icon.SetTexture(Icons::Get(guns[i], 128));
+        icon.SetTexture(Icons::Get(guns[i], IconView::Side, 128));  // guns lie along +Z
     }
     Text& title = UIObjects::CreateText("Title", root, "<color=#ffcc55>Brindlefort</color> renderer showcase",
                                         30, TextAnchor::UpperLeft);

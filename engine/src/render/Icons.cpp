@@ -19,6 +19,7 @@ namespace {
 struct Icon {
     std::shared_ptr<RenderTexture> Target;
     std::vector<std::pair<std::shared_ptr<const RenderModel>, glm::mat4>> Models;
+    IconView View = IconView::Front;
     bool Drawn = false;
 };
 
@@ -31,14 +32,12 @@ std::shared_ptr<const RenderModel> LoadModel(const std::string& name) {
     return RenderModel::Get(Resources::ResolvePath("models/" + name + ".glb").string());
 }
 
-// Guns and bullets lie along +Z: seen from their right side, barrel to the right. Everything
-// else faces +Z: seen from the front, a little from the right and above.
-glm::vec3 ViewDirection(const std::string& name) {
-    bool longItem = name.rfind("Weapon", 0) == 0 || name.rfind("Bullet", 0) == 0;
-    return glm::normalize(longItem ? glm::vec3(-1.0f, -0.3f, -0.25f) : glm::vec3(-0.55f, -0.45f, -1.0f));
+glm::vec3 ViewDirection(IconView view) {
+    return glm::normalize(view == IconView::Side ? glm::vec3(-1.0f, -0.3f, -0.25f)
+                                                 : glm::vec3(-0.55f, -0.45f, -1.0f));
 }
 
-CameraView Frame(const Icon& icon, const std::string& name) {
+CameraView Frame(const Icon& icon) {
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const auto& [model, transform] : icon.Models) {
         const Bounds& b = model->GetBounds();
@@ -51,7 +50,7 @@ CameraView Frame(const Icon& icon, const std::string& name) {
         }
     }
     glm::vec3 centre = (lo + hi) * 0.5f;
-    glm::vec3 forward = ViewDirection(name);
+    glm::vec3 forward = ViewDirection(icon.View);
     glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
     glm::vec3 up = glm::cross(forward, right);
     // Orthographic, fitted to the box's extent across the view.
@@ -90,19 +89,21 @@ std::shared_ptr<Texture> Make(const std::string& name, Icon icon, int size) {
 
 }  // namespace
 
-std::shared_ptr<Texture> Icons::Get(const std::string& name, int size) {
+std::shared_ptr<Texture> Icons::Get(const std::string& name, IconView view, int size) {
     auto found = Cache().find(name);
     if (found != Cache().end()) return found->second.Target->ColorTexture();
     Icon icon;
+    icon.View = view;
     icon.Models.emplace_back(LoadModel(name), glm::mat4(1.0f));
     return Make(name, std::move(icon), size);
 }
 
 std::shared_ptr<Texture> Icons::Compose(const std::string& name, const std::vector<Placement>& parts,
-                                        int size) {
+                                        IconView view, int size) {
     auto found = Cache().find(name);
     if (found != Cache().end()) return found->second.Target->ColorTexture();
     Icon icon;
+    icon.View = view;
     for (const Placement& part : parts) icon.Models.emplace_back(LoadModel(part.Model), part.Transform);
     return Make(name, std::move(icon), size);
 }
@@ -124,7 +125,7 @@ void Detail::QueueIcons(Renderer& renderer) {
             for (const RenderModel::Part& part : model->Parts())
                 renderer.DrawMesh(*part.MeshPtr, *part.MaterialPtr, transform * part.RestMatrix,
                                   glm::vec4(1.0f), Icons::kIconLayer);
-        renderer.AddCameraView(Frame(icon, name));
+        renderer.AddCameraView(Frame(icon));
     }
 }
 

@@ -84,15 +84,43 @@ TEST_F(BatchingTest, PropsOnTwoLayersStayOnTheirLayersOnceBatched) {
 TEST_F(BatchingTest, IconOfAModelIsDrawnOnTheNextFrameWithAClearBackground) {
     if (!std::filesystem::exists(Resources::ResolvePath("models/Crate.glb")))
         GTEST_SKIP() << "the generated models are not built (artgen_models)";
-    auto texture = Icons::Get("Crate", 64);
+    auto texture = Icons::Get("Crate", IconView::Front, 64);
     ASSERT_TRUE(texture);
-    EXPECT_EQ(texture, Icons::Get("Crate", 64)) << "cached by name";
+    EXPECT_EQ(texture, Icons::Get("Crate", IconView::Front, 64)) << "cached by name";
     EXPECT_EQ(texture->Width(), 64);
     GetRenderer().Render({64, 32});
     Image image = Icons::Target("Crate")->ReadPixels();
     EXPECT_EQ(image.At(0, 0).a, 0) << "the corner stays clear";
     EXPECT_EQ(image.At(32, 32).a, 255) << "the crate fills the middle";
-    EXPECT_THROW(Icons::Get("NoSuchModel"), std::exception);
+    EXPECT_THROW(Icons::Get("NoSuchModel", IconView::Front), std::exception);
+    Icons::Clear();
+}
+
+// Width over height of the drawn (opaque) part of an icon.
+float OpaqueAspect(const Image& image) {
+    int left = image.Width, right = -1, bottom = image.Height, top = -1;
+    for (int y = 0; y < image.Height; ++y)
+        for (int x = 0; x < image.Width; ++x)
+            if (image.At(x, y).a > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+    return right < left ? 0.0f : float(right - left + 1) / float(top - bottom + 1);
+}
+
+// The caller picks the view: a long item (lying along +Z) reads as long only from its side.
+TEST_F(BatchingTest, IconIsSeenFromTheViewTheCallerAsksFor) {
+    if (!std::filesystem::exists(Resources::ResolvePath("models/WeaponShotgun.glb")))
+        GTEST_SKIP() << "the generated models are not built (artgen_models)";
+    auto aspect = [&](const char* name, IconView view) {
+        Icons::Compose(name, {{"WeaponShotgun", glm::mat4(1.0f)}}, view, 64);
+        GetRenderer().Render({64, 32});
+        return OpaqueAspect(Icons::Target(name)->ReadPixels());
+    };
+    const float side = aspect("side", IconView::Side);
+    const float front = aspect("front", IconView::Front);
+    EXPECT_GT(side, 2.5f) << "from the side the gun is long";
+    EXPECT_GT(side, 1.5f * front) << "from the front it is foreshortened";
     Icons::Clear();
 }
 
