@@ -69,7 +69,7 @@ public:
     AnimatorController(std::shared_ptr<const ModelAsset> model, const std::vector<AnimatorLayerDesc>& layers);
 
     // Layer descriptions from a template's JSON array (format above). Throws
-    // std::invalid_argument naming `source` and the field ("Enemy.json: /Layers/0/States/2:
+    // std::invalid_argument naming `source` and the field ("Walker.json: /Layers/0/States/2:
     // \"Next\" must be a string").
     static std::vector<AnimatorLayerDesc> ParseLayers(const nlohmann::json& layers,
                                                       const std::string& source);

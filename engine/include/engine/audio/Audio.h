@@ -6,7 +6,7 @@
 //
 // Usage:
 //   Audio::Init();                                   // or Audio::Init(Backend::Silent)
-//   auto shot = AudioClip::Load(Resources-path / "sounds/pistol.wav");
+//   auto shot = AudioClip::Load(Resources-path / "sounds/ui_click.wav");
 //   Audio::PlayOneShot(*shot, AudioGroup::Effects, 0.8f);
 //   Audio::SetGroupVolume(AudioGroup::Music, 0.5f);
 //   Audio::Update(dt);                               // once per frame (silent voices keep time)

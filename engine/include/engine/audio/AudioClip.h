@@ -1,6 +1,6 @@
 #pragma once
 // A sound loaded from a WAV or OGG file, ready to play. Clips are shared (shared_ptr): every
-// source that plays the pistol shot plays the same clip.
+// source that plays the same file plays the same clip.
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +23,8 @@ public:
     const std::string& Name() const { return _name; }  // file name without folder and extension
     // Seconds; 0 when unknown (an OGG file under the silent backend).
     float Length() const { return _length; }
+    // The SDL_mixer chunk behind the clip, for the mixer backend; SDL_mixer's headers are not on
+    // the game's include path, so only the audio module's own sources can use it.
     Mix_Chunk* Native() const { return _chunk; }
 
 private:

@@ -1,5 +1,5 @@
 #pragma once
-// A sound source on a scene object (a weapon, a character, a button): its own clip played with
+// A sound source on a scene object (a character, a door, a button): its own clip played with
 // Play (once or looping), or any clip fired with PlayOneShot. Volume is the source's share; the
 // group's and the master volume apply on top (see Audio.h). Disabling the source stops the sound
 // it started with Play.

@@ -4,15 +4,15 @@
 //
 // Usage:
 //   NavCrowd crowd(mesh, {.MaxAgents = 1024});
-//   int zombie = crowd.AddAgent(spawnPoint, {.Radius = 0.4f, .Speed = 3.5f});
-//   crowd.SetDestination(zombie, playerPosition);     // queued; planned within a few frames
-//   crowd.MoveByCode(player, wantedPosition);         // slid along the mesh, others avoid it
+//   int walker = crowd.AddAgent(spawnPoint, {.Radius = 0.4f, .Speed = 3.5f});
+//   crowd.SetDestination(walker, targetPosition);     // queued; planned within a few frames
+//   crowd.MoveByCode(leader, wantedPosition);         // slid along the mesh, others avoid it
 //   crowd.Update(dt);                                 // once per frame
-//   glm::vec3 p = crowd.Position(zombie);
+//   glm::vec3 p = crowd.Position(walker);
 //
 // Re-planning: a destination that moved only a little from the last one (a chased target) just
 // shifts the end of the agent's current path, which is cheap. Other destinations are queued and
-// at most a frame's budget of them is planned per update, so a thousand zombies told to chase
+// at most a frame's budget of them is planned per update, so a thousand agents told to chase
 // in the same frame do not all plan in that frame.
 //
 // Arrival: an agent stops once within its radius plus StoppingDistance of its destination, or
@@ -148,6 +148,8 @@ public:
     // Plans submitted during the last update (for benchmarks and tests of the spreading).
     int LastUpdatePlans() const { return _lastPlans; }
     const NavCrowdTimings& LastUpdateTimings() const { return _timings; }
+    // Escape hatch to the DetourCrowd behind it, kept for the benchmark that compares this class
+    // with DetourCrowd used directly; Detour's headers are not on the game's include path.
     dtCrowd& Native() { return *_crowd; }
     const NavMesh& Mesh() const { return _mesh; }
 

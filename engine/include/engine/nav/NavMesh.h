@@ -54,6 +54,8 @@ public:
     // Corner points of the shortest path, start and end included; empty when there is none.
     std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& to) const;
 
+    // Escape hatches to Detour, for the crowd (NavCrowd is built on them) and the benchmark that
+    // drives DetourCrowd directly; Detour's headers are not on the game's include path.
     dtNavMesh& Native() const { return *_mesh; }
     dtNavMeshQuery& Query() const { return *_query; }
     const dtQueryFilter& Filter() const { return *_filter; }

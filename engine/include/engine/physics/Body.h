@@ -102,6 +102,8 @@ public:
     void SetUserData(void* data) { _userData = data; }
     int CollisionGroup() const { return _group; }
 
+    // The Bullet body, for the physics module's own sources (joints, the world, ragdolls) and
+    // benchmarks against Bullet itself; Bullet's headers are not on the game's include path.
     btRigidBody& Native() { return *_body; }
     const btRigidBody& Native() const { return *_body; }
 

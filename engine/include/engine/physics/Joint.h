@@ -50,6 +50,7 @@ public:
     bool IsEnabled() const { return _inWorld; }
     Body& A() const { return *_a; }
     Body& B() const { return *_b; }
+    // The Bullet constraint, for the physics module's own sources (the ragdoll tunes its limits).
     btTypedConstraint& Native() { return *_constraint; }
 
 private:

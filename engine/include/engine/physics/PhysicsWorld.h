@@ -89,6 +89,8 @@ public:
     // Unique per world made in this process (a new main world after ResetMain has a new one).
     std::uint64_t Id() const { return _id; }
 
+    // Escape hatch to the Bullet world, for the physics module's own sources and benchmarks
+    // against Bullet itself; Bullet's headers are not on the game's include path.
     btDiscreteDynamicsWorld& Native() { return *_world; }
 
 private:

@@ -41,6 +41,7 @@ public:
     // Inertia tensor diagonal of a body of that mass with this shape.
     glm::vec3 LocalInertia(float mass) const;
 
+    // The Bullet shape, for the physics module's own sources (bodies are built on it).
     btCollisionShape& Native() const { return *_native; }
 
 private:

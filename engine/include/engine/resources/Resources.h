@@ -1,9 +1,9 @@
 #pragma once
 // Data assets loaded by name from the asset root, and paths of other files under it.
 //
-//   auto config = Engine::Resources::Load<GameConfigData>("GameConfig");  // assets/GameConfig.json
-//   Engine::Json::Value walker = Engine::Resources::LoadJson("Enemies/Walker");
-//   std::filesystem::path icon = Engine::Resources::ResolvePath("Icons/Pistol.png");
+//   auto config = Engine::Resources::Load<SettingsData>("Settings");  // assets/Settings.json
+//   Engine::Json::Value walker = Engine::Resources::LoadJson("Characters/Walker");
+//   std::filesystem::path icon = Engine::Resources::ResolvePath("Icons/Star.png");
 //
 // The asset root is, in this order: the folder given to SetAssetRoot (the app's --assets), the
 // BRINDLEFORT_ASSETS environment variable, or the "assets" folder beside the executable.
@@ -37,7 +37,7 @@ std::string LoadText(std::string_view name);
 Json::Value LoadJson(std::string_view name);
 
 // The data asset read into a record (see JsonRecord.h); members it lacks keep their defaults.
-// Errors name the file and the member ("assets/GameConfig.json: /Weapons/2/Levels: ...").
+// Errors name the file and the member ("assets/Settings.json: /Items/2/Levels: ...").
 template <class T>
 void LoadInto(std::string_view name, T& out) {
     const std::string source = AssetPath(name).string();

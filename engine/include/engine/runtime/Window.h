@@ -18,8 +18,9 @@ class Window {
 public:
     virtual ~Window() = default;
 
+    // Escape hatches to SDL, for the runtime's own sources and its tests; SDL's headers are not
+    // on the game's include path. The SDL_GLContext is a void* in SDL.
     virtual SDL_Window* GetSdlWindow() const = 0;
-    // The SDL_GLContext (a void* in SDL).
     virtual void* GetGLContext() const = 0;
     virtual GLApi GetGLApi() const = 0;
     // Size of the GL drawable in pixels (may differ from the window size on high-DPI screens).

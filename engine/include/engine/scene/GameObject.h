@@ -3,10 +3,10 @@
 // and the components added to it. GameObjects are owned by their Scene; everyone else holds
 // references, pointers the current frame guarantees, or Handle<GameObject> across frames.
 //
-//     GameObject& enemy = GameObject::Create("Enemy", &spawnRoot);
-//     auto& view = enemy.AddComponent<EnemyView>(config);   // Awake/OnEnable run here
-//     enemy.SetActive(false);                                // OnDisable runs here
-//     Engine::Destroy(enemy);                                // gone at the end of the frame
+//     GameObject& door = GameObject::Create("Door", &root);
+//     auto& view = door.AddComponent<DoorView>(config);     // Awake/OnEnable run here
+//     door.SetActive(false);                                // OnDisable runs here
+//     Engine::Destroy(door);                                // gone at the end of the frame
 //
 // Active in hierarchy = own flag and every ancestor's; cached, so asking is O(1). When it
 // flips, the behaviours of the object (and of its children) get OnEnable / OnDisable at once.

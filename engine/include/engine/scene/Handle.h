@@ -2,7 +2,7 @@
 // A non-owning reference to a GameObject or Component that reads as gone once the object is
 // destroyed: it keeps the object's slot and generation, never a dangling pointer.
 //
-//     Handle<EnemyView> view = enemy;           // from a reference or pointer
+//     Handle<DoorView> view = door;             // from a reference or pointer
 //     if (view) view->Hit();                    // Get() is nullptr once destroyed
 
 #include "engine/scene/Object.h"

@@ -13,7 +13,7 @@ namespace Engine {
 
 // A JSON document that could not be parsed, or that does not fit the record it is read into.
 // what() reads "<source>: <pointer>: <problem>", e.g.
-// "assets/GameConfig.json: /Weapons/2/Levels: expected an array, got a number".
+// "assets/Settings.json: /Items/2/Levels: expected an array, got a number".
 class JsonError : public std::runtime_error {
 public:
     JsonError(std::string_view source, std::string_view pointer, std::string_view problem);
