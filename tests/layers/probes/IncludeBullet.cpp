@@ -1,0 +1,2 @@
+// Bullet stays behind the engine.
+#include <btBulletDynamicsCommon.h>

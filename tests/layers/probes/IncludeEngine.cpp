@@ -1,0 +1,2 @@
+// Compiles with an engine module's include paths.
+#include "engine/base/Log.h"

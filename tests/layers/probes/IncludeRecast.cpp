@@ -1,0 +1,2 @@
+// Recast and Detour stay behind the engine.
+#include <DetourCrowd.h>

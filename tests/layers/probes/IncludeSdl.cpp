@@ -1,0 +1,2 @@
+// SDL stays behind the engine.
+#include <SDL.h>
