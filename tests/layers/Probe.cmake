@@ -1,5 +1,5 @@
 # Compiles PROBE (syntax only) with INCLUDES and DEFINES ('|'-separated) and checks the outcome
-# against EXPECT: "compiles", or a text the compiler's error output must hold.
+# against EXPECT: "compiles", or the header the compiler must fail to find.
 string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" defines "${DEFINES}")
 set(args -std=c++20 -fsyntax-only)
@@ -17,8 +17,9 @@ if(EXPECT STREQUAL "compiles")
 elseif(rc EQUAL 0)
   message(FATAL_ERROR "${PROBE} compiles with these include paths, and must not (expected: ${EXPECT})")
 else()
-  string(FIND "${err}" "${EXPECT}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${PROBE} fails, but not with \"${EXPECT}\":\n${err}")
+  # GCC says "X: No such file or directory", clang "'X' file not found".
+  string(FIND "${err}" "${EXPECT}" named)
+  if(named EQUAL -1 OR NOT err MATCHES "No such file|file not found")
+    message(FATAL_ERROR "${PROBE} fails, but not for want of ${EXPECT}:\n${err}")
   endif()
 endif()
