@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/MainThread.h"
 #include "engine/base/CallbackList.h"
+#include "engine/base/MainThread.h"
 
 namespace Engine {
 
