@@ -69,7 +69,7 @@ void WorldBar::SetSize(glm::vec2 worldSize) {
 
 float WorldBar::GetFill() const { return GetFillImage().GetFillAmount(); }
 void WorldBar::SetFill(float fraction) {
-    // NaN (0 / 0 health) reads as empty rather than as whatever the clamp makes of it.
+    // NaN (0 / 0 of a full bar) reads as empty rather than as whatever the clamp makes of it.
     GetFillImage().SetFillAmount(std::isnan(fraction) ? 0.0f : fraction);
 }
 const std::string& WorldBar::GetText() const { return GetLabel().GetText(); }

@@ -1,10 +1,10 @@
 #pragma once
 // A bar floating over a unit: a world canvas holding a background, a fill drawn to a fraction
-// from the left, and a number (or any short text) centred on it. What a health bar needs, set
-// in world units; the parts are ordinary UI objects for whoever wants more (a sprite, a font
+// from the left, and a number (or any short text) centred on it. What a gauge over a unit needs,
+// set in world units; the parts are ordinary UI objects for whoever wants more (a sprite, a font
 // size).
 //
-//     GameObject& bar = GameObject::Create("HealthBar", &unit.GetTransform());
+//     GameObject& bar = GameObject::Create("Bar", &unit.GetTransform());
 //     auto& view = bar.AddComponent<UI::WorldBar>();
 //     view.SetSize({1.2f, 0.25f});               // world units
 //     view.SetOffset({0, 2.3f, 0});              // above the unit's origin, world axes

@@ -1,7 +1,7 @@
 #pragma once
-// A canvas placed in the world: the root of a small UI tree (a health bar over a unit, a name
-// tag) laid out in canvas units inside the canvas's own rectangle, and drawn by every camera
-// whose culling mask holds the object's layer, turned to face that camera.
+// A canvas placed in the world: the root of a small UI tree (a gauge over a unit, a name tag) laid out in
+// canvas units inside the canvas's own rectangle, and drawn by every camera whose culling mask holds the
+// object's layer, turned to face that camera.
 //
 //     GameObject& tag = GameObject::Create("Tag", &unit.GetTransform());
 //     auto& canvas = tag.AddComponent<UI::WorldCanvas>();
