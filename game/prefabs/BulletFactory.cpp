@@ -12,16 +12,16 @@
 namespace Game::Prefabs {
 
 Engine::GameObject& BuildBullet(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const nlohmann::json& d = definition.data;
+    const Engine::Json::Value& d = definition.data;
     Engine::GameObject& root = BuildRigidModel(d, parent);
     if (Engine::Renderer::Current())
         for (auto* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(true))
             if (renderer->GetMaterial()) renderer->GetMaterial()->CastShadows = false;
     Engine::GameObject& streak = Engine::GameObject::Create("Trail", &root.GetTransform());
     auto& trail = streak.AddComponent<Engine::TrailRenderer>();
-    const nlohmann::json& look = d.at("Trail");
+    const Engine::Json::Value& look = d.at("Trail");
     trail.StartWidth = look.at("Width").get<float>();
-    const nlohmann::json& c = look.at("Color");
+    const Engine::Json::Value& c = look.at("Color");
     trail.StartColor = {c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
                         c.at(3).get<float>()};
     trail.EndColor = {trail.StartColor.r, trail.StartColor.g * 0.7f, trail.StartColor.b * 0.4f, 0.0f};

@@ -26,7 +26,7 @@ Engine::Anim::AnimatorLayerDesc Hold(const std::string& name, float weight) {
 
 Engine::GameObject& BuildCharacter(const Engine::PrefabDefinition& definition, Engine::Transform* parent,
                                    const FactorySettings& settings) {
-    const nlohmann::json& d = definition.data;
+    const Engine::Json::Value& d = definition.data;
     UnitTree tree = BuildUnit(d, definition.source, parent,
                               {Hold("OneHanded", 1.0f), Hold("TwoHanded", 0.0f)}, settings.PlayerWalkSpeed);
     Engine::GameObject& root = *tree.Root;

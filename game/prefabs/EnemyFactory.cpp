@@ -11,7 +11,7 @@
 namespace Game::Prefabs {
 
 Engine::GameObject& BuildEnemy(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const nlohmann::json& d = definition.data;
+    const Engine::Json::Value& d = definition.data;
     const Config::EnemyConfig config = Config::EnemyConfig::Load(d.at("EnemyConfig").get<std::string>());
     UnitTree tree = BuildUnit(
         d, definition.source, parent,

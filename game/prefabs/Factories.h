@@ -3,7 +3,7 @@
 
 #include "engine/scene/Prefabs.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/storage/Json.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +25,6 @@ Engine::GameObject& BuildBullet(const Engine::PrefabDefinition& definition, Engi
 // Shared by the kinds: a clip under the asset root, loaded once (nullptr when no audio runs).
 std::shared_ptr<const Engine::Audio::AudioClip> LoadSound(const std::string& path);
 // A rigid model's tree with its renderers (where a renderer runs).
-Engine::GameObject& BuildRigidModel(const nlohmann::json& description, Engine::Transform* parent);
+Engine::GameObject& BuildRigidModel(const Engine::Json::Value& description, Engine::Transform* parent);
 
 }  // namespace Game::Prefabs

@@ -33,7 +33,7 @@ std::shared_ptr<const Engine::Audio::AudioClip> LoadSound(const std::string& pat
     return clip;
 }
 
-Engine::GameObject& BuildRigidModel(const nlohmann::json& d, Engine::Transform* parent) {
+Engine::GameObject& BuildRigidModel(const Engine::Json::Value& d, Engine::Transform* parent) {
     const auto model = Engine::Anim::GltfLoader::Load(
         Engine::Resources::ResolvePath(d.at("Model").get<std::string>()).string());
     std::vector<Engine::Transform*> nodes;

@@ -29,7 +29,7 @@ namespace {
 using Engine::GameObject;
 using Engine::Transform;
 
-float NumberOr(const nlohmann::json& object, const char* name, float fallback) {
+float NumberOr(const Engine::Json::Value& object, const char* name, float fallback) {
     auto it = object.find(name);
     return it != object.end() && it->is_number() ? it->get<float>() : fallback;
 }
@@ -132,7 +132,7 @@ Engine::Transform& RequireNode(const UnitTree& tree, const std::string& name, co
     return *node;
 }
 
-UnitTree BuildUnit(const nlohmann::json& d, const std::string& source, Engine::Transform* parent,
+UnitTree BuildUnit(const Engine::Json::Value& d, const std::string& source, Engine::Transform* parent,
                    std::vector<Engine::Anim::AnimatorLayerDesc> layers, float walkSpeed) {
     const std::string modelPath = Engine::Resources::ResolvePath(d.at("Model").get<std::string>()).string();
     const auto model = Engine::Anim::GltfLoader::Load(modelPath);
@@ -159,7 +159,7 @@ UnitTree BuildUnit(const nlohmann::json& d, const std::string& source, Engine::T
     auto& physics = root.AddComponent<Level::Unit::UnitPhysicsView>(thrustY, thrustZ);
 
     auto& agent = root.AddComponent<Engine::NavMeshAgent>();
-    const nlohmann::json& nav = d.at("NavAgent");
+    const Engine::Json::Value& nav = d.at("NavAgent");
     agent.SetRadius(nav.at("Radius").get<float>());
     agent.SetHeight(nav.at("Height").get<float>());
     agent.SetSpeed(walkSpeed);

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/storage/Json.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/storage/Json.h"
 #include "game/level/unit/AnimationUnitView.h"
 
 #include <string>
@@ -29,8 +29,9 @@ struct UnitTree {
 // `layers` whose Walk states play at `walkSpeed` world units per second without sliding, the
 // ragdoll, the unit physics view, a switched-off navigation agent, the health bar and the blood
 // effect. `source` names the description in errors.
-UnitTree BuildUnit(const nlohmann::json& description, const std::string& source, Engine::Transform* parent,
-                   std::vector<Engine::Anim::AnimatorLayerDesc> layers, float walkSpeed);
+UnitTree BuildUnit(const Engine::Json::Value& description, const std::string& source,
+                   Engine::Transform* parent, std::vector<Engine::Anim::AnimatorLayerDesc> layers,
+                   float walkSpeed);
 
 // The node of the tree named `name`; throws naming the source and the member when missing.
 Engine::Transform& RequireNode(const UnitTree& tree, const std::string& name, const std::string& source,

@@ -17,13 +17,13 @@ namespace Game::Prefabs {
 
 namespace {
 
-glm::vec4 ColorOf(const nlohmann::json& value) {
+glm::vec4 ColorOf(const Engine::Json::Value& value) {
     return {value.at(0).get<float>(), value.at(1).get<float>(), value.at(2).get<float>(),
             value.at(3).get<float>()};
 }
 
 // A quick bright burst of the description's colour and size.
-Engine::ParticleSystem& AddFlash(Engine::Transform& muzzle, const nlohmann::json& flash) {
+Engine::ParticleSystem& AddFlash(Engine::Transform& muzzle, const Engine::Json::Value& flash) {
     Engine::GameObject& object = Engine::GameObject::Create("MuzzleFlash", &muzzle);
     const float size = flash.at("Size").get<float>();
     Engine::ParticleSettings fire;
@@ -41,7 +41,7 @@ Engine::ParticleSystem& AddFlash(Engine::Transform& muzzle, const nlohmann::json
 }  // namespace
 
 Engine::GameObject& BuildWeapon(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const nlohmann::json& d = definition.data;
+    const Engine::Json::Value& d = definition.data;
     Engine::GameObject& root = BuildRigidModel(d, parent);
     // A gun's shadow is lost in its holder's.
     if (Engine::Renderer::Current())
