@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 
@@ -111,6 +113,42 @@ TEST_F(GlTest, NearerSurfaceHidesFartherOneInARenderTexture) {
     Image image = target->ReadPixels();
     EXPECT_TRUE(Near(image.At(32, 32), {0, 255, 0, 255}));
     EXPECT_TRUE(Near(image.At(1, 1), {0, 0, 255, 255}));
+}
+
+TEST_F(GlTest, CameraPassesRunOncePerCameraInItsTargetAndAFailingOneIsSkipped) {
+    Renderer& renderer = GetRenderer();
+    auto target = std::make_shared<RenderTexture>(32, 16, 24);
+    struct Seen {
+        std::uint32_t mask;
+        glm::ivec2 size;
+        std::int64_t frame;
+    };
+    std::vector<Seen> seen;
+    const int failing = renderer.AddCameraPass(
+        "failing", [](const CameraPassContext&) { throw std::runtime_error("out of bars"); });
+    const int recording = renderer.AddCameraPass("recording", [&](const CameraPassContext& c) {
+        seen.push_back({c.Camera.CullingMask, c.TargetSize, c.Frame});
+    });
+    CameraView screen = FrontCamera({0, 0, 0, 1}), preview = FrontCamera({0, 0, 0, 1});
+    screen.CullingMask = 0x1;
+    preview.CullingMask = 0x100;
+    preview.Target = target;
+    renderer.AddCameraView(screen);
+    renderer.AddCameraView(preview);
+    const std::int64_t frame = renderer.FramesRendered();
+    EXPECT_NO_THROW(renderer.Render({64, 32}));
+    renderer.RemoveCameraPass(failing);
+    renderer.RemoveCameraPass(recording);
+    ASSERT_EQ(seen.size(), 2u) << "once per camera, the failing pass notwithstanding";
+    // Render-texture cameras first; both in the same frame; the target's own size.
+    EXPECT_EQ(seen[0].mask, 0x100u);
+    EXPECT_EQ(seen[0].size, glm::ivec2(32, 16));
+    EXPECT_EQ(seen[1].mask, 0x1u);
+    EXPECT_EQ(seen[1].size, glm::ivec2(64, 32));
+    for (const Seen& s : seen) EXPECT_EQ(s.frame, frame);
+    renderer.AddCameraView(screen);
+    renderer.Render({64, 32});
+    EXPECT_EQ(seen.size(), 2u) << "removed passes run no more";
 }
 
 TEST_F(GlTest, InstancesOfOneMeshAndMaterialAreOneDrawWhateverTheirNumber) {
