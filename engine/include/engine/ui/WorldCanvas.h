@@ -13,11 +13,11 @@
 // The canvas sits at its object's world position plus the offset; the object's rotation and
 // scale are not used (the rectangle always faces the camera, upright on its screen), so it can
 // hang below a unit that turns and tumbles (an object scaled to nothing hides its canvas). The
-// rectangle's pivot is that point (centred by default). Drawn after the camera's meshes and effects, depth-tested against them (a wall
-// hides a bar behind it) without writing depth, blended, canvases back to front. Every world
-// canvas a camera sees goes into one draw as long as its graphics use the shared atlas (images,
-// texts); a raw image with its own texture starts another. World canvases take no pointer
-// events and do not clip their children. See UISystem::InstallWorldPass for the wiring.
+// rectangle's pivot is that point (centred by default). Drawn after the camera's meshes and effects,
+// depth-tested against them (a wall hides a bar behind it) without writing depth, blended, canvases back to
+// front. Every world canvas a camera sees goes into one draw as long as its graphics use the shared atlas
+// (images, texts); a raw image with its own texture starts another. World canvases take no pointer events and
+// do not clip their children. See UISystem::InstallWorldPass for the wiring.
 
 #include "engine/scene/Behaviour.h"
 
