@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
@@ -121,6 +122,7 @@ struct Stage {
         auto& camera = eye.AddComponent<Engine::Camera>();
         camera.SetFieldOfView(45.0f);
         camera.SetClipPlanes(0.5f, 120.0f);
+        camera.SetBackgroundColor({Engine::RenderSettings::FogColor, 1.0f});
         eye.GetTransform().SetLocalPosition({0.0f, 19.0f, -15.0f});
         eye.GetTransform().SetLocalEulerAngles({52.0f, 0.0f, 0.0f});
         Rig = &rig.AddComponent<CameraController>(&camera, ShakeSettings{});
