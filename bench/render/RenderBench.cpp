@@ -230,11 +230,12 @@ int main(int, char** argv) {
             total[k] = cpu.Mean;
             perZombie[k] = total[k] * 1000.0 / crowds[k];
             std::printf(
-                "CPU per frame, %4d zombies: animation %.3f ms + renderer %.3f ms (collect %.3f, upload "
-                "%.3f, "
-                "cull + instances + draws %.3f) = %.3f ms, p99 %.3f ms: %.2f us per zombie (goal <= 3.3)\n",
-                crowds[k], Mean(f.animation), Mean(f.render), Mean(f.collect), Mean(f.upload),
-                Mean(f.cameras), cpu.Mean, cpu.P99, perZombie[k]);
+                "CPU per frame, %4d zombies: animation %.3f ms + renderer %.3f ms = %.3f ms, p99 %.3f ms: "
+                "%.2f us per zombie (goal <= 3.3)\n"
+                "  (the renderer's own split, wall time: collect %.3f, upload %.3f, cull + instances + draws "
+                "%.3f ms)\n",
+                crowds[k], Mean(f.animation), Mean(f.render), cpu.Mean, cpu.P99, perZombie[k],
+                Mean(f.collect), Mean(f.upload), Mean(f.cameras));
             goals.AtMost("CPU per zombie, whole CPU side, " + std::to_string(crowds[k]) + " zombies (mean)",
                          perZombie[k], 3.3, " us");
         }
