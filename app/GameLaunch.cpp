@@ -1,15 +1,24 @@
-// The game's start-up settings.
+// The game's start-up settings: the game's options, its build list, and scene 0, whose entry
+// behaviour starts the game.
 
 #include "app/GameLaunch.h"
 
-#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "game/GameStartBehaviour.h"
+#include "game/scenes/BuildList.h"
+#include "game/ui/SafeArea.h"
 
 namespace App {
 
 Engine::LaunchSettings GameLaunchSettings() {
     Engine::LaunchSettings settings;
-    settings.setup = [](Engine::FrameLoop&, const Engine::LaunchOptions&) {
-        Engine::Log::Info("Brindlefort: the game itself is not built yet; running an empty scene.");
+    settings.setup = [](Engine::FrameLoop&, const Engine::LaunchOptions& options) {
+        Game::GameStartBehaviour::ForceFpsOverlay(options.showFps);
+        const std::array<int, 4> margins = options.safeArea.value_or(std::array<int, 4>{});
+        Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
+                                       static_cast<float>(margins[2]), static_cast<float>(margins[3])});
+        Game::Scenes::RegisterBuildList();
+        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
     };
     return settings;
 }

@@ -118,6 +118,8 @@ std::shared_ptr<RenderTexture> Icons::Target(const std::string& name) {
 void Icons::Clear() { Cache().clear(); }
 
 void Detail::QueueIcons(Renderer& renderer) {
+    // One icon a frame: every icon's models stand at the origin on the icon layer, so two icons
+    // drawn in the same frame would each show the other's models too.
     for (auto& [name, icon] : Cache()) {
         if (icon.Drawn) continue;
         icon.Drawn = true;
@@ -126,6 +128,7 @@ void Detail::QueueIcons(Renderer& renderer) {
                 renderer.DrawMesh(*part.MeshPtr, *part.MaterialPtr, transform * part.RestMatrix,
                                   glm::vec4(1.0f), Icons::kIconLayer);
         renderer.AddCameraView(Frame(icon));
+        return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/CommandLine.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -35,6 +36,23 @@ void ParseSize(std::string_view text, LaunchOptions& options) {
                                std::to_string(kLargest) + " pixels on a side");
     options.width = width;
     options.height = height;
+}
+
+std::array<int, 4> ParseSafeArea(std::string_view text) {
+    std::array<int, 4> margins{};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string_view::npos))
+            throw CommandLineError(
+                "--safe-area: expected four margins LEFT,TOP,RIGHT,BOTTOM in pixels, got \"" +
+                std::string(text) + "\"");
+        margins[static_cast<std::size_t>(i)] = ParseNumber<int>(
+            "--safe-area", text.substr(start, last ? std::string_view::npos : comma - start), 0);
+        start = comma + 1;
+    }
+    return margins;
 }
 
 }  // namespace
@@ -85,6 +103,9 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--state-hash") {
             flag();
             options.stateHash = true;
+        } else if (name == "--show-fps") {
+            flag();
+            options.showFps = true;
         } else if (name == "--help" || name == "-h") {
             flag();
             options.showHelp = true;
@@ -106,6 +127,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.inputScript = path();
         else if (name == "--screenshot-frame")
             options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
+        else if (name == "--safe-area")
+            options.safeArea = ParseSafeArea(value());
         else
             throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
@@ -141,6 +164,8 @@ std::string CommandLineUsage(std::string_view program) {
            "  --screenshot-frame N     frame to shoot (default: last of --frames, else 60)\n"
            "  --input-script FILE      play the taps, drags, holds, keys and axes written in FILE\n"
            "  --state-hash             print \"state hash: <16 hex digits>\" of the final state at exit\n"
+           "  --show-fps               show the frame-rate overlay\n"
+           "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }

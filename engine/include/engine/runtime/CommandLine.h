@@ -14,12 +14,15 @@
 //   --input-script FILE              play the touches, keys and axes of FILE (InputScript.h) instead
 //                                    of the devices, from the first frame on
 //   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
+//   --show-fps                       show the frame-rate overlay (a game option)
+//   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
 //   --version, --help
 //
 // Values follow their option as the next argument or after '=' (--frames=600). Anything else is
 // an error: ParseCommandLine throws CommandLineError, and the app prints the message and the
 // usage and exits with code 2.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -50,6 +53,8 @@ struct LaunchOptions {
     std::optional<std::int64_t> screenshotFrame;
     std::filesystem::path inputScript;
     bool stateHash = false;
+    bool showFps = false;
+    std::optional<std::array<int, 4>> safeArea;  // left, top, right, bottom, pixels
     bool showVersion = false;
     bool showHelp = false;
 

@@ -1,0 +1,182 @@
+#include "game/GameStartBehaviour.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/resources/Localization.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/core/Context.h"
+#include "game/core/Delegate.h"
+#include "game/core/Injector.h"
+#include "game/core/Log.h"
+#include "game/core/Timer.h"
+#include "game/managers/HudManager.h"
+#include "game/settings/GameSettings.h"
+#include "game/states/GameInitializeState.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameStateManager.h"
+#include "game/tatool/TAShowFPS.h"
+
+namespace Game {
+
+namespace {
+bool s_forceFpsOverlay = false;
+}
+
+struct GameStartBehaviour::Run {
+    std::unique_ptr<Injection::Context> context;
+    std::unique_ptr<Injection::Injector> injector;
+    std::unique_ptr<States::GameStateManager> stateManager;
+    std::unique_ptr<Managers::HudManager> hudManager;
+};
+
+float GameStartBehaviour::EngineClock::GetTime() const { return Engine::Time::RealtimeSinceStartup(); }
+
+GameStartBehaviour::GameStartBehaviour() = default;
+GameStartBehaviour::~GameStartBehaviour() = default;
+
+void GameStartBehaviour::ForceFpsOverlay(bool on) { s_forceFpsOverlay = on; }
+
+void GameStartBehaviour::Start() {
+    _onSettings = Settings::GameSettings::Default().Changed().Subscribe([this] { OnSettingsChanged(); });
+    StartUp();
+}
+
+void GameStartBehaviour::StartUp() {
+    // 1. The frame timer.
+    _timer = std::make_unique<Game::Core::Timer>(_clock);
+    // 2. Display and frame policy; the player's settings (cap, volumes, language) go on top.
+    ApplyDisplayPolicy();
+    Settings::GameSettings& settings = Settings::GameSettings::Default();
+    settings.Apply();
+    // 3. The localisation start-up; nothing waits for it.
+    StartRoutine(InitLocal());
+    // 4. The root context.
+    auto run = std::make_unique<Run>();
+    run->context = std::make_unique<Injection::Context>();
+    Injection::Context& context = *run->context;
+    // 5. The long-lived services, in one call.
+    run->injector = std::make_unique<Injection::Injector>(context);
+    run->stateManager = std::make_unique<States::GameStateManager>();
+    run->hudManager = std::make_unique<Managers::HudManager>();
+    context.Install(run->injector.get(), run->stateManager.get(), run->hudManager.get());
+    // 6. Every component of this object, under its runtime type.
+    for (const auto& component : GetGameObject().GetAllComponents()) context.Install(component.get());
+    // 7. The timer, and the player's settings for the settings panel.
+    context.Install(_timer.get(), &settings);
+    // 8. Injection of everything installed.
+    context.ApplyInstall();
+    run->stateManager->CHANGE_STATE().Add(
+        Game::Core::MakeDelegate<&GameStartBehaviour::OnStateChanged>(this));
+    _run = std::move(run);
+    UpdateFpsOverlay();
+    // 9. Initialise, which opens the menu before it returns.
+    _run->stateManager->SwitchToState<States::GameInitializeState>();
+    // 10. Published last: nothing reads it while the first states initialise.
+    _publishedContext = _run->context.get();
+}
+
+void GameStartBehaviour::ApplyDisplayPolicy() {
+    Engine::Application::SetTargetFrameRate(60);
+    Engine::Screen::SetOrientation(Engine::ScreenOrientation::AutoRotation);
+    Engine::Screen::SetAutorotateToLandscapeLeft(true);
+    Engine::Screen::SetAutorotateToLandscapeRight(true);
+    Engine::Screen::SetAutorotateToPortrait(false);
+    Engine::Screen::SetAutorotateToPortraitUpsideDown(false);
+    Engine::Application::SetVSyncCount(0);
+    Engine::Application::SetRunInBackground(true);
+}
+
+Engine::Routine GameStartBehaviour::InitLocal() {
+    Engine::AsyncOperationPtr operation = Engine::Localization::Get().InitializationOperation();
+    co_await Engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+}
+
+void GameStartBehaviour::Reload() {
+    TearDown();
+    StartUp();
+}
+
+void GameStartBehaviour::TearDown() {
+    if (!_run) return;
+    _run->stateManager->CHANGE_STATE().Remove(
+        Game::Core::MakeDelegate<&GameStartBehaviour::OnStateChanged>(this));
+    _publishedContext = nullptr;
+    _run->stateManager->Dispose();
+    _run->context->Dispose();
+    _retired.push_back(std::move(_run));
+    if (_timer) _retiredTimers.push_back(std::move(_timer));
+}
+
+void GameStartBehaviour::OnDestroy() {
+    // The scene goes (a progress reset reloads it): end the state so that its windows and
+    // models are let go of while the views still exist.
+    _onSettings.Reset();
+    TearDown();
+    if (TAShowFPS* overlay = _fpsOverlay.Get()) Engine::Destroy(overlay->GetGameObject());
+    if (_pausedForFocus) OnFocusChanged(true);
+}
+
+void GameStartBehaviour::Update() {
+    _retired.clear();
+    _retiredTimers.clear();
+    if (Engine::Application::IsFocused() == _pausedForFocus) OnFocusChanged(Engine::Application::IsFocused());
+    if (_timer) _timer->AdvanceFrame();
+}
+
+void GameStartBehaviour::LateUpdate() {
+    if (_timer) _timer->LateFrame();
+}
+
+void GameStartBehaviour::FixedUpdate() {
+    if (_timer) _timer->FixedStep();
+}
+
+void GameStartBehaviour::OnFocusChanged(bool focused) {
+    if (!focused && !_pausedForFocus) {
+        _pausedForFocus = true;
+        _timeScaleBeforePause = Engine::Time::TimeScale();
+        _volumeBeforePause = Engine::Audio::MasterVolume();
+        Engine::Time::SetTimeScale(0.0f);
+        Engine::Audio::SetMasterVolume(0.0f);
+        Game::Log::Info("Paused: the window lost focus");
+    } else if (focused && _pausedForFocus) {
+        _pausedForFocus = false;
+        Engine::Time::SetTimeScale(_timeScaleBeforePause);
+        Engine::Audio::SetMasterVolume(_volumeBeforePause);
+        Game::Log::Info("Resumed: the window has focus again");
+    }
+}
+
+void GameStartBehaviour::OnStateChanged(States::GameState* state) {
+    auto* music = GetComponent<Audio::MusicPlayer>();
+    if (!music) return;
+    music->Play(dynamic_cast<States::GameMenuState*>(state) ? Audio::MusicPlayer::Track::Menu
+                                                            : Audio::MusicPlayer::Track::Level);
+}
+
+void GameStartBehaviour::OnSettingsChanged() {
+    Settings::GameSettings::Default().Apply();
+    UpdateFpsOverlay();
+}
+
+void GameStartBehaviour::UpdateFpsOverlay() {
+    const bool wanted = s_forceFpsOverlay || Settings::GameSettings::Default().ShowFps();
+    TAShowFPS* overlay = _fpsOverlay.Get();
+    if (wanted && !overlay) {
+        Engine::GameObject& object = Engine::GameObject::Create("TAShowFPS", &GetTransform());
+        _fpsOverlay = &object.AddComponent<TAShowFPS>();
+    } else if (!wanted && overlay) {
+        Engine::Destroy(overlay->GetGameObject());
+        _fpsOverlay = nullptr;
+    }
+    // The overlay raises the cap while it is there; without it the player's cap holds.
+    if (_fpsOverlay) {
+        Engine::Application::SetTargetFrameRate(TAShowFPS::kFrameRateCap);
+    } else {
+        Engine::Application::SetTargetFrameRate(Settings::GameSettings::Default().FrameRateCap());
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,119 @@
+#include "game/settings/GameSettings.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/resources/Localization.h"
+#include "engine/runtime/Application.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Storage.h"
+#include "game/core/Log.h"
+
+#include <algorithm>
+
+namespace Game::Settings {
+
+namespace {
+constexpr const char* kLanguage = "Language";
+constexpr const char* kMusicVolume = "MusicVolume";
+constexpr const char* kEffectsVolume = "EffectsVolume";
+constexpr const char* kFrameRateCap = "FrameRateCap";
+constexpr const char* kScreenShake = "ScreenShake";
+constexpr const char* kShowFps = "ShowFps";
+
+constexpr float kDefaultMusicVolume = 0.6f;
+constexpr float kDefaultEffectsVolume = 1.0f;
+constexpr int kDefaultFrameRateCap = 60;
+
+float ClampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+
+std::unique_ptr<GameSettings>& DefaultInstance() {
+    static std::unique_ptr<GameSettings> instance;
+    return instance;
+}
+}  // namespace
+
+GameSettings::GameSettings(const std::filesystem::path& file)
+    : _store(std::make_unique<Engine::KeyValueStore>(file)) {}
+
+GameSettings::~GameSettings() = default;
+
+GameSettings& GameSettings::Default() {
+    std::unique_ptr<GameSettings>& instance = DefaultInstance();
+    if (!instance) instance = std::make_unique<GameSettings>(Engine::Storage::DataDirectory() / kFileName);
+    return *instance;
+}
+
+void GameSettings::CloseDefault() { DefaultInstance().reset(); }
+
+const std::filesystem::path& GameSettings::Path() const { return _store->Path(); }
+
+std::optional<std::string> GameSettings::Language() const {
+    if (!_store->HasKey(kLanguage)) return std::nullopt;
+    std::string code = _store->GetString(kLanguage);
+    if (!Engine::Localization::FindLocale(code)) return std::nullopt;  // a language we no longer have
+    return code;
+}
+
+void GameSettings::SetLanguage(const std::string& code) {
+    _store->SetString(kLanguage, code);
+    Saved();
+}
+
+float GameSettings::MusicVolume() const {
+    return ClampVolume(_store->GetFloat(kMusicVolume, kDefaultMusicVolume));
+}
+
+void GameSettings::SetMusicVolume(float volume) {
+    _store->SetFloat(kMusicVolume, ClampVolume(volume));
+    Saved();
+}
+
+float GameSettings::EffectsVolume() const {
+    return ClampVolume(_store->GetFloat(kEffectsVolume, kDefaultEffectsVolume));
+}
+
+void GameSettings::SetEffectsVolume(float volume) {
+    _store->SetFloat(kEffectsVolume, ClampVolume(volume));
+    Saved();
+}
+
+int GameSettings::FrameRateCap() const {
+    const int stored = _store->GetInt(kFrameRateCap, kDefaultFrameRateCap);
+    return stored <= kFrameRateCaps[0] ? kFrameRateCaps[0] : kFrameRateCaps[1];
+}
+
+void GameSettings::SetFrameRateCap(int framesPerSecond) {
+    _store->SetInt(kFrameRateCap,
+                   framesPerSecond <= kFrameRateCaps[0] ? kFrameRateCaps[0] : kFrameRateCaps[1]);
+    Saved();
+}
+
+bool GameSettings::ScreenShake() const { return _store->GetInt(kScreenShake, 1) != 0; }
+
+void GameSettings::SetScreenShake(bool on) {
+    _store->SetInt(kScreenShake, on ? 1 : 0);
+    Saved();
+}
+
+bool GameSettings::ShowFps() const { return _store->GetInt(kShowFps, 0) != 0; }
+
+void GameSettings::SetShowFps(bool on) {
+    _store->SetInt(kShowFps, on ? 1 : 0);
+    Saved();
+}
+
+void GameSettings::Apply() const {
+    Engine::Audio::SetGroupVolume(Engine::Audio::AudioGroup::Music, MusicVolume());
+    Engine::Audio::SetGroupVolume(Engine::Audio::AudioGroup::Effects, EffectsVolume());
+    Engine::Application::SetTargetFrameRate(FrameRateCap());
+    if (std::optional<std::string> code = Language()) {
+        Engine::Localization& localization = Engine::Localization::Get();
+        if (localization.SelectedLocale().Code != *code) localization.SetSelectedLocale(*code);
+    }
+}
+
+void GameSettings::Saved() {
+    if (!_store->Save()) Game::Log::Warning("Settings could not be saved to " + _store->Path().string());
+    _changed.Notify();
+}
+
+}  // namespace Game::Settings

@@ -1,0 +1,71 @@
+#pragma once
+// The player's settings: language, music and effects volume, frame-rate cap, screen shake and
+// the frame-rate overlay. Kept in a store file of their own beside the progress, so that a
+// progress reset (which deletes every progress key) keeps them.
+//
+//   Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
+//   settings.SetMusicVolume(0.5f);     // stored and saved at once, then Changed() is raised
+//   settings.Apply();                  // volumes, frame cap and language onto the engine
+//
+// Values read back clamped to what the game offers (volumes 0..1, cap 30 or 60). Main thread only.
+
+#include "engine/resources/CallbackList.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Engine {
+class KeyValueStore;
+}
+
+namespace Game::Settings {
+
+class GameSettings {
+public:
+    static constexpr const char* kFileName = "settings.sqlite3";
+    static constexpr int kFrameRateCaps[] = {30, 60};
+
+    // Settings kept in `file` (created when absent).
+    explicit GameSettings(const std::filesystem::path& file);
+    virtual ~GameSettings();
+    GameSettings(const GameSettings&) = delete;
+    GameSettings& operator=(const GameSettings&) = delete;
+
+    // The settings of the data folder (Engine::Storage::DataDirectory()/settings.sqlite3), opened
+    // on first use. CloseDefault() closes it (tests and a new data folder).
+    static GameSettings& Default();
+    static void CloseDefault();
+
+    // The chosen locale's code; none until the player picks a language.
+    std::optional<std::string> Language() const;
+    void SetLanguage(const std::string& code);
+    float MusicVolume() const;
+    void SetMusicVolume(float volume);
+    float EffectsVolume() const;
+    void SetEffectsVolume(float volume);
+    // Frames per second: 30 or 60.
+    int FrameRateCap() const;
+    void SetFrameRateCap(int framesPerSecond);
+    bool ScreenShake() const;
+    void SetScreenShake(bool on);
+    bool ShowFps() const;
+    void SetShowFps(bool on);
+
+    // Volumes onto the audio groups, the cap onto the application, a chosen language onto the
+    // localisation service.
+    void Apply() const;
+    // Raised after any setter stored a change.
+    Engine::CallbackList<>& Changed() { return _changed; }
+
+    const std::filesystem::path& Path() const;
+
+private:
+    void Saved();
+
+    std::unique_ptr<Engine::KeyValueStore> _store;
+    Engine::CallbackList<> _changed;
+};
+
+}  // namespace Game::Settings

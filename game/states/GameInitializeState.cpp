@@ -1,0 +1,23 @@
+#include "game/states/GameInitializeState.h"
+
+#include "game/config/GameConfig.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameStateManager.h"
+#include "game/ui/GameView.h"
+
+namespace Game::States {
+
+GameInitializeState::GameInitializeState() = default;
+GameInitializeState::~GameInitializeState() = default;
+
+void GameInitializeState::Initialize() {
+    // One configuration per context: a second initialisation of the same context keeps it.
+    if (!_config) {
+        _config = std::make_unique<Game::Config::GameConfig>(Game::Config::GameConfig::Load());
+        _context->Install(_config.get());
+    }
+    _context->ApplyInstall();
+    _gameStateManager->SwitchToState(std::make_unique<GameMenuState>());
+}
+
+}  // namespace Game::States

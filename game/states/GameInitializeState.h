@@ -1,0 +1,45 @@
+#pragma once
+// The first state: loads the static configuration, registers it in the root context, injects
+// every installed object again now that it can be resolved, and opens the menu.
+
+#include "game/core/Context.h"
+#include "game/core/Inject.h"
+#include "game/states/GameState.h"
+#include "game/states/GameStateManager.h"
+#include "game/ui/GameView.h"
+
+#include <memory>
+
+namespace Game::Config {
+class GameConfig;
+}
+namespace Game::UI {
+class GameView;
+}
+
+namespace Game::States {
+
+class GameStateManager;
+
+class GameInitializeState : public GameState {
+public:
+    GameInitializeState();
+    ~GameInitializeState() override;
+
+    void Initialize() override;
+    void Dispose() override {}
+
+protected:
+    Injection::Inject<GameStateManager> _gameStateManager = nullptr;
+    Injection::Inject<Injection::Context> _context = nullptr;
+    Injection::Inject<Game::UI::GameView> _gameView = nullptr;
+    INJECTION_POINTS(GameState, &GameInitializeState::_gameStateManager, &GameInitializeState::_context,
+                     &GameInitializeState::_gameView)
+
+private:
+    // The configuration lives as long as this state, which the machine keeps for the whole
+    // life of its context.
+    std::unique_ptr<Game::Config::GameConfig> _config;
+};
+
+}  // namespace Game::States

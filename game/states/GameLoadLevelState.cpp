@@ -1,0 +1,54 @@
+#include "game/states/GameLoadLevelState.h"
+
+#include "engine/scene/Scene.h"
+#include "game/core/Log.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GameStateManager.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Game::States {
+
+GameLoadLevelState::GameLoadLevelState(const Game::Config::LevelConfig& levelConfig)
+    : _levelConfig(levelConfig) {}
+
+void GameLoadLevelState::Initialize() {
+    _sceneLoadedSubscription = Engine::SceneManager::SceneLoaded().Add(
+        [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+    // A level scene still loaded from an earlier visit goes first.
+    const int count = Engine::SceneManager::GetSceneCountInBuildSettings();
+    for (int index = 1; index < count; ++index) {
+        if (Engine::SceneManager::GetSceneByBuildIndex(index)) Engine::SceneManager::UnloadSceneAsync(index);
+    }
+    LoadScene();
+}
+
+void GameLoadLevelState::LoadScene() {
+    try {
+        Engine::SceneManager::LoadScene(_levelConfig.SceneIndex, Engine::LoadSceneMode::Additive);
+    } catch (const std::out_of_range& error) {
+        // A level pointing at a scene the build does not have: say which, and keep the menu.
+        Game::Log::Error("Level \"" + _levelConfig.Label + "\": " + error.what());
+        ReturnToMenu(-1);
+    }
+}
+
+void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode) {
+    if (scene.GetBuildIndex() != _levelConfig.SceneIndex) return;  // another scene's load
+    Game::Log::Warning("Level \"" + _levelConfig.Label +
+                       "\" loaded, but the game has no level run yet: back to the menu");
+    ReturnToMenu(scene.GetBuildIndex());
+}
+
+void GameLoadLevelState::ReturnToMenu(int loadedIndex) {
+    if (loadedIndex > 0) Engine::SceneManager::UnloadSceneAsync(loadedIndex);
+    _gameStateManager->SwitchToState<GameMenuState>();
+}
+
+void GameLoadLevelState::Dispose() {
+    if (_sceneLoadedSubscription) Engine::SceneManager::SceneLoaded().Remove(_sceneLoadedSubscription);
+    _sceneLoadedSubscription = 0;
+}
+
+}  // namespace Game::States

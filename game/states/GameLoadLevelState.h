@@ -1,0 +1,55 @@
+#pragma once
+// Loads a chosen level's scene next to the game scene and, once the engine reports it loaded,
+// gives its LevelView the level's configuration and registers it, then hands over to the level
+// run. Made fresh by the level window for every level start.
+//
+// While the game has no level run, the loaded level is unloaded again and the menu reopens (a
+// warning says so): a level that cannot be played is never shown as if it were.
+
+#include "engine/scene/SceneManager.h"
+#include "game/config/GameConfig.h"
+#include "game/config/LevelConfig.h"
+#include "game/core/Context.h"
+#include "game/core/Inject.h"
+#include "game/states/GameState.h"
+#include "game/states/GameStateManager.h"
+
+namespace Engine {
+class Scene;
+}
+namespace Game::Config {
+class GameConfig;
+}
+
+namespace Game::States {
+
+class GameStateManager;
+
+class GameLoadLevelState : public GameState {
+public:
+    explicit GameLoadLevelState(const Game::Config::LevelConfig& levelConfig);
+
+    void Initialize() override;
+    void Dispose() override;
+
+    const Game::Config::LevelConfig& LevelConfig() const { return _levelConfig; }
+
+protected:
+    virtual void OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode mode);
+    virtual void LoadScene();
+
+    Injection::Inject<GameStateManager> _gameStateManager = nullptr;
+    Injection::Inject<Game::Config::GameConfig> _config = nullptr;
+    Injection::Inject<Injection::Context> _context = nullptr;
+    INJECTION_POINTS(GameState, &GameLoadLevelState::_gameStateManager, &GameLoadLevelState::_config,
+                     &GameLoadLevelState::_context)
+
+private:
+    // Back to the menu, leaving no level scene behind.
+    void ReturnToMenu(int loadedIndex);
+
+    Game::Config::LevelConfig _levelConfig;
+    int _sceneLoadedSubscription = 0;
+};
+
+}  // namespace Game::States

@@ -1,0 +1,48 @@
+#pragma once
+// The 3D character of the shop windows: the preview character's template instantiated under a
+// spawn place (350 times its size, turned to face the menu camera) holding its weapon, all on the
+// preview layer that only the menu camera draws. Shared by the character and weapon windows.
+//
+// Until a template's kind has a factory, the preview shows the template's model alone (the
+// weapon in the node the template names), so the menu never shows an empty stage.
+
+#include "engine/scene/Handle.h"
+
+namespace Engine {
+class GameObject;
+class Transform;
+}  // namespace Engine
+namespace Game::Domain {
+class PlayerModel;
+}
+
+namespace Game::UI::Hud {
+
+class CharacterPreview {
+public:
+    static constexpr float kUnitScale = 350.0f;
+    static constexpr float kUnitRotationY = 180.0f;
+    // The layer of the preview's objects; the menu camera draws it and no other camera does.
+    static constexpr int kPreviewLayer = 8;
+
+    // Rebuilds the character, then its weapon, for the model.
+    void Show(Engine::Transform& spawnPlace, const Domain::PlayerModel& model);
+    void DestroyPlayer();
+    void DestroyWeapon();
+
+    Engine::GameObject* Player() const { return _player.Get(); }
+    Engine::GameObject* Weapon() const { return _weapon.Get(); }
+
+private:
+    void InstantiatePlayer(Engine::Transform& spawnPlace, const Domain::PlayerModel& model);
+    void InstantiateWeapon(const Domain::PlayerModel& model);
+
+    Engine::Handle<Engine::GameObject> _player;
+    Engine::Handle<Engine::GameObject> _weapon;
+    Engine::Handle<Engine::Transform> _weaponNode;
+};
+
+// Sets the layer of an object and of everything below it.
+void SetLayerRecursively(Engine::GameObject& object, int layer);
+
+}  // namespace Game::UI::Hud
