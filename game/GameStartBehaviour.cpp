@@ -89,8 +89,9 @@ void GameStartBehaviour::ApplyDisplayPolicy() {
 }
 
 Engine::Routine GameStartBehaviour::InitLocal() {
-    Engine::AsyncOperationPtr operation = Engine::Localization::Get().InitializationOperation();
-    co_await Engine::WaitUntil([operation] { return !operation || operation->IsDone(); });
+    const Engine::AsyncOperationPtr operation = Engine::Localization::Get().InitializationOperation();
+    // A plain loop rather than a waiting predicate: the operation stays owned by this frame only.
+    while (operation && !operation->IsDone()) co_await Engine::NextFrame{};
 }
 
 void GameStartBehaviour::Reload() {

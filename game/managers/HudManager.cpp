@@ -1,5 +1,7 @@
 #include "game/managers/HudManager.h"
 
+#include "engine/base/MainThread.h"
+
 namespace Game::Managers {
 
 void HudManager::HideSingle() {
@@ -8,6 +10,12 @@ void HudManager::HideSingle() {
     std::unique_ptr<Mediator> closing = std::move(_openedHud);
     closing->InternalHide();
     closing->Unmediate();
+    Drop(std::move(closing));
+}
+
+void HudManager::Drop(std::unique_ptr<Mediator> mediator) {
+    std::shared_ptr<Mediator> kept(std::move(mediator));
+    Engine::MainThread::Post([kept] {});
 }
 
 void HudManager::Prepare(Mediator& mediator) {

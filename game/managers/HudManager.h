@@ -9,7 +9,7 @@
 // A show constructs the mediator from the arguments, injects it, binds it to the view whose
 // runtime type is exactly its ViewType, then shows it (view active, then the mediator's Show).
 // A mediator type without its view in GameView.Huds is a set-up error: the show throws and
-// nothing is recorded. Main thread only.
+// nothing is recorded. A hidden mediator is freed on the next frame. Main thread only.
 
 #include "game/core/Inject.h"
 #include "game/core/Injectable.h"
@@ -77,6 +77,7 @@ public:
             _additionalHuds.erase(_additionalHuds.begin() + static_cast<std::ptrdiff_t>(i));
             closing->InternalHide();
             closing->Unmediate();
+            Drop(std::move(closing));
         }
     }
 
@@ -89,6 +90,9 @@ protected:
     INJECTION_POINTS(Injection::Injectable, &HudManager::_gameView, &HudManager::_injector)
 
 private:
+    // A hidden mediator is freed on the next frame, not now: the hide may come from one of its own
+    // handlers (a close button), and a widget event may still call the handlers it had.
+    static void Drop(std::unique_ptr<Mediator> mediator);
     // Injects the mediator and binds it to its view; throws when it has no view.
     void Prepare(Mediator& mediator);
     Game::UI::Hud::IHud* FindView(const Mediator& mediator) const;

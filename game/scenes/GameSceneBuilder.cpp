@@ -240,7 +240,7 @@ void GameSceneBuilder::BuildWorldWindow(RectTransform& window) {
     view._settingsButton = &settings;
 
     const LevelSlotsLayout& slots = _layout.LevelSlots;
-    RectTransform& container = Objects::CreateRect("Levels", area);
+    RectTransform& container = Objects::CreateRect("LevelGrid", area);
     container.SetAnchors({0, 0}, {1, 1});
     container.SetOffsets({0, _layout.ButtonBarHeight}, {0, -slots.Top});
     container.GetGameObject().AddComponent<Game::UI::SlotGrid>(slots.Columns, Vec(slots.Size),
@@ -392,7 +392,7 @@ void GameSceneBuilder::BuildSettings() {
         Text& label = Caption(rect, row.key, 34, static_cast<int>(TextAnchor::MiddleLeft));
         label.GetRectTransform().Place({0, 1}, {0, 0.5f}, {64, y}, {460, 64});
         label.SetBestFit(true, 18, 34);
-        Dropdown& dropdown = Objects::CreateDropdown(row.key, rect, {}, 30);
+        Dropdown& dropdown = Objects::CreateDropdown(std::string(row.key) + " choice", rect, {}, 30);
         dropdown.GetComponent<RectTransform>()->Place({1, 1}, {1, 0.5f}, {-64, y}, {420, 68});
         dropdown.itemHeight = 68.0f;
         dropdown.itemFontSize = 30;

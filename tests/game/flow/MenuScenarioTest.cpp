@@ -1,0 +1,215 @@
+// The game through its real frame loop and scripted taps: start-up, the menu bar and windows,
+// the level window and the settings panel, a reload and a progress reset.
+
+#include "engine/audio/Audio.h"
+#include "engine/resources/Localization.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameStartBehaviour.h"
+#include "game/domain/GameModel.h"
+#include "game/flow/GameRun.h"
+#include "game/managers/MenuManager.h"
+#include "game/states/GameMenuState.h"
+#include "game/ui/hud/ButtonMainMenuView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string kBar = "MenuCanvas/MainMenu/SafeArea/ButtonBar/";
+const std::string kWindows = "MenuCanvas/MainMenu/Windows/";
+const std::string kWorld = kWindows + "WorldWindow/Content/SafeArea/";
+const std::string kSettings = "SettingsCanvas/SettingsHud/Panel/";
+const char* const kButtons[] = {"PlayerButton", "WeaponButton", "WorldButton"};
+const char* const kWindowNames[] = {"PlayerWindow", "WeaponWindow", "WorldWindow"};
+
+std::vector<std::string> StateLines(const Engine::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& text : log.Texts(Engine::LogLevel::Info))
+        if (text.rfind("Change state ", 0) == 0) lines.push_back(text);
+    return lines;
+}
+
+float WindowX(GameRun& game, int window) {
+    return game.Find(kWindows + kWindowNames[window])->GetComponent<Engine::UI::RectTransform>()->GetAnchoredPosition().x;
+}
+
+nlohmann::json StoredModel(GameRun& game) {
+    return nlohmann::json::parse(game.Store().GetString(Game::Domain::GameModel::kModelKey, "{}"));
+}
+
+std::string CashShown(GameRun& game) {
+    return game.Find("MenuCanvas/SafeArea/Counters/Cash")->GetComponent<Engine::UI::Text>()->GetText();
+}
+
+}  // namespace
+
+TEST(MenuScenario, StartUpOpensTheMenuAfterTwoStateLines) {
+    GameRun game;
+    game.Frames(2);
+    ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
+    EXPECT_EQ(StateLines(game.Log()), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
+                                                                 "Change state Game.States.GameMenuState"}));
+    ASSERT_NE(game.Menu(), nullptr);
+    EXPECT_EQ(game.Menu()->Model.Cash, 100) << "a new player starts with DefaultCash";
+    EXPECT_TRUE(game.Find("MenuCanvas/MainMenu")->ActiveSelf());
+    EXPECT_TRUE(game.Find(kBar.substr(0, kBar.size() - 1))->ActiveSelf());
+    EXPECT_EQ(CashShown(game), "100");
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(Engine::Application::VSyncCount(), 0);
+    EXPECT_TRUE(Engine::Application::RunInBackground());
+    EXPECT_FALSE(Engine::Screen::AllowsPortrait());
+}
+
+// Each bar button puts its window at x = 0 and the others whole screen widths (in canvas units)
+// to its sides, and gives its button 1.4 shares of the bar once the tweens settle.
+TEST(MenuScenario, BarButtonsMoveTheWindowsAndReproportionTheBar) {
+    struct Case {
+        glm::ivec2 screen;
+        float canvasWidth;  // screen width in canvas units (the canvases match 1080 in height)
+    };
+    for (const Case& c : {Case{{1920, 1080}, 1920.0f}, Case{{2340, 1080}, 2340.0f}, Case{{1600, 1200}, 1440.0f}}) {
+        GameRun game(c.screen);
+        game.Frames(2);
+        for (int chosen : {2, 0, 1}) {
+            SCOPED_TRACE("screen " + std::to_string(c.screen.x) + " chosen " + std::to_string(chosen));
+            game.Tap(kBar + kButtons[chosen]);
+            game.Frames(20);  // the 0.16 s tweens settle
+            for (int window = 0; window < 3; ++window)
+                EXPECT_NEAR(WindowX(game, window), c.canvasWidth * static_cast<float>(window - chosen), 0.5f);
+            const float big = 1.4f / 3.0f, small = (1.0f - big) / 2.0f;
+            float start = 0.0f;
+            for (int button = 0; button < 3; ++button) {
+                auto* view = game.Find(kBar + kButtons[button])->GetComponent<ButtonMainMenuView>();
+                const float end = start + (button == chosen ? big : small);
+                EXPECT_NEAR(view->SizeLeft(), start, 1e-4f);
+                EXPECT_NEAR(view->SizeRight(), end, 1e-4f);
+                start = end;
+            }
+        }
+    }
+}
+
+TEST(MenuScenario, EveryBarClickPlaysTheClickSoundOnce) {
+    GameRun game;
+    game.Frames(2);
+    const std::uint64_t before = Engine::Audio::PlayCount();
+    game.Tap(kBar + kButtons[2]);
+    EXPECT_EQ(Engine::Audio::PlayCount(), before + 1);
+    game.Tap(kBar + kButtons[2]);  // the chosen one again: the sound, nothing else
+    EXPECT_EQ(Engine::Audio::PlayCount(), before + 2);
+    EXPECT_NEAR(WindowX(game, 2), 0.0f, 0.5f);
+}
+
+TEST(MenuScenario, AddCashAndAddKillAreSavedAndShownAtOnce) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    game.Tap(kWorld + "SettingsButton");
+    ASSERT_TRUE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf());
+    game.Tap(kSettings + "AddCash");
+    game.Tap(kSettings + "AddKill");
+    game.Tap(kSettings + "AddKill");
+    EXPECT_EQ(CashShown(game), "1100");
+    const nlohmann::json stored = StoredModel(game);
+    EXPECT_EQ(stored["Cash"], 1100);
+    EXPECT_EQ(stored["Enemies"], 2);
+    EXPECT_TRUE(game.Log().Contains("GameModel. Save."));
+    game.Tap(kSettings + "Close");
+    EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf());
+}
+
+// The settings button pressed twice binds two mediators to the one panel: each of its buttons
+// then acts once per mediator, and close closes both.
+TEST(MenuScenario, SecondSettingsMediatorDoublesEveryAction) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    game.Tap(kWorld + "SettingsButton");
+    // The open panel covers the window: press the settings button through the code path.
+    game.Find(kWorld + "SettingsButton")->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+    game.Tap(kSettings + "AddCash");
+    EXPECT_EQ(StoredModel(game)["Cash"], 2100);
+    game.Tap(kSettings + "Close");
+    EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf());
+    game.Tap(kSettings + "AddCash");  // hidden: nothing happens
+    EXPECT_EQ(StoredModel(game)["Cash"], 2100);
+}
+
+TEST(MenuScenario, ResetStartsOverWithDefaultCashAndKeepsTheLanguage) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    game.Tap(kWorld + "SettingsButton");
+    game.Tap(kSettings + "AddCash");
+    // Chinese from the language list, as a player picks it.
+    auto* language = game.Find(kSettings + "Language choice")->GetComponent<Engine::UI::Dropdown>();
+    language->SetValue(1);
+    ASSERT_EQ(Engine::Localization::Get().SelectedLocale().Code, "zh-Hans");
+    game.Tap(kSettings + "Reset");
+    game.Frames(3);
+    ASSERT_NE(game.Menu(), nullptr);
+    EXPECT_EQ(game.Menu()->Model.Cash, 100);
+    EXPECT_FALSE(game.Store().HasKey(Game::Domain::GameModel::kModelKey)) << "nothing saved since the reset";
+    EXPECT_EQ(Engine::Localization::Get().SelectedLocale().Code, "zh-Hans");
+    EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf()) << "a fresh menu, settings closed";
+    EXPECT_EQ(game.Find("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid")->GetComponent<Engine::UI::RectTransform>() != nullptr, true);
+    EXPECT_EQ(CashShown(game), "100");
+}
+
+TEST(MenuScenario, ReloadWithTheMenuOpenEndsAtAFreshMenu) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    Game::MenuManager* before = game.Menu();
+    ASSERT_NE(before, nullptr);
+    game.Log().Clear();
+    game.Start()->Reload();
+    EXPECT_EQ(StateLines(game.Log()), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
+                                                                 "Change state Game.States.GameMenuState"}));
+    ASSERT_NE(game.Menu(), nullptr);
+    ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
+    game.Frames(20);
+    // The configured start window again, and one set of level slots.
+    EXPECT_NEAR(WindowX(game, 0), 0.0f, 0.5f);
+    int slots = 0;
+    for (Engine::Transform* child : game.Find(kWorld + "LevelGrid")->GetTransform().GetChildren())
+        slots += child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending() ? 1 : 0;
+    EXPECT_EQ(slots, 6);
+}
+
+TEST(MenuScenario, LockedLevelRefusesSilentlyAndAnOpenOneWithoutItsSceneKeepsTheMenu) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    std::vector<Engine::GameObject*> slots;
+    for (Engine::Transform* child : game.Find(kWorld + "LevelGrid")->GetTransform().GetChildren())
+        slots.push_back(&child->GetGameObject());
+    ASSERT_EQ(slots.size(), 6u);
+    game.Log().Clear();
+    // Level 2 needs 15 kills; a new player has none.
+    auto centre = [&](Engine::GameObject* slot) {
+        glm::vec3 corners[4];
+        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    };
+    game.TapAt(centre(slots[1]));
+    EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
+    EXPECT_TRUE(StateLines(game.Log()).empty());
+    EXPECT_TRUE(game.Log().Texts(Engine::LogLevel::Error).empty());
+    EXPECT_TRUE(game.Log().Texts(Engine::LogLevel::Warning).empty());
+    // Level 1 is open; with no level scene in this build the menu comes back and says why.
+    game.TapAt(centre(slots[0]));
+    game.Frames(3);
+    EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
+    ASSERT_FALSE(game.Log().Texts(Engine::LogLevel::Error).empty());
+    EXPECT_NE(game.Log().Texts(Engine::LogLevel::Error).front().find("Farm Road"), std::string::npos);
+    EXPECT_EQ(StateLines(game.Log()).back(), "Change state Game.States.GameMenuState");
+}
