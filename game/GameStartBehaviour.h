@@ -8,7 +8,7 @@
 // they drive the Timer. It also keeps the player's settings applied, pauses and mutes the game
 // while the window is out of focus, and plays the music that fits the current state.
 
-#include "engine/resources/CallbackList.h"
+#include "engine/base/CallbackList.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"

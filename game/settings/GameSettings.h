@@ -9,7 +9,7 @@
 //
 // Values read back clamped to what the game offers (volumes 0..1, cap 30 or 60). Main thread only.
 
-#include "engine/resources/CallbackList.h"
+#include "engine/base/CallbackList.h"
 
 #include <filesystem>
 #include <memory>

@@ -2,7 +2,7 @@
 // Keeps a text label in the player's language: shows the locale table's text for its key while
 // enabled and redraws when the language changes. Put it on the object of the Text.
 
-#include "engine/resources/CallbackList.h"
+#include "engine/base/CallbackList.h"
 #include "engine/scene/Behaviour.h"
 
 #include <string>

@@ -1,103 +1,53 @@
 #include "game/flow/GameRun.h"
 
 #include "engine/resources/Localization.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/HeadlessBackend.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
-#include "engine/storage/Storage.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UISystem.h"
 #include "game/GameStartBehaviour.h"
 #include "game/core/Context.h"
 #include "game/managers/MenuManager.h"
-#include "game/scenes/BuildList.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameStateManager.h"
 
-#include <gtest/gtest.h>
-
 namespace {
 
-void ResetEngine() {
-    Engine::World::Get().Reset();
-    Engine::TweenManager::Clear();
-    Engine::UI::UISystem::Get().Reset();
-    Engine::Input::SetSource(nullptr);
-    Engine::Input::Reset();
-    Engine::Time::Reset();
-    Engine::Application::Reset();
-    Engine::Screen::Reset();
+std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering) {
+    // The settings file belongs to the data folder of the run before: this run gets its own.
+    Game::Settings::GameSettings::CloseDefault();
+    Engine::Localization::Get().SetSelectedLocale("en");
+    ScenarioOptions options;
+    options.rendering = rendering;
+    return std::make_unique<Scenario>(
+        std::vector<std::string>{"--screensize", std::to_string(screen.x) + "x" + std::to_string(screen.y)},
+        App::GameLaunchSettings(), options);
 }
 
 }  // namespace
 
-GameRun::GameRun(glm::ivec2 screen) : _log(std::make_unique<Engine::LogCapture>()) {
-    ResetEngine();
-    Engine::Storage::Shutdown();
-    Engine::Storage::SetDataDirectory(_data.Path());
-    Game::Settings::GameSettings::CloseDefault();
-    // The process keeps the chosen language in memory: every run starts in English.
-    Engine::Localization::Get().SetSelectedLocale("en");
-
-    Engine::HeadlessOptions options;
-    options.width = screen.x;
-    options.height = screen.y;
-    _loop = std::make_unique<Engine::FrameLoop>(std::make_unique<Engine::HeadlessBackend>(options));
-    _systems = std::make_unique<Engine::EngineSystems>(*_loop);
-    Engine::UI::UISystem::Get().SetScreenSizeOverride(glm::vec2(screen));
-    Engine::Input::SetSource(&_script);
-    Game::Scenes::RegisterBuildList();
-    Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
-}
+GameRun::GameRun(glm::ivec2 screen, bool rendering) : _scenario(StartGame(screen, rendering)) {}
 
 GameRun::~GameRun() {
-    ResetEngine();
-    Engine::UI::UISystem::Get().SetScreenSizeOverride(std::nullopt);
-    _systems.reset();
-    _loop.reset();
+    _scenario.reset();
     Game::Settings::GameSettings::CloseDefault();
-    Engine::Storage::Shutdown();
-    Engine::Storage::SetDataDirectory({});
 }
 
-void GameRun::Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        _loop->RunFrame();
-        ++_frame;
-    }
+void GameRun::Tap(const std::string& path) {
+    _scenario->Tap(path);
+    _scenario->RunFrames(1);
+}
+
+void GameRun::TapAt(glm::vec2 point) {
+    _scenario->TapAt(point);
+    _scenario->RunFrames(1);
 }
 
 Engine::GameObject* GameRun::Find(const std::string& path) const { return Engine::GameObject::Find(path); }
 
-glm::vec2 GameRun::CentreOf(const std::string& path) {
-    Engine::GameObject* object = Find(path);
-    if (!object) {
-        ADD_FAILURE() << "no object at " << path;
-        return glm::vec2(-1.0f);
-    }
-    auto* rect = object->GetComponent<Engine::UI::RectTransform>();
-    if (!rect) {
-        ADD_FAILURE() << path << " is not a UI object";
-        return glm::vec2(-1.0f);
-    }
-    Engine::UI::UISystem::Get().Layout();
-    glm::vec3 corners[4];
-    rect->GetWorldCorners(corners);
-    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-}
-
-void GameRun::Tap(const std::string& path) { TapAt(CentreOf(path)); }
-
-void GameRun::TapAt(glm::vec2 point) {
-    constexpr std::int64_t kFinger = 7;
-    _script.AddTouch(_frame, kFinger, point, Engine::TouchPhase::Began);
-    _script.AddTouch(_frame + 1, kFinger, point, Engine::TouchPhase::Ended);
-    Frames(3);
+std::vector<std::string> GameRun::Lines(Engine::LogLevel level, std::size_t from) const {
+    std::vector<std::string> lines;
+    const auto& all = _scenario->LogLines();
+    for (std::size_t i = from; i < all.size(); ++i)
+        if (all[i].level == level) lines.push_back(all[i].text);
+    return lines;
 }
 
 Game::GameStartBehaviour* GameRun::Start() const {
@@ -117,5 +67,3 @@ Game::MenuManager* GameRun::Menu() const {
     const Injection::Context::Entry* entry = start->Context()->Find(typeid(Game::MenuManager));
     return entry ? entry->As<Game::MenuManager>() : nullptr;
 }
-
-Engine::KeyValueStore& GameRun::Store() const { return Engine::Storage::Default(); }

@@ -30,9 +30,9 @@ const std::string kSettings = "SettingsCanvas/SettingsHud/Panel/";
 const char* const kButtons[] = {"PlayerButton", "WeaponButton", "WorldButton"};
 const char* const kWindowNames[] = {"PlayerWindow", "WeaponWindow", "WorldWindow"};
 
-std::vector<std::string> StateLines(const Engine::LogCapture& log) {
+std::vector<std::string> StateLines(const GameRun& game, std::size_t from = 0) {
     std::vector<std::string> lines;
-    for (const std::string& text : log.Texts(Engine::LogLevel::Info))
+    for (const std::string& text : game.Lines(Engine::LogLevel::Info, from))
         if (text.rfind("Change state ", 0) == 0) lines.push_back(text);
     return lines;
 }
@@ -55,7 +55,7 @@ TEST(MenuScenario, StartUpOpensTheMenuAfterTwoStateLines) {
     GameRun game;
     game.Frames(2);
     ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
-    EXPECT_EQ(StateLines(game.Log()), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
+    EXPECT_EQ(StateLines(game), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
                                                                  "Change state Game.States.GameMenuState"}));
     ASSERT_NE(game.Menu(), nullptr);
     EXPECT_EQ(game.Menu()->Model.Cash, 100) << "a new player starts with DefaultCash";
@@ -121,7 +121,7 @@ TEST(MenuScenario, AddCashAndAddKillAreSavedAndShownAtOnce) {
     const nlohmann::json stored = StoredModel(game);
     EXPECT_EQ(stored["Cash"], 1100);
     EXPECT_EQ(stored["Enemies"], 2);
-    EXPECT_TRUE(game.Log().Contains("GameModel. Save."));
+    EXPECT_TRUE(game.LogContains("GameModel. Save."));
     game.Tap(kSettings + "Close");
     EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf());
 }
@@ -139,8 +139,10 @@ TEST(MenuScenario, SecondSettingsMediatorDoublesEveryAction) {
     EXPECT_EQ(StoredModel(game)["Cash"], 2100);
     game.Tap(kSettings + "Close");
     EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf());
-    game.Tap(kSettings + "AddCash");  // hidden: nothing happens
-    EXPECT_EQ(StoredModel(game)["Cash"], 2100);
+    game.Run().TapAt(game.Run().WidgetCentre(kWorld + "SettingsButton") - glm::vec2(0, 0));
+    EXPECT_TRUE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf()) << "the panel opens again";
+    game.Tap(kSettings + "AddCash");
+    EXPECT_EQ(StoredModel(game)["Cash"], 3100) << "one mediator: once";
 }
 
 TEST(MenuScenario, ResetStartsOverWithDefaultCashAndKeepsTheLanguage) {
@@ -170,9 +172,9 @@ TEST(MenuScenario, ReloadWithTheMenuOpenEndsAtAFreshMenu) {
     game.Tap(kBar + kButtons[2]);
     Game::MenuManager* before = game.Menu();
     ASSERT_NE(before, nullptr);
-    game.Log().Clear();
+    const std::size_t mark = game.LogSize();
     game.Start()->Reload();
-    EXPECT_EQ(StateLines(game.Log()), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
+    EXPECT_EQ(StateLines(game, mark), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
                                                                  "Change state Game.States.GameMenuState"}));
     ASSERT_NE(game.Menu(), nullptr);
     ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
@@ -193,7 +195,7 @@ TEST(MenuScenario, LockedLevelRefusesSilentlyAndAnOpenOneWithoutItsSceneKeepsThe
     for (Engine::Transform* child : game.Find(kWorld + "LevelGrid")->GetTransform().GetChildren())
         slots.push_back(&child->GetGameObject());
     ASSERT_EQ(slots.size(), 6u);
-    game.Log().Clear();
+    const std::size_t mark = game.LogSize();
     // Level 2 needs 15 kills; a new player has none.
     auto centre = [&](Engine::GameObject* slot) {
         glm::vec3 corners[4];
@@ -202,14 +204,14 @@ TEST(MenuScenario, LockedLevelRefusesSilentlyAndAnOpenOneWithoutItsSceneKeepsThe
     };
     game.TapAt(centre(slots[1]));
     EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
-    EXPECT_TRUE(StateLines(game.Log()).empty());
-    EXPECT_TRUE(game.Log().Texts(Engine::LogLevel::Error).empty());
-    EXPECT_TRUE(game.Log().Texts(Engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(StateLines(game, mark).empty());
+    EXPECT_TRUE(game.Lines(Engine::LogLevel::Error, mark).empty());
+    EXPECT_TRUE(game.Lines(Engine::LogLevel::Warning, mark).empty());
     // Level 1 is open; with no level scene in this build the menu comes back and says why.
     game.TapAt(centre(slots[0]));
     game.Frames(3);
     EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
-    ASSERT_FALSE(game.Log().Texts(Engine::LogLevel::Error).empty());
-    EXPECT_NE(game.Log().Texts(Engine::LogLevel::Error).front().find("Farm Road"), std::string::npos);
-    EXPECT_EQ(StateLines(game.Log()).back(), "Change state Game.States.GameMenuState");
+    ASSERT_FALSE(game.Lines(Engine::LogLevel::Error, mark).empty());
+    EXPECT_NE(game.Lines(Engine::LogLevel::Error, mark).front().find("Farm Road"), std::string::npos);
+    EXPECT_EQ(StateLines(game, mark).back(), "Change state Game.States.GameMenuState");
 }
