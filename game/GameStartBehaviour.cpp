@@ -40,6 +40,9 @@ void GameStartBehaviour::ForceFpsOverlay(bool on) { s_forceFpsOverlay = on; }
 
 void GameStartBehaviour::Start() {
     _onSettings = Settings::GameSettings::Default().Changed().Subscribe([this] { OnSettingsChanged(); });
+    _onApplication =
+        Engine::Application::Events().Subscribe([this](Engine::ApplicationEvent) { UpdatePause(); });
+    UpdatePause();
     StartUp();
 }
 
@@ -114,15 +117,19 @@ void GameStartBehaviour::OnDestroy() {
     // The scene goes (a progress reset reloads it): end the state so that its windows and
     // models are let go of while the views still exist.
     _onSettings.Reset();
+    _onApplication.Reset();
     TearDown();
     if (TAShowFPS* overlay = _fpsOverlay.Get()) Engine::Destroy(overlay->GetGameObject());
-    if (_pausedForFocus) OnFocusChanged(true);
+    if (_pausedForFocus) {
+        Engine::Time::SetTimeScale(_timeScaleBeforePause);
+        Engine::Audio::SetMasterVolume(_volumeBeforePause);
+        _pausedForFocus = false;
+    }
 }
 
 void GameStartBehaviour::Update() {
     _retired.clear();
     _retiredTimers.clear();
-    if (Engine::Application::IsFocused() == _pausedForFocus) OnFocusChanged(Engine::Application::IsFocused());
     if (_timer) _timer->AdvanceFrame();
 }
 
@@ -134,19 +141,20 @@ void GameStartBehaviour::FixedUpdate() {
     if (_timer) _timer->FixedStep();
 }
 
-void GameStartBehaviour::OnFocusChanged(bool focused) {
-    if (!focused && !_pausedForFocus) {
+void GameStartBehaviour::UpdatePause() {
+    const bool away = !Engine::Application::IsFocused() || Engine::Application::IsPaused();
+    if (away && !_pausedForFocus) {
         _pausedForFocus = true;
         _timeScaleBeforePause = Engine::Time::TimeScale();
         _volumeBeforePause = Engine::Audio::MasterVolume();
         Engine::Time::SetTimeScale(0.0f);
         Engine::Audio::SetMasterVolume(0.0f);
-        Game::Log::Info("Paused: the window lost focus");
-    } else if (focused && _pausedForFocus) {
+        Game::Log::Info("Paused: the game is out of focus");
+    } else if (!away && _pausedForFocus) {
         _pausedForFocus = false;
         Engine::Time::SetTimeScale(_timeScaleBeforePause);
         Engine::Audio::SetMasterVolume(_volumeBeforePause);
-        Game::Log::Info("Resumed: the window has focus again");
+        Game::Log::Info("Resumed: the game has the focus again");
     }
 }
 

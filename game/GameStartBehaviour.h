@@ -80,7 +80,8 @@ private:
     void OnStateChanged(Game::States::GameState* state);
     void OnSettingsChanged();
     void UpdateFpsOverlay();
-    void OnFocusChanged(bool focused);
+    // Pauses and mutes while the window is out of focus, minimised or in the background.
+    void UpdatePause();
 
     EngineClock _clock;
     std::unique_ptr<Game::Core::Timer> _timer;
@@ -91,6 +92,7 @@ private:
     std::vector<std::unique_ptr<Game::Core::Timer>> _retiredTimers;
     Injection::Context* _publishedContext = nullptr;
     Engine::Subscription _onSettings;
+    Engine::Subscription _onApplication;
     Engine::Handle<TAShowFPS> _fpsOverlay;
     bool _pausedForFocus = false;
     float _timeScaleBeforePause = 1.0f;

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,7 +25,6 @@
 #include "game/joystick/Joystick.h"
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
-#include "game/ui/LocalizedCaption.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/SlotGrid.h"
 #include "game/ui/hud/ButtonAnimation.h"
@@ -144,16 +144,21 @@ RectTransform& GameSceneBuilder::SafeAreaOf(RectTransform& parent) {
 }
 
 Text& GameSceneBuilder::Caption(RectTransform& parent, const char* key, int fontSize, int alignment) {
-    Text& text = Objects::CreateText(key, parent, "", fontSize, static_cast<TextAnchor>(alignment), kCream);
-    text.GetGameObject().AddComponent<Game::UI::LocalizedCaption>(key);
-    return text;
+    return Objects::CreateLocalizedText(key, parent, key, fontSize, static_cast<TextAnchor>(alignment),
+                                        kCream);
 }
 
 Engine::UI::Button& GameSceneBuilder::Button(RectTransform& parent, const char* name, const char* key,
                                              const char* sprite, int fontSize) {
     Engine::UI::Button& button = Objects::CreateButton(name, parent, "", sprite, fontSize);
-    if (Engine::Transform* label = button.GetTransform().Find("Label"))
-        label->GetGameObject().AddComponent<Game::UI::LocalizedCaption>(key);
+    // The label in the player's language instead of the plain one.
+    if (Engine::Transform* plain = button.GetTransform().Find("Label"))
+        Engine::DestroyImmediate(plain->GetGameObject());
+    Text& label = Objects::CreateLocalizedText("Label", *button.GetComponent<RectTransform>(), key, fontSize,
+                                               TextAnchor::MiddleCenter, kCream);
+    label.GetRectTransform().Stretch(12, 6, 12, 6);
+    label.SetBestFit(true, 16, fontSize);
+    label.SetRaycastTarget(false);
     button.GetGameObject().AddComponent<ButtonAnimation>();
     return button;
 }

@@ -64,12 +64,6 @@ std::string WeaponNodeName(const std::string& characterPrefab) {
 
 }  // namespace
 
-void SetLayerRecursively(Engine::GameObject& object, int layer) {
-    object.SetLayer(layer);
-    for (Engine::Transform* child : object.GetTransform().GetChildren())
-        SetLayerRecursively(child->GetGameObject(), layer);
-}
-
 void CharacterPreview::Show(Engine::Transform& spawnPlace, const Domain::PlayerModel& model) {
     InstantiatePlayer(spawnPlace, model);
     InstantiateWeapon(model);
@@ -83,7 +77,7 @@ void CharacterPreview::InstantiatePlayer(Engine::Transform& spawnPlace, const Do
     Engine::Transform& transform = player->GetTransform();
     transform.SetLocalScale(glm::vec3(kUnitScale));
     transform.SetLocalEulerAngles({0.0f, kUnitRotationY, 0.0f});
-    SetLayerRecursively(*player, kPreviewLayer);
+    player->SetLayerRecursively(kPreviewLayer);
     _weaponNode = FindByName(transform, WeaponNodeName(model.Prefab.Name));
     if (auto* animator = player->GetComponentInChildren<Engine::AnimatorComponent>(true)) {
         const int layer = model.Weapon ? model.Weapon->AnimationLayer : 0;
@@ -105,7 +99,7 @@ void CharacterPreview::InstantiateWeapon(const Domain::PlayerModel& model) {
     transform.SetLocalScale(glm::vec3(1.0f));
     transform.SetLocalPosition(glm::vec3(0.0f));
     transform.SetLocalEulerAngles(glm::vec3(0.0f));
-    SetLayerRecursively(*weapon, kPreviewLayer);
+    weapon->SetLayerRecursively(kPreviewLayer);
 }
 
 void CharacterPreview::DestroyPlayer() {

@@ -42,7 +42,4 @@ private:
     Engine::Handle<Engine::Transform> _weaponNode;
 };
 
-// Sets the layer of an object and of everything below it.
-void SetLayerRecursively(Engine::GameObject& object, int layer);
-
 }  // namespace Game::UI::Hud

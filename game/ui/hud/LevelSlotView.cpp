@@ -1,12 +1,13 @@
 #include "game/ui/hud/LevelSlotView.h"
 
+#include "engine/resources/Localization.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/core/ActionExtentions.h"
 #include "game/ui/IconImage.h"
-#include "game/ui/LocalizedCaption.h"
+#include "game/ui/Tr.h"
 
 #include <string>
 
@@ -34,12 +35,17 @@ void LevelSlotView::OnCloned(const Engine::CloneMap& map) {
 }
 
 void LevelSlotView::OnEnable() {
+    // The level's name follows the player's language.
+    _onLocale = Engine::Localization::Get().LocaleChanged().Subscribe([this](const Engine::Locale&) {
+        if (Model()) Draw(*Model());
+    });
     if (!_button) return;
     _clickListener = _button->onClick.AddListener(
         [this] { Game::Core::ActionExtentions::SafeInvoke(ON_SLOT_CLICK, Model()); });
 }
 
 void LevelSlotView::OnDisable() {
+    _onLocale.Reset();
     if (_button && _clickListener) _button->onClick.RemoveListener(_clickListener);
     _clickListener = 0;
 }

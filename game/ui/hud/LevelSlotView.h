@@ -2,6 +2,7 @@
 // One level in the level window: its picture and name, greyed behind a lock panel with the red
 // count of kills still needed while it is locked. A click raises ON_SLOT_CLICK with its model.
 
+#include "engine/base/CallbackList.h"
 #include "game/core/Action.h"
 #include "game/domain/LevelSlotModel.h"
 #include "game/ui/hud/BaseHudWithModel.h"
@@ -58,6 +59,7 @@ private:
     Engine::GameObject* _lockedPanel = nullptr;
     Engine::UI::Text* _infoText = nullptr;
     int _clickListener = 0;
+    Engine::Subscription _onLocale;
 };
 
 }  // namespace Game::UI::Hud

@@ -7,7 +7,7 @@
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/ui/LocalizedCaption.h"
+#include "game/ui/Tr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +51,9 @@ void SettingsHudMediator::Show() {
     _wired.reload = view.ReloadButton()->onClick.AddListener([this] { OnReload(); });
     _wired.addKills = view.AddEnemiesKilledButton()->onClick.AddListener([this] { OnAddEnemiesKilled(); });
     FillSettings();
+    // The choices' own words (Off, On) follow a change of language made here.
+    _onLocale = Engine::Localization::Get().LocaleChanged().Subscribe(
+        [this](const Engine::Locale&) { FillSettings(); });
     _wired.language = view.LanguageDropdown()->onValueChanged.AddListener([this](int i) { OnLanguage(i); });
     _wired.music = view.MusicDropdown()->onValueChanged.AddListener([this](int i) {
         _settings->SetMusicVolume(VolumeAt(i));
@@ -108,6 +111,7 @@ void SettingsHudMediator::Hide() {
     view.ShakeDropdown()->onValueChanged.RemoveListener(_wired.shake);
     view.FpsDropdown()->onValueChanged.RemoveListener(_wired.fps);
     _wired = {};
+    _onLocale.Reset();
 }
 
 void SettingsHudMediator::OnClose() { _hudManager->HideAdditional<SettingsHudMediator>(); }

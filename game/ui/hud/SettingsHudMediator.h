@@ -4,6 +4,7 @@
 // menu's progress; reset deletes the progress and reloads the game scene, which starts the game
 // over with fresh progress and the same settings.
 
+#include "engine/base/CallbackList.h"
 #include "game/core/ui/Mediator.h"
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
@@ -58,6 +59,7 @@ private:
         int close = 0, addCash = 0, reload = 0, addKills = 0;
         int language = 0, music = 0, effects = 0, frameRate = 0, shake = 0, fps = 0;
     } _wired;
+    Engine::Subscription _onLocale;
 };
 
 }  // namespace Game::UI::Hud

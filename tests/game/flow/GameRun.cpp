@@ -13,12 +13,14 @@ namespace {
 std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering) {
     // The settings file belongs to the data folder of the run before: this run gets its own.
     Game::Settings::GameSettings::CloseDefault();
-    Engine::Localization::Get().SetSelectedLocale("en");
     ScenarioOptions options;
     options.rendering = rendering;
-    return std::make_unique<Scenario>(
+    auto scenario = std::make_unique<Scenario>(
         std::vector<std::string>{"--screensize", std::to_string(screen.x) + "x" + std::to_string(screen.y)},
         App::GameLaunchSettings(), options);
+    // The process remembers the last run's language; the game starts on the first frame.
+    Engine::Localization::Get().SetSelectedLocale("en");
+    return scenario;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
@@ -38,7 +39,10 @@ std::vector<std::string> StateLines(const GameRun& game, std::size_t from = 0) {
 }
 
 float WindowX(GameRun& game, int window) {
-    return game.Find(kWindows + kWindowNames[window])->GetComponent<Engine::UI::RectTransform>()->GetAnchoredPosition().x;
+    return game.Find(kWindows + kWindowNames[window])
+        ->GetComponent<Engine::UI::RectTransform>()
+        ->GetAnchoredPosition()
+        .x;
 }
 
 nlohmann::json StoredModel(GameRun& game) {
@@ -56,7 +60,7 @@ TEST(MenuScenario, StartUpOpensTheMenuAfterTwoStateLines) {
     game.Frames(2);
     ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
     EXPECT_EQ(StateLines(game), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
-                                                                 "Change state Game.States.GameMenuState"}));
+                                                          "Change state Game.States.GameMenuState"}));
     ASSERT_NE(game.Menu(), nullptr);
     EXPECT_EQ(game.Menu()->Model.Cash, 100) << "a new player starts with DefaultCash";
     EXPECT_TRUE(game.Find("MenuCanvas/MainMenu")->ActiveSelf());
@@ -75,7 +79,8 @@ TEST(MenuScenario, BarButtonsMoveTheWindowsAndReproportionTheBar) {
         glm::ivec2 screen;
         float canvasWidth;  // screen width in canvas units (the canvases match 1080 in height)
     };
-    for (const Case& c : {Case{{1920, 1080}, 1920.0f}, Case{{2340, 1080}, 2340.0f}, Case{{1600, 1200}, 1440.0f}}) {
+    for (const Case& c :
+         {Case{{1920, 1080}, 1920.0f}, Case{{2340, 1080}, 2340.0f}, Case{{1600, 1200}, 1440.0f}}) {
         GameRun game(c.screen);
         game.Frames(2);
         for (int chosen : {2, 0, 1}) {
@@ -162,7 +167,9 @@ TEST(MenuScenario, ResetStartsOverWithDefaultCashAndKeepsTheLanguage) {
     EXPECT_FALSE(game.Store().HasKey(Game::Domain::GameModel::kModelKey)) << "nothing saved since the reset";
     EXPECT_EQ(Engine::Localization::Get().SelectedLocale().Code, "zh-Hans");
     EXPECT_FALSE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf()) << "a fresh menu, settings closed";
-    EXPECT_EQ(game.Find("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid")->GetComponent<Engine::UI::RectTransform>() != nullptr, true);
+    EXPECT_EQ(game.Find("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid")
+                      ->GetComponent<Engine::UI::RectTransform>() != nullptr,
+              true);
     EXPECT_EQ(CashShown(game), "100");
 }
 
@@ -174,8 +181,9 @@ TEST(MenuScenario, ReloadWithTheMenuOpenEndsAtAFreshMenu) {
     ASSERT_NE(before, nullptr);
     const std::size_t mark = game.LogSize();
     game.Start()->Reload();
-    EXPECT_EQ(StateLines(game, mark), (std::vector<std::string>{"Change state Game.States.GameInitializeState",
-                                                                 "Change state Game.States.GameMenuState"}));
+    EXPECT_EQ(StateLines(game, mark),
+              (std::vector<std::string>{"Change state Game.States.GameInitializeState",
+                                        "Change state Game.States.GameMenuState"}));
     ASSERT_NE(game.Menu(), nullptr);
     ASSERT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
     game.Frames(20);
