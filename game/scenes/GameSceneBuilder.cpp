@@ -307,10 +307,11 @@ void GameSceneBuilder::BuildButtonBar(MenuButtons& menu, RectTransform& safeArea
         const char* name;
         const char* key;
         const char* icon;
+        Engine::IconView view;
     };
-    const Entry entries[] = {{"PlayerButton", "Characters", "SurvivorRanger"},
-                             {"WeaponButton", "Weapons", "WeaponAssaultRifle"},
-                             {"WorldButton", "Levels", "FenceWood"}};
+    const Entry entries[] = {{"PlayerButton", "Characters", "SurvivorRanger", Engine::IconView::Front},
+                             {"WeaponButton", "Weapons", "WeaponAssaultRifle", Engine::IconView::Side},
+                             {"WorldButton", "Levels", "FenceWood", Engine::IconView::Front}};
     const float third = 1.0f / 3.0f;
     for (int i = 0; i < 3; ++i) {
         Image& background = Objects::CreateImage(entries[i].name, bar, "", ButtonMainMenuView::kOtherColor);
@@ -324,7 +325,7 @@ void GameSceneBuilder::BuildButtonBar(MenuButtons& menu, RectTransform& safeArea
         RawImage& icon = Objects::CreateRawImage("Icon", rect);
         icon.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
         icon.SetRaycastTarget(false);
-        Game::UI::ShowIcon(icon, Game::Config::ImageRef{entries[i].icon});
+        Game::UI::ShowIcon(icon, Game::Config::ImageRef{entries[i].icon}, entries[i].view);
         Text& label = Caption(rect, entries[i].key, 30, static_cast<int>(TextAnchor::LowerCenter));
         label.GetRectTransform().SetAnchors({0, 0}, {1, 0});
         label.GetRectTransform().SetOffsets({8, 6}, {-8, 46});

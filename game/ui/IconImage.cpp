@@ -16,8 +16,8 @@ namespace Game::UI {
 
 namespace {
 
-std::shared_ptr<Engine::Texture> Picture(const Game::Config::ImageRef& icon) {
-    if (!icon.IsFile()) return Engine::Icons::Get(icon.Name);
+std::shared_ptr<Engine::Texture> Picture(const Game::Config::ImageRef& icon, Engine::IconView view) {
+    if (!icon.IsFile()) return Engine::Icons::Get(icon.Name, view);
     static std::map<std::string, std::shared_ptr<Engine::Texture>> files;
     auto found = files.find(icon.Name);
     if (found != files.end()) return found->second;
@@ -28,13 +28,13 @@ std::shared_ptr<Engine::Texture> Picture(const Game::Config::ImageRef& icon) {
 
 }  // namespace
 
-void ShowIcon(Engine::UI::RawImage& image, const Game::Config::ImageRef& icon) {
+void ShowIcon(Engine::UI::RawImage& image, const Game::Config::ImageRef& icon, Engine::IconView view) {
     if (icon.IsEmpty() || !Engine::Renderer::Current()) {
         image.SetTexture(0u, {0, 0});
         return;
     }
     try {
-        image.SetTexture(Picture(icon));
+        image.SetTexture(Picture(icon, view));
     } catch (const std::exception& error) {
         static std::set<std::string> reported;
         if (reported.insert(icon.Name).second)

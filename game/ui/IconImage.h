@@ -3,6 +3,7 @@
 // image. Without a renderer (a headless run without pictures) the image stays empty; a picture
 // that cannot be made is reported once in the log and left empty, so a menu still opens.
 
+#include "engine/render/Icons.h"
 #include "game/config/ImageRef.h"
 
 namespace Engine::UI {
@@ -11,6 +12,8 @@ class RawImage;
 
 namespace Game::UI {
 
-void ShowIcon(Engine::UI::RawImage& image, const Game::Config::ImageRef& icon);
+// `view`: how a model icon looks at its model (weapons from the side, the rest from the front).
+void ShowIcon(Engine::UI::RawImage& image, const Game::Config::ImageRef& icon,
+              Engine::IconView view = Engine::IconView::Front);
 
 }  // namespace Game::UI
