@@ -122,6 +122,7 @@ int main() {
         int calls = Engine::UI::UISystem::Get().Render(o.ScreenSize);
         for (int i = 0; i < calls; ++i) Engine::Gl::Device::CountExternalDraw(0);
     });
+    Engine::UI::UISystem::Get().InstallWorldPass(renderer);
     Engine::Screen::SetSize(size.x, size.y);
     std::printf("bench_levels on %s, LP_NUM_THREADS=%s, %s\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), std::getenv("LP_NUM_THREADS"),
@@ -162,7 +163,6 @@ int main() {
             Engine::World::Get().RunUpdate();
             Engine::Navigation::Update(kStep);
             Engine::AnimatorComponent::UpdateAll(kStep);
-            for (auto* view : crowd.Views) view->HealthBar()->FaceCamera(eye.GetTransform());
             renderer.Render(size);
             glFinish();
             Engine::World::Get().FlushDestroyed();

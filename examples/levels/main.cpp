@@ -130,11 +130,6 @@ struct Stage {
         Rig->Sensitivity = 0.2f;
         Rig->Player = Engine::Handle<Engine::Transform>(Character);
     }
-
-    void Update() {
-        if (!Rig) return;
-        for (auto* view : Views) view->HealthBar()->FaceCamera(Rig->Camera()->GetTransform());
-    }
 };
 
 }  // namespace
@@ -147,14 +142,13 @@ int main(int argc, char** argv) {
     Engine::LaunchSettings settings;
     settings.program = "levelview";
     settings.windowTitle = "Brindlefort level view";
-    settings.setup = [&](Engine::FrameLoop& loop, const Engine::LaunchOptions&) {
+    settings.setup = [&](Engine::FrameLoop&, const Engine::LaunchOptions&) {
         Game::Prefabs::RegisterPrefabFactories();
         Game::Config::PrefabCatalog::LoadAll();
         Game::Level::Scenes::RegisterLevelScenes();
         Engine::SceneManager::SceneLoaded().Add(
             [&](Engine::Scene&, Engine::LoadSceneMode) { stage->Populate(options.Zombies); });
         Engine::SceneManager::LoadScene(options.Level);
-        loop.AddSystem(Engine::Phase::LateUpdate, "levelview", [&] { stage->Update(); });
     };
     const int code = Engine::Launch(static_cast<int>(rest.size()), rest.data(), settings);
     stage.reset();

@@ -12,9 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/WorldBar.h"
 #include "game/level/healthbar/HealthBarView.h"
 #include "game/level/unit/UnitPhysicsView.h"
 #include "game/prefabs/WalkPace.h"
@@ -88,31 +86,15 @@ Engine::ParticleSystem& AddBlood(Transform& at) {
     return system;
 }
 
-Engine::UI::RectTransform& AddRect(const std::string& name, Transform& parent, glm::vec2 size) {
-    GameObject& object = GameObject::Create(name, &parent);
-    auto& rect = object.AddComponent<Engine::UI::RectTransform>();
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-// HealthBar (the view, turned to the camera) > Holder (shown while hurt) > Back, Fill, Text.
-// Laid out in bar units: 100 across, a hundredth of a metre each.
+// A world bar a little above the unit's head: 1.2 m wide, dark behind, the number on it.
 Level::HealthBar::HealthBarView& AddHealthBar(Transform& root, float height) {
-    GameObject& bar = GameObject::Create("HealthBar", &root);
-    bar.GetTransform().SetLocalPosition({0.0f, height, 0.0f});
-    Engine::UI::RectTransform& holder = AddRect("Holder", bar.GetTransform(), {100.0f, 14.0f});
-    holder.GetTransform().SetLocalScale(glm::vec3(0.01f));
-    Engine::UI::RectTransform& back = AddRect("Back", holder.GetTransform(), {100.0f, 14.0f});
-    back.GetGameObject().AddComponent<Engine::UI::Image>().SetColor({0.08f, 0.06f, 0.05f, 0.8f});
-    Engine::UI::RectTransform& fillRect = AddRect("Fill", holder.GetTransform(), {96.0f, 10.0f});
-    auto& fill = fillRect.GetGameObject().AddComponent<Engine::UI::Image>();
-    fill.SetType(Engine::UI::ImageType::Filled);
-    fill.SetFillMethod(Engine::UI::FillMethod::Horizontal);
-    fill.SetFillOrigin(Engine::UI::FillOrigin::Left);
-    Engine::UI::RectTransform& textRect = AddRect("Text", holder.GetTransform(), {100.0f, 14.0f});
-    auto& text = textRect.GetGameObject().AddComponent<Engine::UI::Text>();
-    text.SetFontSize(12);
-    return bar.AddComponent<Level::HealthBar::HealthBarView>(&fill, &text, &holder.GetGameObject());
+    GameObject& object = GameObject::Create("HealthBar", &root);
+    auto& bar = object.AddComponent<Engine::UI::WorldBar>();
+    bar.SetSize({1.2f, 0.24f});
+    bar.SetOffset({0.0f, height, 0.0f});
+    bar.SetBackgroundColor({0.08f, 0.06f, 0.05f, 0.75f});
+    bar.SetTextColor({1.0f, 1.0f, 1.0f, 1.0f});
+    return object.AddComponent<Level::HealthBar::HealthBarView>(&bar);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The small bar that floats over a unit and shows its HealthBarModel: a fill image drawn to
+// The small bar that floats over a unit and shows its HealthBarModel: a fill drawn to
 // Health / HealthNominal in the model's colour and the health as a number. The bar is shown
 // only while 0 < Health < HealthNominal, so a unit at full health, or dead, shows none.
 //
@@ -7,20 +7,16 @@
 //   enemy.Model.Health -= 60;
 //   enemy.Model.SetChanged();      // the bar redraws before SetChanged returns
 //
-// The unit's state turns the bar towards the camera every frame (FaceCamera).
+// The bar is a world bar (engine/ui/WorldBar.h): it faces every camera by itself and all the
+// bars of a frame share one draw.
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "game/core/IObserver.h"
 
-namespace Engine {
-class GameObject;
-class Transform;
-namespace UI {
-class Image;
-class Text;
-}  // namespace UI
-}  // namespace Engine
+namespace Engine::UI {
+class WorldBar;
+}
 
 namespace Game::Domain {
 class HealthBarModel;
@@ -31,7 +27,7 @@ namespace Game::Level::HealthBar {
 class HealthBarView : public Engine::Behaviour, public ::Core::IObserver {
 public:
     HealthBarView() = default;
-    HealthBarView(Engine::UI::Image* fillImage, Engine::UI::Text* healthText, Engine::GameObject* holder);
+    explicit HealthBarView(Engine::UI::WorldBar* bar);
     // A copy shows no model until it is given one.
     HealthBarView(const HealthBarView& other);
     ~HealthBarView() override;
@@ -42,12 +38,8 @@ public:
     void SetModel(Domain::HealthBarModel* model);
     void OnObjectChanged(::Core::IObservable& observable) override;
 
-    // Turns the bar parallel to the camera's view plane, so it reads square-on wherever it is.
-    void FaceCamera(const Engine::Transform& camera);
-
-    Engine::UI::Image* FillImage() const { return _fillImage.Get(); }
-    Engine::UI::Text* HealthText() const { return _healthText.Get(); }
-    Engine::GameObject* Holder() const { return _holder.Get(); }
+    // The drawn bar: its fill, text, colours and visibility.
+    Engine::UI::WorldBar* Bar() const { return _bar.Get(); }
 
     void OnCloned(const Engine::CloneMap& map) override;
 
@@ -58,9 +50,7 @@ private:
     void ApplyModel(Domain::HealthBarModel& model);
     void Redraw(const Domain::HealthBarModel& model);
 
-    Engine::Handle<Engine::UI::Image> _fillImage;
-    Engine::Handle<Engine::UI::Text> _healthText;
-    Engine::Handle<Engine::GameObject> _holder;
+    Engine::Handle<Engine::UI::WorldBar> _bar;
     Domain::HealthBarModel* _model = nullptr;
 };
 

@@ -4,8 +4,7 @@
 #include "LevelTestSupport.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/WorldBar.h"
 #include "game/domain/HealthBarModel.h"
 #include "game/level/enemy/EnemyView.h"
 #include "game/level/healthbar/HealthBarView.h"
@@ -41,14 +40,14 @@ TEST_F(HealthBarViewTest, ShowsTheShareAndNumberWhileHurtAndAlive) {
     model.HealthBarColor = {1, 0, 0, 1};
     model.Health = model.HealthNominal = 100;
     bar.SetModel(&model);
-    EXPECT_EQ(bar.FillImage()->GetColor(), glm::vec4(1, 0, 0, 1)) << "the fill takes the model's colour";
+    EXPECT_EQ(bar.Bar()->GetFillColor(), glm::vec4(1, 0, 0, 1)) << "the fill takes the model's colour";
     for (const Case& c : cases) {
         model.Health = c.health;
         model.HealthNominal = c.nominal;
         model.SetChanged();
-        EXPECT_EQ(bar.Holder()->ActiveSelf(), c.shown) << c.health << " of " << c.nominal;
-        EXPECT_FLOAT_EQ(bar.FillImage()->GetFillAmount(), c.fill) << c.health << " of " << c.nominal;
-        EXPECT_EQ(bar.HealthText()->GetText(), c.text);
+        EXPECT_EQ(bar.Bar()->IsVisible(), c.shown) << c.health << " of " << c.nominal;
+        EXPECT_FLOAT_EQ(bar.Bar()->GetFill(), c.fill) << c.health << " of " << c.nominal;
+        EXPECT_EQ(bar.Bar()->GetText(), c.text);
     }
 }
 
@@ -60,14 +59,14 @@ TEST_F(HealthBarViewTest, ANewModelIsDrawnAtOnceAndTheOldOneNoLongerReaches) {
     enemy.HealthBarColor = {1, 0, 0, 1};
     enemy.Health = enemy.HealthNominal = 60;
     bar.SetModel(&player);
-    EXPECT_TRUE(bar.Holder()->ActiveSelf());
+    EXPECT_TRUE(bar.Bar()->IsVisible());
     bar.SetModel(&enemy);
-    EXPECT_FALSE(bar.Holder()->ActiveSelf()) << "the full enemy is drawn when it is applied";
-    EXPECT_EQ(bar.FillImage()->GetColor(), glm::vec4(1, 0, 0, 1));
+    EXPECT_FALSE(bar.Bar()->IsVisible()) << "the full enemy is drawn when it is applied";
+    EXPECT_EQ(bar.Bar()->GetFillColor(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(player.ObserverCount(), 0);
     player.Health = 10;
     player.SetChanged();
-    EXPECT_EQ(bar.HealthText()->GetText(), "60");
+    EXPECT_EQ(bar.Bar()->GetText(), "60");
 }
 
 TEST_F(HealthBarViewTest, ADestroyedBarLeavesItsModel) {

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WorldBar.h"
 #include "game/config/EnemyConfig.h"
 #include "game/level/enemy/EnemyView.h"
 #include "game/level/healthbar/HealthBarView.h"
@@ -117,8 +118,8 @@ TEST_F(PrefabFactoriesTest, ACopyOfATemplatePointsIntoItsOwnTree) {
     ExpectUnitParts(view, copy);
     EXPECT_TRUE(Inside(view.AimNode(), copy));
     EXPECT_TRUE(Inside(view.LocalTransform(), copy));
-    EXPECT_TRUE(Inside(view.HealthBar()->FillImage(), copy));
-    EXPECT_TRUE(Inside(view.HealthBar()->Holder()->GetComponent<Engine::Transform>(), copy));
+    EXPECT_TRUE(Inside(view.HealthBar()->Bar(), copy));
+    EXPECT_TRUE(Inside(&view.HealthBar()->Bar()->GetFillImage(), copy));
 }
 
 // Played at its paced rate while the unit moves at its configured speed, each backward sweep of
