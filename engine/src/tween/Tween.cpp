@@ -51,18 +51,36 @@ Tween Add(std::unique_ptr<TweenState> state) {
     return handle;
 }
 
+bool IsLive(const TweenState& state) {
+    return (!state.alive || state.alive()) && (!state.ownerAlive || state.ownerAlive());
+}
+
+namespace {
+
+// Ends a tween whose object or owner is gone; false for those.
+bool CheckLive(TweenState& state) {
+    if (state.ended) return false;
+    if (IsLive(state)) return true;
+    state.ended = true;
+    return false;
+}
+
+}  // namespace
+
 TweenState* Find(std::uint64_t id) {
     auto it = g_registry.byId.find(id);
-    return it == g_registry.byId.end() || it->second->ended ? nullptr : it->second;
+    return it == g_registry.byId.end() || !CheckLive(*it->second) ? nullptr : it->second;
 }
 
 void End(TweenState& state, bool complete) {
     if (state.ended) return;
     state.ended = true;
     if (!complete) return;
-    if (state.alive && !state.alive()) return;
+    if (!IsLive(state)) return;
     if (!state.started && state.start) state.start();
     state.apply(1.0f);
+    // Setting the end value may have destroyed the owner at once (a setter that removes it).
+    if (!IsLive(state)) return;
     if (state.onComplete) {
         auto callback = std::move(state.onComplete);
         callback();
@@ -174,11 +192,9 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     const std::size_t count = registry.tweens.size();
     for (std::size_t i = 0; i < count && i < registry.tweens.size(); ++i) {
         TweenState* s = registry.tweens[i].get();
-        if (s->ended) continue;
-        if (s->alive && !s->alive()) {
-            s->ended = true;
-            continue;
-        }
+        // Checked for every tween, just before it moves: a callback earlier in this update may
+        // have destroyed its owner at once.
+        if (!TweenDetail::CheckLive(*s)) continue;
         float dt = std::max(s->unscaled ? unscaledDelta : scaledDelta, 0.0f);
         if (s->delay > 0.0f) {
             float used = std::min(s->delay, dt);
@@ -211,13 +227,15 @@ void TweenManager::Clear() {
     registry.byId.clear();
 }
 
-int Kill(const void* target, bool complete) {
-    if (!target) return 0;
+int Kill(const void* targetOrOwner, bool complete) {
+    if (!targetOrOwner) return 0;
     int killed = 0;
     // Indexes, not iterators: a completion callback may start new tweens.
     for (std::size_t i = 0; i < TweenDetail::g_registry.tweens.size(); ++i) {
         TweenState* s = TweenDetail::g_registry.tweens[i].get();
-        if (s->ended || s->target != target) continue;
+        if (s->target != targetOrOwner && s->owner != targetOrOwner) continue;
+        // One whose owner is gone was over already; the address may belong to a new object now.
+        if (!TweenDetail::CheckLive(*s)) continue;
         TweenDetail::End(*s, complete);
         ++killed;
     }
@@ -226,15 +244,18 @@ int Kill(const void* target, bool complete) {
 }
 
 int ActiveTweenCount() {
-    return static_cast<int>(std::count_if(TweenDetail::g_registry.tweens.begin(),
-                                          TweenDetail::g_registry.tweens.end(),
-                                          [](const auto& t) { return !t->ended; }));
-}
-
-int ActiveTweenCount(const void* target) {
     return static_cast<int>(
         std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
-                      [target](const auto& t) { return !t->ended && t->target == target; }));
+                      [](const auto& t) { return !t->ended && TweenDetail::IsLive(*t); }));
+}
+
+int ActiveTweenCount(const void* targetOrOwner) {
+    return static_cast<int>(
+        std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
+                      [targetOrOwner](const auto& t) {
+                          return !t->ended && (t->target == targetOrOwner || t->owner == targetOrOwner) &&
+                                 TweenDetail::IsLive(*t);
+                      }));
 }
 
 // --- Generic tweens ---

@@ -29,11 +29,19 @@ struct TweenState {
     std::function<void(float progress)> apply;
     // False once the tweened object is gone: the tween then ends without touching it.
     std::function<bool()> alive;
+    // The owner (see Tween::SetOwner) and whether it still exists.
+    const void* owner = nullptr;
+    std::function<bool()> ownerAlive;
     std::function<void()> onComplete;
 };
 
+// Whether what the tween touches and whoever owns it still exist. A tween that fails this is
+// never advanced, completed or called back again.
+bool IsLive(const TweenState& state);
+
 // Registers a tween; it starts moving on the next TweenManager::Update.
 Tween Add(std::unique_ptr<TweenState> state);
+// The running tween with this id, or nullptr (ended, or its object or owner gone).
 TweenState* Find(std::uint64_t id);
 // Ends a tween: with complete, sets the end value and calls its callback.
 void End(TweenState& state, bool complete);

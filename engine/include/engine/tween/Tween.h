@@ -10,11 +10,19 @@
 //                           Engine::ShakeRandomness::Full).OnComplete([this] { _isShaking = false; });
 //   Engine::Kill(&rect);          // stops rect's tweens where they are, without completing them
 //
+// Owners: a tween whose getter, setter or callback reaches into a component names that
+// component (or any scene object) as its owner. Once the owner is destroyed the tween ends
+// silently: no more setter calls, no OnComplete. Kill(&owner) ends all of the owner's tweens.
+//
+//   Engine::DOShakePosition(camera, 0.5f, glm::vec3(0.3f)).SetOwner(*this)
+//       .OnComplete([this] { _isShaking = false; });     // never called once *this is destroyed
+//   Engine::Kill(this);                                  // ends every tween this component owns
+//
 // A tween starts from the value it reads on its first advance (not at creation), so a tween
 // made right after another was killed starts from where that one stopped. The target of a
 // Transform tween is the Transform (its address); generic tweens have no target unless
 // SetTarget gives one. A tween on a Transform that is destroyed ends silently (no callback).
-// Main thread only.
+// Tweens keep running on inactive objects. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +32,7 @@
 
 namespace Engine {
 
+class Object;
 class Transform;
 
 enum class Ease {
@@ -63,6 +72,11 @@ public:
     Tween& SetUnscaled(bool unscaled = true);
     // The identity Kill(target) matches; any pointer.
     Tween& SetTarget(const void* target);
+    // Ties the tween and its callbacks to a scene object or component: destroying the owner
+    // (or, for a component, its object) ends the tween without calling into it, and
+    // Kill(&owner) ends it as a kill by target does. One owner per tween; a second call
+    // replaces the first.
+    Tween& SetOwner(const Object& owner);
 
     // Ends the tween now. complete = true jumps to the end value and calls OnComplete.
     void Kill(bool complete = false);
@@ -108,12 +122,12 @@ Tween DOShakePosition(Transform& transform, float duration, glm::vec3 strength, 
                       float randomness = 90.0f, bool fadeOut = true,
                       ShakeRandomness mode = ShakeRandomness::Full);
 
-// Ends every tween of the target. complete = false leaves the values where they are and calls no
-// callback. Returns how many tweens ended.
-int Kill(const void* target, bool complete = false);
-// Number of running tweens (of one target).
+// Ends every tween whose target or owner this is. complete = false leaves the values where they
+// are and calls no callback. Returns how many tweens ended.
+int Kill(const void* targetOrOwner, bool complete = false);
+// Number of running tweens (of one target or owner).
 int ActiveTweenCount();
-int ActiveTweenCount(const void* target);
+int ActiveTweenCount(const void* targetOrOwner);
 
 // The registry of running tweens; the frame loop's Tweens phase calls Update.
 class TweenManager {
