@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Behaviour.h"
@@ -64,8 +65,8 @@ TEST_F(TweenOwnerTest, DestroyingTheOwnerMidFlightEndsItsTweensSilently) {
         {"its object, at once from an earlier tween's callback in the same update",
          [](Pulse& pulse) {
              GameObject* object = &pulse.GetGameObject();
-             float unused = 0.0f;
-             To([&unused] { return unused; }, [&unused](float v) { unused = v; }, 1.0f, 0.0f)
+             auto unused = std::make_shared<float>(0.0f);
+             To([unused] { return *unused; }, [unused](float v) { *unused = v; }, 1.0f, 0.0f)
                  .OnComplete([object] { DestroyImmediate(*object); });
              // The earlier tween must come first: restart the pulse's so that it follows.
              pulse.Grow(3.0f, 1.0f);
