@@ -7,8 +7,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModel.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/StaticBatching.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Rotation.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +19,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -147,6 +152,62 @@ TEST_F(GlTest, AMirroredCubeShowsTheSameFacesAsAnUnmirroredOne) {
     }
 }
 
+class MirrorBatchingTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        World::Get().Reset();
+    }
+    void TearDown() override { World::Get().Reset(); }
+};
+
+// A character model beside its mirror image: with even light (no sun, the same ambient from
+// every side) the mirrored one must look like the unmirrored one flipped left to right. Drawn
+// inside out it would show its back instead.
+TEST_F(MirrorBatchingTest, AMirroredCharacterIsTheMirrorImageOfTheUnmirroredOne) {
+    if (!std::filesystem::exists(Resources::ResolvePath("models/SurvivorMedic.glb")))
+        GTEST_SKIP() << "the generated models are not built (artgen_models)";
+    auto model = RenderModel::Get(Resources::ResolvePath("models/SurvivorMedic.glb").string());
+    RenderSettings::Sun.Enabled = false;
+    RenderSettings::AmbientSky = RenderSettings::AmbientGround = glm::vec3(1.0f);
+    RenderSettings::FogEnabled = false;
+    const Bounds& b = model->GetBounds();
+    const glm::vec3 extent = b.Max - b.Min;
+    const float half =
+        std::max({extent.x, extent.y * 0.5f, extent.z}) * 0.75f;  // half the width each model gets
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& unit = model->Instantiate();
+        // Each model's middle on the middle of its half of the picture.
+        unit.GetTransform().SetPosition({side * half - b.Center().x * side, -b.Center().y, 0});
+        unit.GetTransform().SetLocalScale({side, 1, 1});
+    }
+    constexpr int size = 128;
+    auto target = std::make_shared<RenderTexture>(size, size, 24);
+    CameraView view = Looking(target);
+    view.Position = {0, 0, -10};
+    view.Rotation = glm::mat4(1);
+    view.Lens.OrthographicSize = half * 2.0f;  // square: 4 halves across
+    GetRenderer().AddCameraView(view);
+    GetRenderer().Render({64, 32});
+    const Image image = target->ReadPixels();
+
+    int covered = 0, differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size / 2; ++x) {
+            const glm::u8vec4 a = image.At(x, y), m = image.At(size - 1 - x, y);
+            const bool inA = (a.r | a.g | a.b) > 8, inM = (m.r | m.g | m.b) > 8;
+            if (!inA && !inM) continue;
+            ++covered;
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[c]) - int(m[c])));
+            differing += inA != inM || worst > 40;
+        }
+    EXPECT_GT(covered, 400) << "the character fills a fair part of its half";
+    // An edge may fall on either side of a pixel centre: a stray pixel, no more (drawn inside
+    // out, the face alone is some 8% of the figure).
+    EXPECT_LE(differing, covered / 100) << differing << " of " << covered << " pixels differ";
+}
+
 TEST_F(GlTest, MirroredInstancesAreOneMoreDrawWhateverTheirNumber) {
     Renderer& renderer = GetRenderer();
     auto target = std::make_shared<RenderTexture>(kSize, kSize, 24);
@@ -166,15 +227,6 @@ TEST_F(GlTest, MirroredInstancesAreOneMoreDrawWhateverTheirNumber) {
     EXPECT_EQ(drawsFor(40, 40), 2u);
     EXPECT_EQ(drawsFor(1, 79), 2u);
 }
-
-class MirrorBatchingTest : public GlTest {
-protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-    }
-    void TearDown() override { World::Get().Reset(); }
-};
 
 TEST_F(MirrorBatchingTest, AStaticBatchKeepsAMirroredPropTheRightWayOut) {
     auto cube = Mesh::Create(ColouredCube(), "prop cube");
