@@ -11,6 +11,8 @@
 #include "game/core/Injector.h"
 #include "game/core/Log.h"
 #include "game/core/Timer.h"
+#include "game/level/camera/CameraController.h"
+#include "game/ui/GameView.h"
 #include "game/managers/HudManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameInitializeState.h"
@@ -73,6 +75,7 @@ void GameStartBehaviour::StartUp() {
     run->stateManager->CHANGE_STATE().Add(
         Game::Core::MakeDelegate<&GameStartBehaviour::OnStateChanged>(this));
     _run = std::move(run);
+    ApplyShakeSetting();
     UpdateFpsOverlay();
     // 9. Initialise, which opens the menu before it returns.
     _run->stateManager->SwitchToState<States::GameInitializeState>();
@@ -167,7 +170,14 @@ void GameStartBehaviour::OnStateChanged(States::GameState* state) {
 
 void GameStartBehaviour::OnSettingsChanged() {
     Settings::GameSettings::Default().Apply();
+    ApplyShakeSetting();
     UpdateFpsOverlay();
+}
+
+void GameStartBehaviour::ApplyShakeSetting() {
+    auto* view = GetComponent<UI::GameView>();
+    if (view && view->CameraController)
+        view->CameraController->SetShakeEnabled(Settings::GameSettings::Default().ScreenShake());
 }
 
 void GameStartBehaviour::UpdateFpsOverlay() {

@@ -80,6 +80,7 @@ private:
     void OnStateChanged(Game::States::GameState* state);
     void OnSettingsChanged();
     void UpdateFpsOverlay();
+    void ApplyShakeSetting();
     // Pauses and mutes while the window is out of focus, minimised or in the background.
     void UpdatePause();
 

@@ -23,6 +23,7 @@
 #include "game/audio/MusicPlayer.h"
 #include "game/core/Log.h"
 #include "game/joystick/Joystick.h"
+#include "game/level/camera/CameraController.h"
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
 #include "game/ui/SafeArea.h"
@@ -114,6 +115,11 @@ void GameSceneBuilder::BuildCameraRig() {
     camera.SetCullingMask(~(1u << CharacterPreview::kPreviewLayer));
     const auto& c = _layout.BackgroundColor;
     camera.SetBackgroundColor({c[0], c[1], c[2], c[3]});
+    const CameraShakeLayout& shake = _layout.CameraShake;
+    auto& controller = rig.AddComponent<Game::Level::CameraController>(
+        &camera, Game::Level::ShakeSettings{shake.Vibrato, shake.Duration, shake.Strength});
+    controller.SetEnabled(false);  // a level's run follows the character with it
+    _gameView->CameraController = &controller;
 }
 
 Engine::GameObject& GameSceneBuilder::BuildMenuCamera() {

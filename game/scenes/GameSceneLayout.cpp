@@ -9,9 +9,10 @@ namespace Game::Scenes {
 ENGINE_JSON_RECORD(PreviewPlace, Anchor, Position)
 ENGINE_JSON_RECORD(LevelSlotsLayout, Columns, Size, Spacing, Top)
 ENGINE_JSON_RECORD(JoystickLayout, BaseSize, KnobSize)
+ENGINE_JSON_RECORD(CameraShakeLayout, Vibrato, Duration, Strength)
 ENGINE_JSON_RECORD(GameSceneLayout, ReferenceResolution, BackgroundColor, ButtonBarHeight, TitleFontSize,
                    CountersSize, CharacterPreview, WeaponPreview, LevelSlots, SettingsPanelSize, Joystick,
-                   MenuLightEuler)
+                   CameraShake, MenuLightEuler)
 
 GameSceneLayout GameSceneLayout::Load(std::string_view name) {
     GameSceneLayout layout;

@@ -27,6 +27,12 @@ struct JoystickLayout {
     float KnobSize = 104.0f;
 };
 
+struct CameraShakeLayout {
+    int Vibrato = 10;       // vibrations over one shake
+    float Duration = 0.3f;  // seconds
+    float Strength = 0.3f;  // largest offset per axis, world units
+};
+
 struct GameSceneLayout {
     std::array<float, 2> ReferenceResolution{1920.0f, 1080.0f};
     // The menu's backdrop: what the menu camera clears to behind the preview.
@@ -39,6 +45,8 @@ struct GameSceneLayout {
     LevelSlotsLayout LevelSlots;
     std::array<float, 2> SettingsPanelSize{1060.0f, 900.0f};
     JoystickLayout Joystick;
+    // The level camera's shake when the character is hit.
+    CameraShakeLayout CameraShake;
     // Direction of the menu's light (degrees about x, y, z) relative to the menu camera.
     std::array<float, 3> MenuLightEuler{32.0f, -24.0f, 0.0f};
 

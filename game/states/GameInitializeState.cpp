@@ -1,6 +1,7 @@
 #include "game/states/GameInitializeState.h"
 
 #include "game/config/GameConfig.h"
+#include "game/prefabs/PrefabFactories.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/GameView.h"
@@ -14,6 +15,8 @@ void GameInitializeState::Initialize() {
     // One configuration per context: a second initialisation of the same context keeps it.
     if (!_config) {
         _config = std::make_unique<Game::Config::GameConfig>(Game::Config::GameConfig::Load());
+        // The templates the configuration names are built by these factories from here on.
+        Game::Prefabs::RegisterPrefabFactories({.PlayerWalkSpeed = _config->PlayerWalkSpeed});
         _context->Install(_config.get());
     }
     _context->ApplyInstall();

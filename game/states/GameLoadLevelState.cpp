@@ -1,6 +1,8 @@
 #include "game/states/GameLoadLevelState.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/level/LevelView.h"
 #include "game/core/Log.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
@@ -36,8 +38,22 @@ void GameLoadLevelState::LoadScene() {
 
 void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode) {
     if (scene.GetBuildIndex() != _levelConfig.SceneIndex) return;  // another scene's load
+    Game::Level::LevelView* view = nullptr;
+    for (Engine::GameObject* root : scene.GetRootGameObjects()) {
+        if ((view = root->GetComponent<Game::Level::LevelView>())) break;
+    }
+    if (!view) {
+        Game::Log::Error("Level \"" + _levelConfig.Label + "\": scene " + std::to_string(scene.GetBuildIndex()) +
+                         " has no root object with a LevelView");
+        ReturnToMenu(scene.GetBuildIndex());
+        return;
+    }
+    view->SetLvlConfig(_levelConfig);
+    _context->Install(view);
     Game::Log::Warning("Level \"" + _levelConfig.Label +
                        "\" loaded, but the game has no level run yet: back to the menu");
+    // The level goes again, so its view must not stay registered.
+    _context->Uninstall(view);
     ReturnToMenu(scene.GetBuildIndex());
 }
 

@@ -1,6 +1,5 @@
 #include "game/ui/hud/CharacterPreview.h"
 
-#include "engine/anim/AnimatorComponent.h"
 #include "engine/render/RenderModel.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -11,6 +10,7 @@
 #include "game/core/Log.h"
 #include "game/domain/PlayerModel.h"
 #include "game/domain/WeaponModel.h"
+#include "game/level/player/PlayerView.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -78,14 +78,13 @@ void CharacterPreview::InstantiatePlayer(Engine::Transform& spawnPlace, const Do
     transform.SetLocalScale(glm::vec3(kUnitScale));
     transform.SetLocalEulerAngles({0.0f, kUnitRotationY, 0.0f});
     player->SetLayerRecursively(kPreviewLayer);
-    _weaponNode = FindByName(transform, WeaponNodeName(model.Prefab.Name));
-    if (auto* animator = player->GetComponentInChildren<Engine::AnimatorComponent>(true)) {
-        const int layer = model.Weapon ? model.Weapon->AnimationLayer : 0;
-        try {
-            animator->Play("Idle", layer, 0.0f);
-        } catch (const std::exception& error) {
-            ReportOnce(model.Prefab.Name + "/Idle", error.what());
-        }
+    const int layer = model.Weapon ? model.Weapon->AnimationLayer : 0;
+    if (auto* view = player->GetComponent<Game::Level::Player::PlayerView>()) {
+        _playerView = view;
+        _weaponNode = view->WeaponNode();
+        view->PlayAnimation(Game::Level::Unit::AnimationClipType::Idle, layer, 0.0f);
+    } else {
+        _weaponNode = FindByName(transform, WeaponNodeName(model.Prefab.Name));
     }
 }
 
@@ -95,6 +94,7 @@ void CharacterPreview::InstantiateWeapon(const Domain::PlayerModel& model) {
     Engine::GameObject* weapon = Spawn(model.Weapon->Prefab.Name, *_weaponNode);
     if (!weapon) return;
     _weapon = weapon;
+    if (auto* view = _playerView.Get()) view->Weapon = weapon;
     Engine::Transform& transform = weapon->GetTransform();
     transform.SetLocalScale(glm::vec3(1.0f));
     transform.SetLocalPosition(glm::vec3(0.0f));
@@ -109,6 +109,7 @@ void CharacterPreview::DestroyPlayer() {
         Engine::Destroy(*player);
     }
     _player = nullptr;
+    _playerView = nullptr;
     _weaponNode = nullptr;
 }
 

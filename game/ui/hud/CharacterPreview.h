@@ -15,6 +15,9 @@ class Transform;
 namespace Game::Domain {
 class PlayerModel;
 }
+namespace Game::Level::Player {
+class PlayerView;
+}
 
 namespace Game::UI::Hud {
 
@@ -40,6 +43,7 @@ private:
     Engine::Handle<Engine::GameObject> _player;
     Engine::Handle<Engine::GameObject> _weapon;
     Engine::Handle<Engine::Transform> _weaponNode;
+    Engine::Handle<Game::Level::Player::PlayerView> _playerView;
 };
 
 }  // namespace Game::UI::Hud

@@ -5,16 +5,20 @@
 #include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameStartBehaviour.h"
+#include "game/config/GameConfig.h"
+#include "game/core/Context.h"
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
 #include "game/managers/MenuManager.h"
 #include "game/states/GameMenuState.h"
+#include "game/states/GameStateManager.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
 
 #include <gtest/gtest.h>
@@ -195,31 +199,66 @@ TEST(MenuScenario, ReloadWithTheMenuOpenEndsAtAFreshMenu) {
     EXPECT_EQ(slots, 6);
 }
 
-TEST(MenuScenario, LockedLevelRefusesSilentlyAndAnOpenOneWithoutItsSceneKeepsTheMenu) {
+std::vector<Engine::GameObject*> LevelSlots(GameRun& game) {
+    std::vector<Engine::GameObject*> slots;
+    for (Engine::Transform* child : game.Find(kWorld + "LevelGrid")->GetTransform().GetChildren())
+        if (!child->GetGameObject().IsDestroyPending()) slots.push_back(&child->GetGameObject());
+    return slots;
+}
+
+glm::vec2 Centre(Engine::GameObject* slot) {
+    glm::vec3 corners[4];
+    slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+}
+
+TEST(MenuScenario, LockedLevelRefusesSilently) {
     GameRun game;
     game.Frames(2);
     game.Tap(kBar + kButtons[2]);
-    std::vector<Engine::GameObject*> slots;
-    for (Engine::Transform* child : game.Find(kWorld + "LevelGrid")->GetTransform().GetChildren())
-        slots.push_back(&child->GetGameObject());
+    const std::vector<Engine::GameObject*> slots = LevelSlots(game);
     ASSERT_EQ(slots.size(), 6u);
     const std::size_t mark = game.LogSize();
-    // Level 2 needs 15 kills; a new player has none.
-    auto centre = [&](Engine::GameObject* slot) {
-        glm::vec3 corners[4];
-        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-        return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    };
-    game.TapAt(centre(slots[1]));
+    game.TapAt(Centre(slots[1]));  // level 2 needs 15 kills; a new player has none
+    game.Frames(3);
     EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
     EXPECT_TRUE(StateLines(game, mark).empty());
     EXPECT_TRUE(game.Lines(Engine::LogLevel::Error, mark).empty());
     EXPECT_TRUE(game.Lines(Engine::LogLevel::Warning, mark).empty());
-    // Level 1 is open; with no level scene in this build the menu comes back and says why.
-    game.TapAt(centre(slots[0]));
-    game.Frames(3);
+}
+
+// An open level loads its scene next to the game scene and registers its view; with no level
+// run in the game yet, the level goes again and the menu comes back, saying so.
+TEST(MenuScenario, OpenLevelLoadsItsSceneAndTheMenuComesBack) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    const std::size_t mark = game.LogSize();
+    game.TapAt(Centre(LevelSlots(game)[0]));
+    game.Frames(4);
+    EXPECT_EQ(StateLines(game, mark), (std::vector<std::string>{"Change state Game.States.GameLoadLevelState",
+                                                                "Change state Game.States.GameMenuState"}));
     EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
-    ASSERT_FALSE(game.Lines(Engine::LogLevel::Error, mark).empty());
-    EXPECT_NE(game.Lines(Engine::LogLevel::Error, mark).front().find("Farm Road"), std::string::npos);
-    EXPECT_EQ(StateLines(game, mark).back(), "Change state Game.States.GameMenuState");
+    const std::vector<std::string> warnings = game.Lines(Engine::LogLevel::Warning, mark);
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
+        return line.find("Farm Road") != std::string::npos && line.find("no level run") != std::string::npos;
+    }));
+    EXPECT_EQ(Engine::SceneManager::GetSceneByBuildIndex(1), nullptr) << "the level is unloaded again";
+    EXPECT_EQ(LevelSlots(game).size(), 6u) << "a fresh level window";
+}
+
+TEST(MenuScenario, ALevelWithSceneIndexZeroOnlyLogsTheError) {
+    GameRun game;
+    game.Frames(2);
+    // The configuration as loaded, with the first level pointing at the game scene itself.
+    Injection::Context& context = *game.Start()->Context();
+    context.Get<Game::Config::GameConfig>()->Levels[0].SceneIndex = 0;
+    context.Get<Game::States::GameStateManager>()->SwitchToState<Game::States::GameMenuState>();
+    game.Tap(kBar + kButtons[2]);
+    const std::size_t mark = game.LogSize();
+    game.TapAt(Centre(LevelSlots(game)[0]));
+    game.Frames(3);
+    EXPECT_EQ(game.Lines(Engine::LogLevel::Error, mark),
+              (std::vector<std::string>{"Incorrect index of the loaded scene. See README."}));
+    EXPECT_TRUE(StateLines(game, mark).empty());
 }
