@@ -12,13 +12,13 @@
 #include "game/core/Log.h"
 #include "game/core/Timer.h"
 #include "game/level/camera/CameraController.h"
-#include "game/ui/GameView.h"
 #include "game/managers/HudManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/tatool/TAShowFPS.h"
+#include "game/ui/GameView.h"
 
 namespace Game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/level/LevelView.h"
 #include "game/core/Log.h"
+#include "game/level/LevelView.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 
@@ -43,8 +43,8 @@ void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMo
         if ((view = root->GetComponent<Game::Level::LevelView>())) break;
     }
     if (!view) {
-        Game::Log::Error("Level \"" + _levelConfig.Label + "\": scene " + std::to_string(scene.GetBuildIndex()) +
-                         " has no root object with a LevelView");
+        Game::Log::Error("Level \"" + _levelConfig.Label + "\": scene " +
+                         std::to_string(scene.GetBuildIndex()) + " has no root object with a LevelView");
         ReturnToMenu(scene.GetBuildIndex());
         return;
     }
