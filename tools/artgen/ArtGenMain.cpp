@@ -14,8 +14,9 @@
 //   (shotgun, rifles, minigun); state X of layer L plays clip "<L>_X":
 //     OneHanded_Idle, OneHanded_Walk (loops), OneHanded_Attack (one-shot 0.3 s, back to Idle)
 //     TwoHanded_Idle, TwoHanded_Walk (loops), TwoHanded_Attack (one-shot 0.35 s, back to Idle)
-//   No death clip: a dead unit is a ragdoll. The walks cover about 1.9 m/s (one-handed) and
-//   1.7 m/s (two-handed) without foot sliding.
+//   No death clip: a dead unit is a ragdoll. The walks are long, quick strides (jogs) covering
+//   about 4.1 m/s (one-handed) and 3.5 m/s (two-handed) without foot sliding; the game plays
+//   them a little faster to match the character's 6 m/s.
 //
 // Zombies (same skeleton and node layout, no WeaponSocket):
 //   ZombieWalker (1.0 scale), ZombieRunner (lean, red), ZombieHeavy (1.28 scale, broad),

@@ -107,13 +107,13 @@ HumanoidRig MakeSurvivor(const Outfit& o) {
 
 float Wave(float phase, float shift = 0.0f) { return std::sin((phase + shift) * 6.2831853f); }
 
-// Legs of a walk; `swing` is the hip swing in degrees.
-void WalkLegs(Pose& p, float phase, float swing) {
+// Legs of a walk; `swing` is the hip swing and `knee` the most the swinging knee bends, degrees.
+void WalkLegs(Pose& p, float phase, float swing, float knee = 40.0f) {
     const float s = Wave(phase);
     p.Angles[UpperLegL].x = -swing * s;
     p.Angles[UpperLegR].x = swing * s;
-    p.Angles[LowerLegL].x = 8.0f + 40.0f * std::max(0.0f, Wave(phase, 0.15f));
-    p.Angles[LowerLegR].x = 8.0f + 40.0f * std::max(0.0f, -Wave(phase, 0.15f));
+    p.Angles[LowerLegL].x = 8.0f + knee * std::max(0.0f, Wave(phase, 0.15f));
+    p.Angles[LowerLegR].x = 8.0f + knee * std::max(0.0f, -Wave(phase, 0.15f));
     p.Angles[FootL].x = swing * 0.3f * s;
     p.Angles[FootR].x = -swing * 0.3f * s;
     p.Angles[Hips].y = 6.0f * s;
@@ -148,9 +148,11 @@ void AddClips(HumanoidRig& rig) {
         OneHandAim(rig, p, -6.0f + 1.5f * Wave(t));  // resting a little low
         return p;
     });
-    AddCycle(rig, "OneHanded_Walk", 0.8f, 8, [&rig](float t) {
+    // The character crosses the ground at about 6 m/s: a long, quick stride, a jog more than a
+    // walk, so the game speeds it up only a little to keep the feet planted.
+    AddCycle(rig, "OneHanded_Walk", 0.62f, 8, [&rig](float t) {
         Pose p;
-        WalkLegs(p, t, 30.0f);
+        WalkLegs(p, t, 44.0f, 58.0f);
         p.Angles[Chest].x += 6.0f;
         p.Angles[UpperArmL] = {28.0f * Wave(t), 0.0f, -6.0f};
         p.Angles[LowerArmL].x = -20.0f;
@@ -182,9 +184,9 @@ void AddClips(HumanoidRig& rig) {
         TwoHandAim(rig, p, -4.0f + 1.5f * Wave(t));
         return p;
     });
-    AddCycle(rig, "TwoHanded_Walk", 0.85f, 8, [&rig](float t) {
+    AddCycle(rig, "TwoHanded_Walk", 0.66f, 8, [&rig](float t) {
         Pose p;
-        WalkLegs(p, t, 28.0f);
+        WalkLegs(p, t, 40.0f, 55.0f);
         p.Angles[Chest].y *= 0.4f;  // the gun keeps the shoulders square
         p.Angles[Chest].x += 7.0f;
         TwoHandAim(rig, p, -4.0f + 3.0f * Wave(t * 2.0f));

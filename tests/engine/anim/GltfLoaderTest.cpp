@@ -119,7 +119,7 @@ TEST_F(GltfLoaderTest, AGeneratedModelComesBackInTheEngineFrame) {
     // Clips: names, lengths, one channel per animated node.
     const int walk = m.FindClip("OneHanded_Walk");
     ASSERT_GE(walk, 0);
-    EXPECT_NEAR(m.Clips[static_cast<std::size_t>(walk)].Duration, 0.8f, 1e-5f);
+    EXPECT_NEAR(m.Clips[static_cast<std::size_t>(walk)].Duration, 0.62f, 1e-5f);
     EXPECT_EQ(m.Clips[static_cast<std::size_t>(walk)].Channels.size(), 17u);
 }
 
