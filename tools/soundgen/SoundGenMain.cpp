@@ -1,8 +1,9 @@
-// soundgen: writes the game's sound effects as WAV files into the folder it is given.
+// soundgen: writes the game's sound effects and music loops as WAV files into the folder it is given.
 //   soundgen <output folder>
 // Every sound is synthesised: short noise bursts shaped by envelopes and filters over a low
 // pitch-gliding thump, softly saturated and normalised below full scale so nothing clips.
 
+#include "Music.h"
 #include "Synth.h"
 
 #include <cstdio>
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
         MakeHit().WriteWav(folder / "player_hit.wav");
         MakeStrike().WriteWav(folder / "zombie_strike.wav");
         MakeClick().WriteWav(folder / "ui_click.wav");
+        // Music: a calm loop for the menu, a driving one for the levels.
+        static const int kMenuChords[] = {0, -4, 3, -2};   // Am F C G
+        static const int kLevelChords[] = {0, 0, -4, -2};  // Am Am F G
+        SoundGen::MakeMusic({92.0f, 8, kMenuChords, 4, true, 0.16f, 0.22f, 0.25f, 0.0f, false})
+            .WriteWav(folder / "music_menu.wav");
+        SoundGen::MakeMusic({124.0f, 8, kLevelChords, 4, true, 0.12f, 0.3f, 0.55f, 0.12f, true})
+            .WriteWav(folder / "music_level.wav");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "soundgen: %s\n", error.what());
         return 1;

@@ -1,0 +1,87 @@
+// What the game does around the play: pausing and muting while away, the music of each state,
+// and the player's settings kept apart from the progress.
+
+#include "engine/audio/Audio.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/GameStartBehaviour.h"
+#include "game/audio/MusicPlayer.h"
+#include "game/domain/GameModel.h"
+#include "game/flow/GameRun.h"
+#include "game/managers/MenuManager.h"
+#include "game/settings/GameSettings.h"
+
+#include <gtest/gtest.h>
+
+TEST(PauseAndMusic, AwayFromTheGameItPausesAndMutesAndComesBackAsItWas) {
+    GameRun game;
+    game.Frames(2);
+    Engine::Audio::SetMasterVolume(0.8f);
+    struct Case {
+        Engine::ApplicationEvent away, back;
+    };
+    for (const Case& c :
+         {Case{Engine::ApplicationEvent::FocusLost, Engine::ApplicationEvent::FocusGained},
+          Case{Engine::ApplicationEvent::Minimized, Engine::ApplicationEvent::Restored},
+          Case{Engine::ApplicationEvent::EnteredBackground, Engine::ApplicationEvent::EnteredForeground}}) {
+        SCOPED_TRACE(Engine::ApplicationEventName(c.away));
+        Engine::Application::RaiseEvent(c.away);
+        game.Frames(1);
+        EXPECT_TRUE(game.Start()->IsPausedForFocus());
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 0.0f);
+        EXPECT_FLOAT_EQ(Engine::Audio::MasterVolume(), 0.0f);
+        Engine::Application::RaiseEvent(c.back);
+        game.Frames(1);
+        EXPECT_FALSE(game.Start()->IsPausedForFocus());
+        EXPECT_FLOAT_EQ(Engine::Time::TimeScale(), 1.0f);
+        EXPECT_FLOAT_EQ(Engine::Audio::MasterVolume(), 0.8f);
+    }
+    EXPECT_EQ(game.Menu()->Model.Cash, 100) << "nothing of the progress changed";
+}
+
+TEST(PauseAndMusic, TheMenuPlaysItsLoopAndALevelItsOwn) {
+    GameRun game;
+    game.Frames(2);
+    auto* music = game.Find("GameStart")->GetComponent<Game::Audio::MusicPlayer>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Menu);
+    const Engine::Audio::VoiceId menuVoice = music->CurrentVoice();
+    EXPECT_NE(menuVoice, 0u);
+    EXPECT_TRUE(Engine::Audio::IsPlaying(menuVoice));
+    // The level loads (and, with no level run yet, the menu comes back): the level's loop starts,
+    // then a new menu loop, each fading in over the one before.
+    game.Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
+    const std::uint64_t before = Engine::Audio::PlayCount();
+    game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid/LevelSlot");
+    game.Frames(4);
+    EXPECT_EQ(Engine::Audio::PlayCount(), before + 3) << "the two loops, and the menu's start-window click";
+    EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Menu);
+    EXPECT_NE(music->CurrentVoice(), menuVoice);
+    game.Frames(120);  // the 1.5 s fade
+    EXPECT_FALSE(Engine::Audio::IsPlaying(menuVoice)) << "the first menu loop faded out";
+    EXPECT_TRUE(Engine::Audio::IsPlaying(music->CurrentVoice()));
+}
+
+TEST(PauseAndMusic, SettingsLiveInTheirOwnFileAndOutlastAProgressReset) {
+    GameRun game;
+    game.Frames(2);
+    Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
+    settings.SetMusicVolume(0.25f);
+    settings.SetEffectsVolume(2.0f);  // out of range: kept at the most
+    settings.SetFrameRateCap(45);     // between the two caps: the higher
+    settings.SetLanguage("zh-Hans");
+    EXPECT_NE(settings.Path(), game.Store().Path());
+    game.Menu()->Model.Remove();
+    EXPECT_EQ(game.Store().Count(), 0u);
+    Game::Settings::GameSettings::CloseDefault();  // read back from the file
+    Game::Settings::GameSettings& reopened = Game::Settings::GameSettings::Default();
+    EXPECT_FLOAT_EQ(reopened.MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(reopened.EffectsVolume(), 1.0f);
+    EXPECT_EQ(reopened.FrameRateCap(), 60);
+    EXPECT_EQ(reopened.Language(), std::optional<std::string>("zh-Hans"));
+    reopened.Apply();
+    EXPECT_FLOAT_EQ(Engine::Audio::GroupVolume(Engine::Audio::AudioGroup::Music), 0.25f);
+}
