@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "engine/render/Program.h"
 
 #include "engine/render/RenderError.h"
 

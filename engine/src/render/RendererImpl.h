@@ -3,8 +3,8 @@
 // passes of one camera. Shared by Renderer.cpp (frame flow) and RenderPasses.cpp (passes).
 
 #include "FrameQueue.h"
-#include "Program.h"
 #include "Shaders.h"
+#include "engine/render/Program.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"

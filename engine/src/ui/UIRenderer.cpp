@@ -1,6 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
 #include "UiShader.h"
+#include "engine/render/Device.h"
 
 #include <epoxy/gl.h>
 
@@ -26,15 +27,18 @@ void main() {
 
 }  // namespace
 
-UIRenderer::~UIRenderer() = default;
+UIRenderer::~UIRenderer() {
+    // Without a context (shut down before ReleaseGl) the GL objects went with it.
+    if (_program && !Gl::Device::HasContext()) _program->Abandon();
+}
 
 void UIRenderer::Create() {
+    // A first draw in this context: the state cache may still hold an earlier context's state.
+    Gl::Device::InvalidateState();
     _program = Detail::BuildProgram("UI", kVertex, Detail::kUiFragment);
-    _screenLocation = glGetUniformLocation(_program, "uScreen");
-    _modeLocation = glGetUniformLocation(_program, "uMode");
-    glUseProgram(_program);
-    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(_program, "uTexture"), 1);
+    _program->Use();
+    glUniform1i(_program->Uniform("uAtlas"), 0);
+    glUniform1i(_program->Uniform("uTexture"), 1);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -57,23 +61,15 @@ void UIRenderer::Create() {
 
 int UIRenderer::Draw(const UIBatch& batch, TextureAtlas& atlas, int width, int height) {
     if (batch.Vertices().empty()) return 0;
-    if (_program == 0) Create();
+    if (!_program) Create();
 
-    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
-              blend = glIsEnabled(GL_BLEND);
-    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    GLboolean depthMask = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Gl::Device::SetDepth(Gl::DepthTest::Off, false);
+    Gl::Device::SetCull(Gl::Cull::None);
+    Gl::Device::SetBlend(Gl::Blend::Alpha);
     glViewport(0, 0, width, height);
 
-    glUseProgram(_program);
-    glUniform2f(_screenLocation, float(width), float(height));
+    _program->Use();
+    glUniform2f(_program->Uniform("uScreen"), float(width), float(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas.Texture());
 
@@ -91,7 +87,7 @@ int UIRenderer::Draw(const UIBatch& batch, TextureAtlas& atlas, int width, int h
     for (const UIDrawCommand& cmd : batch.Commands()) {
         int wanted = cmd.texture == 0 ? 0 : 1;
         if (wanted != mode) {
-            glUniform1i(_modeLocation, wanted);
+            glUniform1i(_program->Uniform("uMode"), wanted);
             mode = wanted;
         }
         if (cmd.texture != 0) {
@@ -99,24 +95,18 @@ int UIRenderer::Draw(const UIBatch& batch, TextureAtlas& atlas, int width, int h
             glBindTexture(GL_TEXTURE_2D, cmd.texture);
             glActiveTexture(GL_TEXTURE0);
         }
-        glDrawArrays(GL_TRIANGLES, cmd.first, cmd.count);
+        Gl::Device::DrawTriangles(std::uint32_t(cmd.first), std::uint32_t(cmd.count));
         ++draws;
     }
     glBindVertexArray(0);
-
-    if (depth) glEnable(GL_DEPTH_TEST);
-    if (cull) glEnable(GL_CULL_FACE);
-    if (!blend) glDisable(GL_BLEND);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-    glDepthMask(depthMask);
     return draws;
 }
 
 void UIRenderer::ReleaseGl() {
-    if (_program) glDeleteProgram(_program);
+    _program.reset();
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
-    _program = _vao = _vbo = 0;
+    _vao = _vbo = 0;
     _capacity = 0;
 }
 

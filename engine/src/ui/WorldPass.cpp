@@ -50,7 +50,10 @@ bool SphereVisible(const glm::mat4& m, glm::vec3 centre, float radius) {
 
 }  // namespace
 
-WorldPass::~WorldPass() = default;
+WorldPass::~WorldPass() {
+    // Without a context (shut down before ReleaseGl) the GL objects went with it.
+    if (_program && !Gl::Device::HasContext()) _program->Abandon();
+}
 
 void WorldPass::Register(WorldCanvas& canvas) {
     for (const Handle<WorldCanvas>& known : _canvases)
@@ -115,13 +118,9 @@ void WorldPass::Collect(const CameraPassContext& context) {
 
 void WorldPass::Create() {
     _program = Detail::BuildProgram("World UI", kVertex, Detail::kUiFragment);
-    _viewProj = glGetUniformLocation(_program, "uViewProj");
-    _right = glGetUniformLocation(_program, "uRight");
-    _up = glGetUniformLocation(_program, "uUp");
-    _mode = glGetUniformLocation(_program, "uMode");
-    glUseProgram(_program);
-    glUniform1i(glGetUniformLocation(_program, "uAtlas"), 0);
-    glUniform1i(glGetUniformLocation(_program, "uTexture"), 2);
+    _program->Use();
+    glUniform1i(_program->Uniform("uAtlas"), 0);
+    glUniform1i(_program->Uniform("uTexture"), 2);
 
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
@@ -146,16 +145,16 @@ int WorldPass::Draw(const CameraPassContext& context, TextureAtlas& atlas) {
     Collect(context);
     _stats.drawCalls = 0;
     if (_vertices.empty()) return 0;
-    if (_program == 0) Create();
+    if (!_program) Create();
 
     Gl::Device::SetDepth(Gl::DepthTest::LessEqual, false);
     Gl::Device::SetBlend(Gl::Blend::Alpha);
     Gl::Device::SetCull(Gl::Cull::None);
-    glUseProgram(_program);
-    glUniformMatrix4fv(_viewProj, 1, GL_FALSE, glm::value_ptr(context.ViewProj));
+    _program->Use();
+    glUniformMatrix4fv(_program->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(context.ViewProj));
     const glm::vec3 right(context.Camera.Rotation[0]), up(context.Camera.Rotation[1]);
-    glUniform3f(_right, right.x, right.y, right.z);
-    glUniform3f(_up, up.x, up.y, up.z);
+    glUniform3f(_program->Uniform("uRight"), right.x, right.y, right.z);
+    glUniform3f(_program->Uniform("uUp"), up.x, up.y, up.z);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas.Texture());
 
@@ -170,7 +169,7 @@ int WorldPass::Draw(const CameraPassContext& context, TextureAtlas& atlas) {
     int mode = -1;
     for (const Run& run : _runs) {
         const int wanted = run.texture == 0 ? 0 : 1;
-        if (wanted != mode) glUniform1i(_mode, mode = wanted);
+        if (wanted != mode) glUniform1i(_program->Uniform("uMode"), mode = wanted);
         if (run.texture != 0) {
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, run.texture);
@@ -184,10 +183,10 @@ int WorldPass::Draw(const CameraPassContext& context, TextureAtlas& atlas) {
 }
 
 void WorldPass::ReleaseGl() {
-    if (_program) glDeleteProgram(_program);
+    _program.reset();
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_vao) glDeleteVertexArrays(1, &_vao);
-    _program = _vao = _vbo = 0;
+    _vao = _vbo = 0;
     _capacity = 0;
 }
 

@@ -6,6 +6,7 @@
 // vertices carry the canvas's anchor and a camera-facing offset, drawn in one call per run of
 // the same texture.
 
+#include "engine/render/Program.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/TextureAtlas.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine::UI {
@@ -76,8 +78,8 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<Run> _runs;
     WorldFrameStats _stats;
-    unsigned _program = 0, _vao = 0, _vbo = 0;
-    int _viewProj = -1, _right = -1, _up = -1, _mode = -1;
+    std::unique_ptr<Gl::Program> _program;
+    unsigned _vao = 0, _vbo = 0;
     std::size_t _capacity = 0;
 };
 

@@ -1,10 +1,16 @@
 #pragma once
 // Draws a UIBatch with one small shader (GL 3.3 core or GLES 3.0): the shared atlas as a
-// texture array, or a plain 2D texture for raw images. Blending on, depth off; the GL state it
-// touches is put back afterwards, so it can run as an overlay after the 3D pass.
+// texture array, or a plain 2D texture for raw images. Blending on, depth and culling off, set
+// through the renderer's GL state cache, so whoever draws next finds the cache true.
 
 #include "engine/ui/TextureAtlas.h"
 #include "engine/ui/UIBatch.h"
+
+#include <memory>
+
+namespace Engine::Gl {
+class Program;
+}
 
 namespace Engine::UI {
 
@@ -23,8 +29,8 @@ public:
 private:
     void Create();
 
-    unsigned _program = 0, _vao = 0, _vbo = 0;
-    int _screenLocation = -1, _modeLocation = -1;
+    std::unique_ptr<Gl::Program> _program;
+    unsigned _vao = 0, _vbo = 0;
     size_t _capacity = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
-// A linked GLSL program with its uniform locations looked up once. Internal to the renderer.
+// A linked GLSL program with its uniform locations looked up once: every shader of the engine
+// (the renderer's passes, the UI's batches) is compiled through it, so a failed stage is
+// reported one way and frees what was made before it. For the engine's drawing code only.
 
 #include "engine/runtime/Window.h"
 
@@ -24,6 +26,9 @@ public:
     // Location of a uniform (-1 when the compiler removed it); cached by name.
     int Uniform(const char* name) const;
     std::uint32_t GlName() const { return _name; }
+    // Forgets the GL program without deleting it, for when its context is already gone (and
+    // its objects with it): the destructor then makes no GL call.
+    void Abandon() { _name = 0; }
 
 private:
     std::string _debugName;
