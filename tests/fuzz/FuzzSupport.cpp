@@ -71,6 +71,7 @@ std::span<const Target> Targets() {
         {"rich_text", RichText},
         {"utf8", Utf8},
         {"command_line", CommandLine},
+        {"input_script", InputScript},
         {"store", Store},
     };
     return targets;

@@ -32,6 +32,7 @@ void Glb(std::span<const std::uint8_t> data);
 void RichText(std::span<const std::uint8_t> data);
 void Utf8(std::span<const std::uint8_t> data);
 void CommandLine(std::span<const std::uint8_t> data);
+void InputScript(std::span<const std::uint8_t> data);
 void Store(std::span<const std::uint8_t> data);
 
 // Every target, by name.

@@ -251,7 +251,18 @@ void KeyValueStore::LoadEntries() {
         }
         if (code != SQLITE_DONE) Fail(db, code, "reading the entries");
     } catch (const SqliteError& error) {
-        throw std::runtime_error("Storage: cannot read " + _path.string() + ": " + error.what());
+        const int code = error.PrimaryCode();
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw std::runtime_error("Storage: " + _path.string() + " is in use by another process");
+        if (code == SQLITE_IOERR || code == SQLITE_NOMEM)
+            throw std::runtime_error("Storage: cannot read " + _path.string() + ": " + error.what());
+        // The file passed the checks of Open but its entries do not read (a header whose text
+        // encoding contradicts the schema, say): as unusable as a damaged file. The empty store
+        // that replaces it reads at once.
+        _entries.clear();
+        SetAside(std::string("has entries that cannot be read (") + error.what() + ")");
+        if (std::optional<std::string> problem = Open())
+            throw std::runtime_error("Storage: " + _path.string() + ": a new store " + *problem);
     }
 }
 

@@ -232,6 +232,11 @@ const BadFileCase kBadFiles[] = {
      [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, true, 47, 5); }, "cannot be read"},
     // Byte 18 is the version SQLite needs to write the file: a newer one opens read-only, so
     // every save would fail.
+    // Bytes 56-59 name the text encoding (1 to 3); with another, the file opens and passes its
+    // checks, then fails at the first read of the entries.
+    {"an unknown text encoding",
+     [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, false, 59, 4); },
+     "entries that cannot be read"},
     {"an unknown write version",
      [](const std::filesystem::path& f) { MakeStoreWithHeaderByte(f, false, 18, 3); }, "cannot be written"},
 };

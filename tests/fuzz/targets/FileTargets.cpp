@@ -7,6 +7,7 @@
 #include "FuzzTargets.h"
 #include "engine/anim/GltfLoader.h"
 #include "engine/runtime/CommandLine.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace Fuzz {
@@ -39,6 +40,14 @@ void CommandLine(std::span<const std::uint8_t> data) {
         const Engine::LaunchOptions options = Engine::ParseCommandLine(args);
         options.EffectiveScreenshotFrame();
     } catch (const Engine::CommandLineError&) {
+    }
+}
+
+// A script of gestures, as --input-script reads it; a bad line is an InputScriptError.
+void InputScript(std::span<const std::uint8_t> data) {
+    try {
+        Engine::ParseInputScript(AsText(data), "fuzz/run.txt");
+    } catch (const Engine::InputScriptError&) {
     }
 }
 
