@@ -10,33 +10,20 @@
 // The bar is a world bar (engine/ui/WorldBar.h): it faces every camera by itself and all the
 // bars of a frame share one draw.
 
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
-#include "game/core/IObserver.h"
+#include "game/domain/HealthBarModel.h"
+#include "game/ui/hud/BaseHudWithModel.h"
 
 namespace Engine::UI {
 class WorldBar;
 }
 
-namespace Game::Domain {
-class HealthBarModel;
-}
-
 namespace Game::Level::HealthBar {
 
-class HealthBarView : public Engine::Behaviour, public ::Core::IObserver {
+class HealthBarView : public UI::Hud::BaseHudWithModel<Domain::HealthBarModel> {
 public:
     HealthBarView() = default;
     explicit HealthBarView(Engine::UI::WorldBar* bar);
-    // A copy shows no model until it is given one.
-    HealthBarView(const HealthBarView& other);
-    ~HealthBarView() override;
-
-    Domain::HealthBarModel* Model() const { return _model; }
-    // Stops observing the old model, takes the new one's colour, observes it and draws it.
-    // nullptr leaves the bar showing what it last showed.
-    void SetModel(Domain::HealthBarModel* model);
-    void OnObjectChanged(::Core::IObservable& observable) override;
 
     // The drawn bar: its fill, text, colours and visibility.
     Engine::UI::WorldBar* Bar() const { return _bar.Get(); }
@@ -44,14 +31,15 @@ public:
     void OnCloned(const Engine::CloneMap& map) override;
 
 protected:
-    void OnDestroy() override;
+    // The fill takes the new model's colour.
+    void OnApplyModel(Domain::HealthBarModel* model) override;
+    void OnModelChanged(Domain::HealthBarModel& model) override;
+    // Showing and hiding the bar is the model's business, not the view's activity.
+    void OnEnable() override {}
+    void OnDisable() override {}
 
 private:
-    void ApplyModel(Domain::HealthBarModel& model);
-    void Redraw(const Domain::HealthBarModel& model);
-
     Engine::Handle<Engine::UI::WorldBar> _bar;
-    Domain::HealthBarModel* _model = nullptr;
 };
 
 }  // namespace Game::Level::HealthBar

@@ -7,7 +7,10 @@
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "game/config/GameConfig.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/level/LevelView.h"
@@ -156,4 +159,58 @@ TEST_F(LevelScenesTest, ASecondLoadReadsTheBakedMeshBack) {
         Engine::DestroyImmediate(root);
     }
     std::filesystem::remove_all(folder);
+}
+
+// Through the build list, as the game loads a level: next to the game scene, then unloaded.
+TEST_F(LevelScenesTest, ALevelLoadedByItsBuildIndexBringsItsMeshAndTakesItAwayWhenUnloaded) {
+    auto frame = [] {
+        Engine::World& world = Engine::World::Get();
+        world.RunUpdate();
+        world.RunRoutines();
+        world.RunLateUpdate();
+        world.FlushDestroyed();
+    };
+    Engine::SceneManager::RegisterScene(0, "Game",
+                                        [](Engine::Scene&) { Engine::GameObject::Create("GameView"); });
+    EXPECT_EQ(Scenes::RegisterLevelScenes({.UseNavCache = false}), 6);
+    EXPECT_EQ(Engine::SceneManager::GetSceneCountInBuildSettings(), 7);
+    Engine::SceneManager::LoadScene(0);
+    frame();
+    auto load = Engine::SceneManager::LoadScene(4, Engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 5 && !load->IsDone(); ++i) frame();
+    ASSERT_TRUE(load->IsDone());
+    Engine::Scene* level = Engine::SceneManager::GetSceneByBuildIndex(4);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetName(), "Junkyard");
+    ASSERT_EQ(level->GetRootCount(), 1u);
+    EXPECT_NE(level->GetRootGameObjects().front()->GetComponent<LevelView>(), nullptr);
+    EXPECT_NE(Engine::Navigation::GetMesh(), nullptr);
+
+    auto unload = Engine::SceneManager::UnloadSceneAsync(4);
+    for (int i = 0; i < 5 && !unload->IsDone(); ++i) frame();
+    EXPECT_EQ(Engine::SceneManager::GetSceneByBuildIndex(4), nullptr);
+    EXPECT_EQ(Engine::Navigation::GetMesh(), nullptr) << "the level's mesh is cleared with it";
+    EXPECT_NE(Engine::SceneManager::GetSceneByBuildIndex(0), nullptr) << "the game scene stays";
+}
+
+// A spawn point inside a prop's margin is moved onto the walkable ground beside it.
+TEST_F(LevelScenesTest, ASpawnPointInsideAPropIsSnappedOntoTheMesh) {
+    const auto data = Scenes::LevelSceneData::Parse(
+        R"({"BuildIndex": 1, "Name": "T", "Look": {}, "Tiles": {"g": "TileGrass"},
+            "Map": ["ggg", "ggg", "ggg"], "Props": [{"Model": "Crate", "At": [2, 2]}],
+            "SpawnPoints": [[2, 2], [-3, -3]], "CameraBounds": {"Center": [0, 0, 0], "Extents": [1, 0, 1]},
+            "Enemies": ["ZombieWalker"], "PoolSize": 1})",
+        "Levels/Test.json");
+    Engine::GameObject& root = Scenes::BuildLevelScene(data, {.UseNavCache = false});
+    const auto& points = root.GetComponent<LevelView>()->SpawnPoints();
+    ASSERT_EQ(points.size(), 2u);
+    const glm::vec3 moved = points[0]->GetPosition();
+    EXPECT_GT(glm::distance(glm::vec2(moved.x, moved.z), glm::vec2(2, 2)), 0.5f) << "off the crate";
+    EXPECT_LT(glm::distance(glm::vec2(moved.x, moved.z), glm::vec2(2, 2)), 2.0f) << "beside it";
+    const auto on = Engine::Navigation::GetMesh()->NearestPoint(moved, {0.05f, 0.5f, 0.05f});
+    EXPECT_TRUE(on && glm::distance(*on, moved) < 0.05f);
+    const glm::vec3 kept = points[1]->GetPosition();
+    EXPECT_LT(glm::distance(glm::vec2(kept.x, kept.z), glm::vec2(-3, -3)), 0.05f)
+        << "a point on the mesh stays";
+    EXPECT_LT(std::abs(kept.y), 0.25f) << "at the ground's height";
 }
