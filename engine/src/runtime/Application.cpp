@@ -2,6 +2,8 @@
 
 #include "engine/runtime/Application.h"
 
+#include "engine/base/Log.h"
+
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -122,6 +124,8 @@ void Application::RaiseEvent(ApplicationEvent event) {
     const bool wasPaused = IsPaused();
     *flag = value;
     const bool paused = IsPaused();
+    // A line per change: bug reports then tell whether the game was sent away mid-run.
+    Log::Info(std::string("Application: ") + ApplicationEventName(event));
     g_listeners.events.Notify(event);
     if (paused != wasPaused) g_listeners.pauseChanged.Notify(paused);
 }

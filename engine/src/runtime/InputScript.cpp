@@ -122,7 +122,7 @@ private:
 void ReadLine(const LineReader& line, ScriptedInput& script, std::int64_t& nextFinger) {
     const int frame = line.Frame();
     if (line.WordCount() < 2)
-        line.Fail("expected a command after the frame (tap, hold, drag, key, axes or mouse)");
+        line.Fail("expected a command after the frame (tap, hold, drag, key, axes, mouse or app)");
     const std::string_view command = line.Command();
     if (command == "tap") {
         line.ExpectValues(2, "X Y");
@@ -155,8 +155,17 @@ void ReadLine(const LineReader& line, ScriptedInput& script, std::int64_t& nextF
         const glm::vec2 at = line.Position(0);
         const int frames = line.Frames(2, frame);
         script.MouseHold(frame, frame + frames, at);
+    } else if (command == "app") {
+        line.ExpectValues(1, "EVENT");
+        const std::optional<ApplicationEvent> event = ApplicationEventFromName(line.Value(0));
+        if (!event)
+            line.Fail("app: unknown event \"" + std::string(line.Value(0)) +
+                      "\" (FocusLost, FocusGained, Minimized, Restored, EnteredBackground or "
+                      "EnteredForeground)");
+        script.AddApplicationEvent(frame, *event);
     } else {
-        line.Fail("unknown command \"" + std::string(command) + "\" (tap, hold, drag, key, axes or mouse)");
+        line.Fail("unknown command \"" + std::string(command) +
+                  "\" (tap, hold, drag, key, axes, mouse or app)");
     }
 }
 

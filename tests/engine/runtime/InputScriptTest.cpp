@@ -29,7 +29,9 @@ TEST(InputScriptTest, EachCommandPlaysOnItsFrames) {
         "3 key Space 2\n"
         "3 key 7 1\n"
         "6 axes -1 0.5 2\n"
-        "9 mouse 30 40 2\n",
+        "9 mouse 30 40 2\n"
+        "5 app Minimized\n"
+        "5 app FocusLost\n",
         "run.txt");
     EXPECT_EQ(script.Length(), 12);
 
@@ -74,6 +76,11 @@ TEST(InputScriptTest, EachCommandPlaysOnItsFrames) {
     EXPECT_TRUE(At(script, 10).mouseHeld[0]);
     EXPECT_EQ(At(script, 10).mousePosition, glm::vec2(30, 40));
     EXPECT_FALSE(At(script, 11).mouseHeld[0]);
+
+    // Application events on their frame only, in the order of the lines.
+    EXPECT_EQ(At(script, 5).applicationEvents,
+              (std::vector<ApplicationEvent>{ApplicationEvent::Minimized, ApplicationEvent::FocusLost}));
+    EXPECT_TRUE(At(script, 6).applicationEvents.empty());
 }
 
 TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileTheLineAndTheFault) {
@@ -97,6 +104,8 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileTheLineAndTheFault) {
         {"0 axes 1.5 0 1", "run.txt:1: axes HORIZONTAL: must lie in [-1, 1], got 1.5"},
         {"0 axes 0 -2 1", "axes VERTICAL: must lie in [-1, 1]"},
         {"0 mouse 1 2", "mouse: expected X Y FRAMES, got 2 values"},
+        {"0 app Paused", "run.txt:1: app: unknown event \"Paused\""},
+        {"0 app", "run.txt:1: app: expected EVENT, got 0 values"},
         {"999999 key A 5", "run.txt:1: key: frames 999999 to 1000004 reach past the last frame"},
         {"0 key A 99999999999", "key FRAMES: 99999999999 is past the last frame"},
         {"12345678901 tap 1 2", "the frame: 12345678901 is past the last frame"},

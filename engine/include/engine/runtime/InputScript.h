@@ -11,12 +11,15 @@
 //   120  key   Space 2                    a key held for 2 frames
 //   130  axes  1 0 60                     "Horizontal" 1, "Vertical" 0 for 60 frames
 //   200  mouse 640 360 10                 the left mouse button held at 640,360 for 10 frames
+//   300  app   EnteredBackground          the platform reports a focus or background change
 //
 // Every touch gesture is a finger of its own (ids 1, 2, ... in the order of the lines), so
 // gestures that overlap in time are several fingers down at once. Key names are KeyCode's: A..Z,
 // 0..9, LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, Tab,
 // LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1..F12. Axes lie in
 // [-1, 1]; counts of frames are at least 1, and no gesture reaches past kInputScriptMaxFrame.
+// Application events are ApplicationEvent's names: FocusLost, FocusGained, Minimized, Restored,
+// EnteredBackground, EnteredForeground.
 //
 // A line that does not read throws InputScriptError naming the file, the line and the fault
 // ("run.txt:4: drag: expected X1 Y1 X2 Y2 FRAMES, got 3 values").
