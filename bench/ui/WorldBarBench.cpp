@@ -1,8 +1,8 @@
 // bench_world_ui: 300 health bars (world canvases) over a crowd, drawn by one camera offscreen.
-// Figures: draw calls of the world pass per frame (asked: at most a few), and the CPU time of a
-// frame with the bars against the same frame with the bars hidden, for bars left unchanged and
-// for bars whose fill and number all change every frame (the worst a fight can do).
-// BENCH_SHOT=file.png writes the picture they were measured on.
+// Figures: draw calls of the world pass per frame (goal: at most 3 for all 300), and this
+// thread's CPU time of a frame with the bars against the same frame with the bars hidden, for
+// bars left unchanged and for bars whose fill and number all change every frame (the worst a
+// fight can do; goal: at most 10 us per bar). BENCH_SHOT=file.png writes the picture measured.
 
 #include "engine/render/GlContext.h"
 #include "engine/render/Image.h"
@@ -17,9 +17,15 @@
 #include "engine/ui/WorldBar.h"
 #include "engine/ui/WorldCanvas.h"
 
+#include "support/CpuClock.h"
+#include "support/Goals.h"
+#include "support/RatioReporter.h"
+#include "support/Stats.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,14 +39,14 @@ namespace {
 
 constexpr int kBars = 300;
 
-struct Bench {
+struct Bars {
     std::unique_ptr<GlContext> context = std::make_unique<GlContext>(64, 32);
     std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>(context->Api());
     std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(1280, 720, 24);
     std::vector<UI::WorldBar*> bars;
     int tick = 0;
 
-    Bench() {
+    Bars() {
         UI::UISystem::Get().InstallWorldPass(*renderer);
         RenderSettings::Sun.Enabled = false;
         for (int i = 0; i < kBars; ++i) {
@@ -82,13 +88,13 @@ struct Bench {
     }
 };
 
-Bench& Shared() {
-    static Bench bench;
+Bars& Shared() {
+    static Bars bench;
     return bench;
 }
 
 void BM_BarsUnchanged(benchmark::State& state) {
-    Bench& b = Shared();
+    Bars& b = Shared();
     for (auto _ : state) b.Frame(true, false);
     state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().drawCalls;
     state.counters["bars_drawn"] = UI::UISystem::Get().LastWorldStats().drawn;
@@ -96,65 +102,71 @@ void BM_BarsUnchanged(benchmark::State& state) {
 BENCHMARK(BM_BarsUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_BarsChanging(benchmark::State& state) {
-    Bench& b = Shared();
+    Bars& b = Shared();
     for (auto _ : state) b.Frame(true, true);
     state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().drawCalls;
 }
 BENCHMARK(BM_BarsChanging)->Unit(benchmark::kMicrosecond);
 
 void BM_BarsHidden(benchmark::State& state) {
-    Bench& b = Shared();
+    Bars& b = Shared();
     for (auto _ : state) b.Frame(false, false);
 }
 BENCHMARK(BM_BarsHidden)->Unit(benchmark::kMicrosecond);
 
-// The figures, measured in alternation so that all three see the same machine state. The GPU
-// is waited for outside the timed part: these are the CPU's costs.
-void PrintFigures() {
-    Bench& b = Shared();
-    using Clock = std::chrono::steady_clock;
-    const int rounds = 100;
-    double hidden = 0, unchanged = 0, changing = 0;
+// The figures, each side timed in alternation with the others so all see the same machine
+// state, in this thread's CPU time (support/CpuClock.h): the rasteriser's threads are not
+// counted, the world pass's CPU work (layout, meshing, culling, ordering, upload) is.
+void CheckGoals(::Bench::Goals& goals) {
+    Bars& b = Shared();
+    using Cpu = ::Bench::ThreadCpuClock;
+    constexpr int kRounds = 100;
+    std::vector<double> hidden, unchanged, changing;
     int draws = 0, drawn = 0;
     auto timed = [&](bool visible, bool change) {
         glFinish();
-        const auto t0 = Clock::now();
+        const auto t0 = Cpu::now();
         b.Frame(visible, change);
-        return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        return std::chrono::duration<double, std::micro>(Cpu::now() - t0).count();
     };
-    for (int i = 0; i < rounds; ++i) {
-        hidden += timed(false, false);
-        unchanged += timed(true, false);
+    for (int i = 0; i < kRounds; ++i) {
+        hidden.push_back(timed(false, false));
+        unchanged.push_back(timed(true, false));
         draws = std::max(draws, UI::UISystem::Get().LastWorldStats().drawCalls);
         drawn = UI::UISystem::Get().LastWorldStats().drawn;
-        changing += timed(true, true);
+        changing.push_back(timed(true, true));
+        draws = std::max(draws, UI::UISystem::Get().LastWorldStats().drawCalls);
     }
-    std::printf("bench_world_ui: %d bars, %d in view, %d draw calls per frame for all of them (limit 3)\n",
-                kBars, drawn, draws);
-    std::printf(
-        "bench_world_ui: frame CPU time without bars %.1f us, with bars %.1f us (%.2f us per bar), with "
-        "every "
-        "bar changing %.1f us (%.2f us per bar)\n",
-        hidden / rounds, unchanged / rounds, (unchanged - hidden) / rounds / kBars, changing / rounds,
-        (changing - hidden) / rounds / kBars);
+    const ::Bench::Summary none = ::Bench::Summarise(hidden), still = ::Bench::Summarise(unchanged),
+                           moving = ::Bench::Summarise(changing);
+    std::printf("\nbench_world_ui: %d bars, %d in view, %d draw calls per frame for all of them\n", kBars,
+                drawn, draws);
+    std::printf("  %-44s %10s %10s   (CPU time, %d samples each, in alternation)\n", "", "mean us", "p99 us",
+                kRounds);
+    std::printf("  %-44s %10.1f %10.1f\n", "frame, bars hidden", none.Mean, none.P99);
+    std::printf("  %-44s %10.1f %10.1f\n", "frame, 300 bars unchanged", still.Mean, still.P99);
+    std::printf("  %-44s %10.1f %10.1f\n", "frame, 300 bars all changing", moving.Mean, moving.P99);
+    std::printf("  per bar: %.2f us unchanged, %.2f us changing\n", (still.Mean - none.Mean) / kBars,
+                (moving.Mean - none.Mean) / kBars);
+    goals.AtMost("world pass draw calls, 300 bars in view", draws, 3, "", 0);
+    goals.AtMost("CPU per bar, all changing every frame", (moving.Mean - none.Mean) / kBars, 10.0, " us");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        Shared();
+        Shared();  // the GL context first: the rasteriser's threads stay free of the pinning below
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_world_ui: %s\n", e.what());
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    PrintFigures();
+    ::Bench::RatioReporter reporter(::Bench::RatioReporter::Time::Cpu);
+    if (!::Bench::RunPinnedBenchmarks("bench_world_ui", argc, argv, reporter, 5)) return 1;
+    ::Bench::Goals goals("bench_world_ui");
+    CheckGoals(goals);
     // BENCH_SHOT=file.png: the picture the figures were measured on, to look at.
     if (const char* shot = std::getenv("BENCH_SHOT")) Shared().target->ReadPixels().WritePng(shot);
     UI::UISystem::Get().ReleaseGl();
-    benchmark::Shutdown();
-    return 0;
+    return goals.Finish();
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/WorldCanvas.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
@@ -224,7 +225,10 @@ void UISystem::BuildWorld(std::int64_t frame) {
         canvas->UpdateRoot();
         const int first = int(batch.Vertices().size());
         _target = &batch;
-        _toCanvas = glm::inverse(world);
+        // Meshed in screen pixels at the canvas's resolution, so texts render their glyphs so.
+        const float resolution = canvas->UpdateResolution();
+        _toCanvas =
+            glm::scale(glm::mat4(1.0f), glm::vec3(resolution, resolution, 1.0f)) * glm::inverse(world);
         Traverse(canvas->GetTransform(), true, clips);
         _toCanvas.reset();
         _target = &_batch;
@@ -232,9 +236,9 @@ void UISystem::BuildWorld(std::int64_t frame) {
         WorldEntry entry;
         entry.canvas = canvas;
         entry.anchor = canvas->Anchor();
-        entry.scale = canvas->GetWorldScale();
+        entry.scale = canvas->GetWorldScale() / resolution;
         // Text may overhang its box a little: half the diagonal, and half again.
-        entry.radius = glm::length(size) * 0.75f * entry.scale;
+        entry.radius = glm::length(size) * 0.75f * canvas->GetWorldScale();
         entry.layerBit = 1u << canvas->GetGameObject().GetLayer();
         entry.firstVertex = first;
         entry.vertexCount = int(batch.Vertices().size()) - first;

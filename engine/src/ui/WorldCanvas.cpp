@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,19 @@ void WorldCanvas::UpdateRoot() {
         rt.SetRootRect(rect);
         rt.SetPivot(pivot);
     }
+}
+
+void WorldCanvas::NotePixelsPerUnit(float pixels) { _seenPixels = std::max(_seenPixels, pixels); }
+
+float WorldCanvas::UpdateResolution() {
+    // Few sizes of glyphs (powers of two, 1/8 to 8), and no change back and forth at a boundary.
+    constexpr float kLowest = 0.125f, kHighest = 8.0f;
+    const float seen = std::min(_seenPixels, kHighest);
+    _seenPixels = 0.0f;
+    if (seen <= 0.0f) return _resolution;  // not seen: keep what it had
+    while (_resolution < kHighest && seen > _resolution) _resolution *= 2.0f;
+    while (_resolution > kLowest && seen < _resolution * 0.45f) _resolution *= 0.5f;
+    return _resolution;
 }
 
 void WorldCanvas::Awake() { GetRectTransform(); }

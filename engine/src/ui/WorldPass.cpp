@@ -7,9 +7,11 @@
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Engine::UI {
 
@@ -110,6 +112,19 @@ void WorldPass::Collect(const CameraPassContext& context) {
             }
             _runs.back().count = int(_vertices.size()) - _runs.back().first;
         }
+    }
+    // How many pixels a canvas unit covers for this camera, at each canvas's depth.
+    const Projection& lens = camera.Lens;
+    const float pixelsHigh = camera.ViewportRect.w * float(context.TargetSize.y);
+    const float halfView = std::tan(glm::radians(lens.FieldOfView) * 0.5f);
+    for (std::uint32_t i : _order) {
+        const WorldEntry& e = _entries[i];
+        WorldCanvas* canvas = e.canvas.Get();
+        if (!canvas) continue;
+        const float worldHigh = lens.Kind == ProjectionKind::Orthographic
+                                    ? 2.0f * lens.OrthographicSize
+                                    : 2.0f * std::max(depth(i), lens.Near) * halfView;
+        if (worldHigh > 0.0f) canvas->NotePixelsPerUnit(pixelsHigh / worldHigh * canvas->GetWorldScale());
     }
     _stats.canvases = int(_entries.size());
     _stats.drawn = int(_order.size());

@@ -99,13 +99,10 @@ Span Columns(const Image& image, int channel, int row) {
     }
     return s;
 }
-int Count(const Image& image, glm::u8vec4 near) {
+int Bluish(const Image& image) {
     int n = 0;
     for (int y = 0; y < image.Height; ++y)
-        for (int x = 0; x < image.Width; ++x) {
-            const glm::u8vec4 p = image.At(x, y);
-            n += std::abs(p.r - near.r) < 60 && std::abs(p.g - near.g) < 60 && std::abs(p.b - near.b) < 60;
-        }
+        for (int x = 0; x < image.Width; ++x) n += image.At(x, y).b > 100;
     return n;
 }
 
@@ -126,7 +123,7 @@ TEST_F(WorldCanvasTest, ABarFacesTheCameraFromEverySideFilledFromItsLeft) {
         EXPECT_NEAR(fraction, 0.4f, 0.06f);
         EXPECT_NEAR((red.first + red.last) * 0.5f, kWidth / 2.0f, 2.0f) << "centred on its anchor";
         EXPECT_NEAR(red.Width(), 48, 3) << "2 world units at 5 units through a 30 degree lens";
-        EXPECT_GT(Count(image, {255, 255, 255, 255}), 6) << "the number is drawn";
+        EXPECT_GT(Bluish(image), 6) << "the number is drawn (white: the only blue in the picture)";
     }
 }
 
@@ -173,6 +170,38 @@ TEST_F(WorldCanvasTest, ThreeHundredBarsAreOneDraw) {
     Draw(view);
     EXPECT_EQ(ui.LastWorldStats().drawn, 0);
     EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 0u);
+}
+
+TEST_F(WorldCanvasTest, TextIsRenderedNearTheSizeItShowsAtAndNotAnewEveryFrame) {
+    UI::WorldBar& near = Unit({0, 0, 0});
+    UI::WorldBar& far = Unit({0, 0, 40});
+    CameraView view = Looking({0, 0, 1});
+    auto resolutions = [&] {
+        return std::pair{near.GetCanvas().GetResolution(), far.GetCanvas().GetResolution()};
+    };
+    for (int i = 0; i < 3; ++i) Draw(view);
+    const auto [atNear, atFar] = resolutions();
+    // 0.5 world units tall at 5 units through 30 degrees on 64 pixels: 12 pixels for 32 units.
+    EXPECT_EQ(atNear, 0.5f);
+    EXPECT_EQ(atFar, 0.125f) << "the lowest resolution";
+    for (int i = 0; i < 3; ++i) Draw(view);
+    EXPECT_EQ(resolutions(), std::pair(atNear, atFar)) << "steady while nothing moves";
+
+    // Twice as close: twice the pixels, one step up on the next frame.
+    view.Position.z += 2.5f;
+    Draw(view);
+    Draw(view);
+    EXPECT_EQ(near.GetCanvas().GetResolution(), 1.0f);
+    // Back a little: still above the step down, so the glyphs are kept.
+    view.Position.z -= 1.0f;
+    Draw(view);
+    Draw(view);
+    EXPECT_EQ(near.GetCanvas().GetResolution(), 1.0f);
+    // Out of view, a canvas keeps the resolution it had.
+    view.Rotation = glm::mat4_cast(Rotation::LookRotation({0, 0, -1}));
+    Draw(view);
+    Draw(view);
+    EXPECT_EQ(near.GetCanvas().GetResolution(), 1.0f);
 }
 
 TEST_F(WorldCanvasTest, ABarKeepsItsValuesWhileHiddenAndRefusesWhatCannotBeDrawn) {

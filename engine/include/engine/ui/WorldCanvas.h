@@ -46,8 +46,18 @@ public:
     // The canvas's own RectTransform (added with the canvas if missing).
     RectTransform& GetRectTransform();
 
+    // Screen pixels per canvas unit its text is drawn at: a power of two that follows how big
+    // the canvas looked to the cameras last frame (rising as soon as it looks bigger, falling
+    // once it looks under half the size), so that glyphs are rendered near the size they show
+    // at, and a moving camera re-renders them only now and then. 1 until first drawn.
+    float GetResolution() const { return _resolution; }
+
     // Used by the world pass: lays the root rectangle out at the canvas's size.
     void UpdateRoot();
+    // Used by the world pass: how many screen pixels a canvas unit covered for one camera; and,
+    // once per frame, the resolution for this frame from what last frame's cameras noted.
+    void NotePixelsPerUnit(float pixels);
+    float UpdateResolution();
 
     void Awake() override;
     void OnEnable() override;
@@ -57,6 +67,8 @@ private:
     glm::vec2 _size{100.0f, 20.0f};
     float _worldScale = 0.01f;
     glm::vec3 _offset{0.0f};
+    float _resolution = 1.0f;
+    float _seenPixels = 0.0f;  // the most pixels per canvas unit a camera saw since the last update
 };
 
 }  // namespace Engine::UI
