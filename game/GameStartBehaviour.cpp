@@ -75,6 +75,8 @@ void GameStartBehaviour::StartUp() {
     run->stateManager->CHANGE_STATE().Add(
         Game::Core::MakeDelegate<&GameStartBehaviour::OnStateChanged>(this));
     _run = std::move(run);
+    _menuAnnounced = false;
+    _menuOpenedFrame = -1;
     ApplyShakeSetting();
     UpdateFpsOverlay();
     // 9. Initialise, which opens the menu before it returns.
@@ -133,7 +135,21 @@ void GameStartBehaviour::OnDestroy() {
 void GameStartBehaviour::Update() {
     _retired.clear();
     _retiredTimers.clear();
+    AnnounceMenu();
     if (_timer) _timer->AdvanceFrame();
+}
+
+void GameStartBehaviour::AnnounceMenu() {
+    // Once per start-up: the frame after the menu opened has drawn it and now takes its input.
+    if (_menuAnnounced || !_run) return;
+    if (!dynamic_cast<States::GameMenuState*>(_run->stateManager->Current())) return;
+    if (_menuOpenedFrame < 0) {
+        _menuOpenedFrame = Engine::Time::FrameCount();
+        return;
+    }
+    if (Engine::Time::FrameCount() == _menuOpenedFrame) return;
+    _menuAnnounced = true;
+    Game::Log::Info("Main menu interactive at frame " + std::to_string(Engine::Time::FrameCount()));
 }
 
 void GameStartBehaviour::LateUpdate() {

@@ -81,6 +81,9 @@ private:
     void OnSettingsChanged();
     void UpdateFpsOverlay();
     void ApplyShakeSetting();
+    // Writes "Main menu interactive at frame N" once the menu, opened by the start-up, has been
+    // drawn and takes input (the start-up benchmark waits for this line).
+    void AnnounceMenu();
     // Pauses and mutes while the window is out of focus, minimised or in the background.
     void UpdatePause();
 
@@ -96,6 +99,8 @@ private:
     Engine::Subscription _onApplication;
     Engine::Handle<TAShowFPS> _fpsOverlay;
     bool _pausedForFocus = false;
+    bool _menuAnnounced = false;
+    int _menuOpenedFrame = -1;
     float _timeScaleBeforePause = 1.0f;
     float _volumeBeforePause = 1.0f;
 };

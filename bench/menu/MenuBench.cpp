@@ -1,0 +1,155 @@
+// bench_menu: the game's start-up and its main menu, rendering on the software rasteriser.
+//
+//   1. Start-up: the brindlefort executable started as its own process (headless, with an
+//      offscreen GL context, 1920x1080), timed from just before it is started to the moment it
+//      writes "Main menu interactive": the menu has been built and drawn and takes its first input.
+//      Five starts, each on a fresh data folder; goal: the slowest at most 500 ms.
+//   2. The menu's frame: the game in this process at 1920x1080 with every frame drawn, the
+//      character window open (its 3D preview drawn into the menu camera's texture): the frame's
+//      wall time and this thread's CPU time (median and 99th percentile over 300 frames), and the
+//      draw calls of a frame (3D and UI).
+//
+// Run headless: SDL_VIDEODRIVER=offscreen bench_menu.
+
+#include "app/GameLaunch.h"
+#include "app/Launch.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/ui/UISystem.h"
+#include "game/settings/GameSettings.h"
+#include "support/CpuClock.h"
+#include "support/Goals.h"
+#include "support/Stats.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path Executable(const char* self, const char* name) {
+    return std::filesystem::absolute(std::filesystem::path(self)).parent_path() / name;
+}
+
+// Milliseconds from the start of the process to its "Main menu interactive" line; -1 when it
+// ended without writing it.
+double TimeToMenu(const std::filesystem::path& game, const std::filesystem::path& data) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    const std::string dataDir = data.string();
+    const std::string shot = (data / "menu.png").string();
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl(game.c_str(), game.c_str(), "--headless", "--screensize", "1920x1080", "--frames", "4",
+              "--screenshot", shot.c_str(), "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    double ms = -1;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (ms < 0 && text.find("Main menu interactive") != std::string::npos)
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (ms < 0)
+        std::fprintf(stderr, "bench_menu: the game ended without opening the menu:\n%s\n", text.c_str());
+    return ms;
+}
+
+struct FrameFigures {
+    std::vector<double> wallMs, cpuMs;
+    int drawCalls3d = 0;
+    int drawCallsUi = 0;
+};
+
+FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
+    Engine::LaunchOptions options;
+    options.headless = true;
+    options.width = 1920;
+    options.height = 1080;
+    options.seed = 1;
+    options.dataDir = data;
+    Engine::LaunchSettings settings = App::GameLaunchSettings();
+    settings.headlessRendering = true;
+    settings.headlessDrawing = true;
+    Game::Settings::GameSettings::CloseDefault();
+    FrameFigures figures;
+    {
+        Engine::LaunchSession session(options, settings);
+        Engine::FrameLoop& loop = session.Loop();
+        for (int i = 0; i < 60; ++i) loop.RunFrame();  // the menu open, icons drawn, tweens settled
+        for (int i = 0; i < 300; ++i) {
+            const auto wall = Clock::now();
+            const auto cpu = Bench::ThreadCpuClock::now();
+            loop.RunFrame();
+            figures.cpuMs.push_back(
+                std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - cpu).count());
+            figures.wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall).count());
+        }
+        if (Engine::Renderer* renderer = Engine::Renderer::Current())
+            figures.drawCalls3d = static_cast<int>(renderer->LastFrameStats().DrawCalls);
+        figures.drawCallsUi = Engine::UI::UISystem::Get().LastFrameStats().drawCalls;
+        session.Finish();
+    }
+    Game::Settings::GameSettings::CloseDefault();
+    return figures;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    Engine::Log::SetConsoleEnabled(false);
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("bench-menu-" + std::to_string(getpid()));
+    Bench::Goals goals("bench_menu");
+
+    const std::filesystem::path game = Executable(argv[0], "brindlefort");
+    std::vector<double> starts;
+    for (int run = 0; run < 5; ++run) {
+        const std::filesystem::path data = root / ("start-" + std::to_string(run));
+        std::filesystem::create_directories(data);
+        const double ms = TimeToMenu(game, data);
+        if (ms < 0) {
+            goals.NotMeasured("process start to the interactive menu", "at most 500 ms", "no menu");
+            return goals.Finish();
+        }
+        starts.push_back(ms);
+        std::printf("start %d: %.1f ms to the interactive menu\n", run + 1, ms);
+    }
+    const Bench::Summary start = Bench::Summarise(starts);
+    std::printf("start-up: median %.1f ms, slowest %.1f ms\n", start.Median, start.Max);
+    goals.AtMost("process start to the interactive menu, slowest of 5", start.Max, 500.0, " ms", 1);
+
+    const FrameFigures frames = MeasureMenuFrames(root / "frames");
+    const Bench::Summary wall = Bench::Summarise(frames.wallMs);
+    const Bench::Summary cpu = Bench::Summarise(frames.cpuMs);
+    std::printf(
+        "menu frame at 1920x1080: wall median %.2f ms, p99 %.2f ms; CPU median %.2f ms, p99 %.2f ms\n",
+        wall.Median, wall.P99, cpu.Median, cpu.P99);
+    std::printf("menu frame draw calls: %d (3D) + %d (UI) = %d\n", frames.drawCalls3d, frames.drawCallsUi,
+                frames.drawCalls3d + frames.drawCallsUi);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    return goals.Finish();
+}
