@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -72,9 +73,9 @@ void* aligned_alloc(std::size_t alignment, std::size_t size) {
     return p;
 }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0) return 22;  // EINVAL
+    if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0) return EINVAL;
     void* p = __libc_memalign(alignment, size);
-    if (!p) return 12;  // ENOMEM
+    if (!p) return ENOMEM;
     CountAllocation(p);
     *out = p;
     return 0;
