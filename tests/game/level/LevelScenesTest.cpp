@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -213,4 +214,22 @@ TEST_F(LevelScenesTest, ASpawnPointInsideAPropIsSnappedOntoTheMesh) {
     EXPECT_LT(glm::distance(glm::vec2(kept.x, kept.z), glm::vec2(-3, -3)), 0.05f)
         << "a point on the mesh stays";
     EXPECT_LT(std::abs(kept.y), 0.25f) << "at the ground's height";
+}
+
+// A copy from a level's pool has its agent off until its controller places it, so it appears
+// where it is put instead of sliding there from where its template stood.
+TEST_F(LevelScenesTest, APooledEnemyIsPlacedWhereItIsPutNotSlidThere) {
+    const auto levels = Scenes::LoadLevelScenes();
+    Engine::GameObject& root = Scenes::BuildLevelScene(levels.front(), {.UseNavCache = false});
+    auto& pools = *root.GetComponent<Enemy::EnemyModuleView>();
+    auto* view = pools.EnemiesMap.at(Enemy::EnemyType::Enemy).front()->Get<Enemy::EnemyView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->NavAgent()->IsEnabled());
+    const glm::vec3 spawn = root.GetComponent<LevelView>()->SpawnPoints().front()->GetPosition();
+    view->SetPosition(spawn);
+    view->NavAgent()->SetEnabled(true);
+    Engine::Navigation::Update(1.0f / 60.0f);
+    EXPECT_TRUE(view->NavAgent()->IsOnNavMesh());
+    EXPECT_LT(glm::distance(glm::vec2(view->Position().x, view->Position().z), glm::vec2(spawn.x, spawn.z)),
+              0.1f);
 }
