@@ -51,7 +51,8 @@ public:
 
     // The object's layer, 0..31, for the services (cameras' culling masks, physics); 0, the
     // default layer, unless the object was made under a parent: then it starts on the parent's
-    // layer (see Create and Instantiate). SetLayer throws std::out_of_range outside 0..31.
+    // layer (see Create and Instantiate); moved under another parent later, it keeps its own.
+    // SetLayer throws std::out_of_range outside 0..31.
     int GetLayer() const { return _layer; }
     void SetLayer(int layer);
     // Sets the layer of this object and of every object below it (a preview model, say).
