@@ -17,7 +17,7 @@ template <typename Get, typename Set>
 Tween TransformTween(Transform& transform, glm::vec3 endValue, float duration, Get get, Set set) {
     auto state = std::make_unique<TweenDetail::TweenState>();
     Handle<Transform> handle(transform);
-    state->target = &transform;
+    state->target = static_cast<const Object*>(&transform);
     state->duration = duration;
     state->alive = [handle] { return handle.Exists(); };
     auto from = std::make_shared<glm::vec3>();
@@ -33,7 +33,7 @@ template <typename Get, typename Set>
 Tween TransformAxisTween(Transform& transform, int axis, float endValue, float duration, Get get, Set set) {
     auto state = std::make_unique<TweenDetail::TweenState>();
     Handle<Transform> handle(transform);
-    state->target = &transform;
+    state->target = static_cast<const Object*>(&transform);
     state->duration = duration;
     state->alive = [handle] { return handle.Exists(); };
     auto from = std::make_shared<float>();
@@ -88,7 +88,7 @@ Tween DOShakePosition(Transform& transform, float duration, glm::vec3 strength, 
                         [handle](glm::vec3 p) { handle.Get()->SetLocalPosition(p); }, duration, strength,
                         vibrato, randomness, fadeOut, mode);
     if (TweenDetail::TweenState* state = TweenDetail::Find(tween.Id())) {
-        state->target = &transform;
+        state->target = static_cast<const Object*>(&transform);
         state->alive = [handle] { return handle.Exists(); };
     }
     return tween;

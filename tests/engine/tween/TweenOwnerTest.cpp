@@ -153,3 +153,25 @@ TEST_F(TweenOwnerTest, AShakeOwnedByTheCameraRigEndsWhenTheRigGoesNotWhenTheCame
     EXPECT_FALSE(shake.IsActive());
     EXPECT_EQ(ActiveTweenCount(&camera.GetTransform()), 0);
 }
+
+TEST_F(TweenOwnerTest, AComponentWithAnotherBaseFirstIsFoundByKillThis) {
+    // A view that is also an observer, the observer listed first: its `this` is not the
+    // address of its Object part.
+    struct Observer {
+        virtual ~Observer() = default;
+        int seen = 0;
+    };
+    struct View : Observer, Behaviour {
+        float alpha = 0.0f;
+        void FadeIn() {
+            To([this] { return alpha; }, [this](float v) { alpha = v; }, 1.0f, 1.0f).SetOwner(*this);
+        }
+        int StopFading() { return Engine::Kill(this); }  // plain Kill is Object::Kill in here
+    };
+    View& view = GameObject::Create("View").AddComponent<View>();
+    ASSERT_NE(static_cast<const void*>(&view), static_cast<const void*>(static_cast<const Object*>(&view)));
+    view.FadeIn();
+    EXPECT_EQ(ActiveTweenCount(&view), 1);
+    EXPECT_EQ(view.StopFading(), 1);
+    EXPECT_EQ(ActiveTweenCount(), 0);
+}

@@ -2,7 +2,8 @@
 // The game loop. One frame runs these phases, top to bottom:
 //
 //   Input       the backend pumps window and device events (or the scripted source plays its
-//               next frame) and Input takes the frame's snapshot
+//               next frame) and Input takes the frame's snapshot; focus and background changes
+//               reach Application's listeners here
 //   FixedSteps  zero or more times per frame (see Time): the behaviours' FixedUpdate, then the
 //               physics step (systems of this phase run in `order`, then registration order; use
 //               kOrderFixedUpdate for the behaviours and kOrderPhysics for the physics step)

@@ -24,15 +24,17 @@
 // SetTarget gives one. A tween on a Transform that is destroyed ends silently (no callback).
 // Tweens keep running on inactive objects. Main thread only.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/scene/Object.h"
+
 namespace Engine {
 
-class Object;
 class Transform;
 
 enum class Ease {
@@ -72,6 +74,11 @@ public:
     Tween& SetUnscaled(bool unscaled = true);
     // The identity Kill(target) matches; any pointer.
     Tween& SetTarget(const void* target);
+    // A scene object or component is known by its Object part, whichever base the pointer is.
+    template <class T>
+    requires std::derived_from<T, Object> Tween& SetTarget(const T* target) {
+        return SetTarget(static_cast<const void*>(static_cast<const Object*>(target)));
+    }
     // Ties the tween and its callbacks to a scene object or component: destroying the owner
     // (or, for a component, its object) ends the tween without calling into it, and
     // Kill(&owner) ends it as a kill by target does. One owner per tween; a second call
@@ -128,6 +135,18 @@ int Kill(const void* targetOrOwner, bool complete = false);
 // Number of running tweens (of one target or owner).
 int ActiveTweenCount();
 int ActiveTweenCount(const void* targetOrOwner);
+// Scene objects and components by their Object part, so that Kill(this) from any class of a
+// component matches the owner SetOwner(*this) gave.
+template <class T>
+requires std::derived_from<T, Object>
+int Kill(const T* targetOrOwner, bool complete = false) {
+    return Kill(static_cast<const void*>(static_cast<const Object*>(targetOrOwner)), complete);
+}
+template <class T>
+requires std::derived_from<T, Object>
+int ActiveTweenCount(const T* targetOrOwner) {
+    return ActiveTweenCount(static_cast<const void*>(static_cast<const Object*>(targetOrOwner)));
+}
 
 // The registry of running tweens; the frame loop's Tweens phase calls Update.
 class TweenManager {
