@@ -47,6 +47,10 @@ public:
     // The kind of input found in the last update.
     JoystickUsedType LastUsedType() const { return _lastUsed; }
 
+    // Reads the frame's input before the game's timer ticks (the character's states read it).
+    int ExecutionOrder() const override { return kExecutionOrder; }
+    static constexpr int kExecutionOrder = -100;
+
 protected:
     void Start() override;
     void Update() override;

@@ -104,7 +104,7 @@ void GameSceneBuilder::Build() {
     BuildSettings();
     BuildJoystick();
 
-    // Added last, so that the joystick's update (input) comes before the timer's.
+    // Last, once every view it registers exists (the joystick runs first by its order anyway).
     entry.AddComponent<Game::GameStartBehaviour>();
 }
 

@@ -1,0 +1,72 @@
+// What the menu shows on any screen: every caption in both languages, and the buttons kept out
+// of the safe-area margins.
+
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/Json.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/config/GameConfig.h"
+#include "game/flow/GameRun.h"
+#include "game/ui/SafeArea.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+glm::vec4 ScreenRect(Engine::GameObject* object) {
+    glm::vec3 corners[4];
+    object->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};  // left, bottom, right, top
+}
+
+}  // namespace
+
+// Every caption of the game scene, and every name the configuration shows, has its text in the
+// English and the Chinese table (a missing one would show its key, in English, to a Chinese player).
+TEST(MenuContent, EveryCaptionIsInBothLanguages) {
+    GameRun game;
+    game.Frames(2);
+    std::set<std::string> keys;
+    Engine::World::Get().ForEach<Engine::UI::LocalizedText>(
+        [&](Engine::UI::LocalizedText& text) { keys.insert(text.GetKey()); }, true);
+    EXPECT_GT(keys.size(), 15u);
+    const Game::Config::GameConfig config = Game::Config::GameConfig::Load();
+    for (const auto& level : config.Levels) keys.insert(level.Label);
+    for (const auto& player : config.Players) keys.insert(player.Label);
+    for (const auto& weapon : config.Weapons) keys.insert(weapon.Label);
+    keys.insert({"Off", "On"});
+    for (const char* table : {"Locales/en", "Locales/zh-Hans"}) {
+        const Engine::Json::Value strings = Engine::Resources::LoadJson(table);
+        for (const std::string& key : keys)
+            EXPECT_TRUE(strings.contains(key)) << table << " lacks \"" << key << "\"";
+    }
+}
+
+// With margins of 120 px left, 30 top, 90 right and 50 bottom the bar, the counters and the
+// window titles stay inside them, on a wide phone and on a tablet.
+TEST(MenuContent, ButtonsStayInsideTheSafeArea) {
+    for (glm::ivec2 screen : {glm::ivec2(2340, 1080), glm::ivec2(1600, 1200)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        GameRun game(screen);
+        Game::UI::SafeArea::SetInsets({120, 30, 90, 50});
+        game.Frames(3);
+        Engine::UI::UISystem::Get().Layout();
+        const glm::vec4 bar = ScreenRect(game.Find("MenuCanvas/MainMenu/SafeArea/ButtonBar"));
+        EXPECT_NEAR(bar.x, 120.0f, 0.5f);
+        EXPECT_NEAR(bar.y, 50.0f, 0.5f);
+        EXPECT_NEAR(bar.z, screen.x - 90.0f, 0.5f);
+        const glm::vec4 counters = ScreenRect(game.Find("MenuCanvas/SafeArea/Counters"));
+        EXPECT_LE(counters.z, screen.x - 90.0f + 0.5f);
+        EXPECT_LE(counters.w, screen.y - 30.0f + 0.5f);
+        const glm::vec4 title =
+            ScreenRect(game.Find("MenuCanvas/MainMenu/Windows/PlayerWindow/Content/SafeArea/Characters"));
+        EXPECT_GE(title.x, 120.0f);
+        Game::UI::SafeArea::SetInsets({0, 0, 0, 0});
+    }
+}
