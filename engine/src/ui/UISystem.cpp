@@ -232,13 +232,15 @@ void UISystem::BuildWorld(std::int64_t frame) {
         Traverse(canvas->GetTransform(), true, clips);
         _toCanvas.reset();
         _target = &_batch;
-        const glm::vec2 size = canvas->GetSize();
         WorldEntry entry;
         entry.canvas = canvas;
         entry.anchor = canvas->Anchor();
         entry.scale = canvas->GetWorldScale() / resolution;
-        // Text may overhang its box a little: half the diagonal, and half again.
-        entry.radius = glm::length(size) * 0.75f * canvas->GetWorldScale();
+        // Culled by what it draws (a pivot off the middle, a text past its box), not its box.
+        float reach = 0.0f;
+        for (std::size_t v = std::size_t(first); v < batch.Vertices().size(); ++v)
+            reach = std::max(reach, glm::length(batch.Vertices()[v].position));
+        entry.radius = reach * entry.scale;
         entry.layerBit = 1u << canvas->GetGameObject().GetLayer();
         entry.firstVertex = first;
         entry.vertexCount = int(batch.Vertices().size()) - first;

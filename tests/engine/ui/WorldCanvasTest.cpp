@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldBar.h"
@@ -153,6 +154,19 @@ TEST_F(WorldCanvasTest, ABarIsHiddenByWhatStandsBeforeItAndByCamerasThatDoNotSee
         EXPECT_EQ(Columns(image, 1, kHeight / 2 + 4).Width() > 0, c.visible);
         EXPECT_EQ(Columns(image, 0, kHeight / 2 + 4).Width() > 0, c.visible);
     }
+}
+
+TEST_F(WorldCanvasTest, ABarHangingIntoViewFromAnAnchorOutsideItIsDrawn) {
+    // Pivot on the bar's right end, the anchor 1.7 units past the right edge of an orthographic
+    // view (2.68 units right of the middle): the bar's left 0.3 units, its fill, reach into it.
+    UI::WorldBar& bar = Unit({2.68f + 1.7f, 0, 0});
+    bar.GetCanvas().GetRectTransform().SetPivot({1.0f, 0.5f});
+    CameraView view = Looking({0, 0, 1});
+    view.Lens.Kind = ProjectionKind::Orthographic;
+    view.Lens.OrthographicSize = 1.34f;
+    const Span green = Columns(Draw(view), 1, kHeight / 2 + 4);
+    EXPECT_GE(green.Width(), 4);
+    EXPECT_EQ(green.last, kWidth - 1) << "cut by the picture's right edge";
 }
 
 TEST_F(WorldCanvasTest, ThreeHundredBarsAreOneDraw) {
