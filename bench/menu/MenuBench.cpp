@@ -7,7 +7,8 @@
 //   2. The menu's frame: the game in this process at 1920x1080 with every frame drawn, the
 //      character window open (its 3D preview drawn into the menu camera's texture): the frame's
 //      wall time and this thread's CPU time (median and 99th percentile over 300 frames), and the
-//      draw calls of a frame (3D and UI).
+//      draw calls of a frame (3D and UI); and where the start-up's time goes in this process
+//      (the engine's start, then the first three frames).
 //
 // Run headless: SDL_VIDEODRIVER=offscreen bench_menu.
 
@@ -78,6 +79,8 @@ double TimeToMenu(const std::filesystem::path& game, const std::filesystem::path
 }
 
 struct FrameFigures {
+    double sessionMs = 0;                 // window, GL context and the engine's services
+    double firstFramesMs[3] = {0, 0, 0};  // scene 0 built; the menu opened and drawn; its first input
     std::vector<double> wallMs, cpuMs;
     int drawCalls3d = 0;
     int drawCallsUi = 0;
@@ -96,9 +99,16 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
     Game::Settings::GameSettings::CloseDefault();
     FrameFigures figures;
     {
+        const auto start = Clock::now();
         Engine::LaunchSession session(options, settings);
+        figures.sessionMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         Engine::FrameLoop& loop = session.Loop();
-        for (int i = 0; i < 60; ++i) loop.RunFrame();  // the menu open, icons drawn, tweens settled
+        for (double& ms : figures.firstFramesMs) {
+            const auto frame = Clock::now();
+            loop.RunFrame();
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - frame).count();
+        }
+        for (int i = 0; i < 60; ++i) loop.RunFrame();  // icons drawn, tweens settled
         for (int i = 0; i < 300; ++i) {
             const auto wall = Clock::now();
             const auto cpu = Bench::ThreadCpuClock::now();
@@ -142,6 +152,10 @@ int main(int, char** argv) {
     goals.AtMost("process start to the interactive menu, slowest of 5", start.Max, 500.0, " ms", 1);
 
     const FrameFigures frames = MeasureMenuFrames(root / "frames");
+    std::printf(
+        "in this process: engine start %.1f ms, frame 0 (game scene built) %.1f ms, frame 1 (menu "
+        "opened and drawn) %.1f ms, frame 2 (its first input) %.1f ms\n",
+        frames.sessionMs, frames.firstFramesMs[0], frames.firstFramesMs[1], frames.firstFramesMs[2]);
     const Bench::Summary wall = Bench::Summarise(frames.wallMs);
     const Bench::Summary cpu = Bench::Summarise(frames.cpuMs);
     std::printf(

@@ -19,7 +19,7 @@ constexpr const char* kFrameRateCap = "FrameRateCap";
 constexpr const char* kScreenShake = "ScreenShake";
 constexpr const char* kShowFps = "ShowFps";
 
-constexpr float kDefaultMusicVolume = 0.6f;
+constexpr float kDefaultMusicVolume = 0.5f;
 constexpr float kDefaultEffectsVolume = 1.0f;
 constexpr int kDefaultFrameRateCap = 60;
 
