@@ -125,3 +125,27 @@ TEST_F(BatchingTest, IconIsSeenFromTheViewTheCallerAsksFor) {
 }
 
 }  // namespace
+
+// Icons asked for in the same frame are each drawn alone: a crate's icon made beside a fence's
+// is the same picture as one made by itself.
+TEST_F(BatchingTest, IconsAskedForTogetherDoNotShowEachOther) {
+    for (const char* model : {"models/Crate.glb", "models/FenceWood.glb"})
+        if (!std::filesystem::exists(Resources::ResolvePath(model)))
+            GTEST_SKIP() << "the generated models are not built (artgen_models)";
+    auto opaque = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x) count += image.At(x, y).a > 0 ? 1 : 0;
+        return count;
+    };
+    Icons::Get("Crate", IconView::Front, 64);
+    GetRenderer().Render({64, 32});
+    const int alone = opaque(Icons::Target("Crate")->ReadPixels());
+    Icons::Clear();
+
+    Icons::Get("FenceWood", IconView::Front, 64);
+    Icons::Get("Crate", IconView::Front, 64);
+    for (int frame = 0; frame < 2; ++frame) GetRenderer().Render({64, 32});
+    EXPECT_EQ(opaque(Icons::Target("Crate")->ReadPixels()), alone);
+    Icons::Clear();
+}
