@@ -42,13 +42,11 @@ void CameraController::Shake() {
     Engine::Camera* camera = _camera.Get();
     if (!camera) return;
     _isShaking = true;
-    // The callback may outlive this component: it asks the handle first.
-    Engine::Handle<CameraController> self(this);
+    // Owned by the rig: a rig destroyed mid-shake is never called back.
     _shakeTween = Engine::DOShakePosition(camera->GetTransform(), _shake.Duration, glm::vec3(_shake.Strength),
                                           _shake.Vibrato, 90.0f, true, Engine::ShakeRandomness::Full)
-                      .OnComplete([self] {
-                          if (CameraController* controller = self.Get()) controller->_isShaking = false;
-                      });
+                      .SetOwner(*this)
+                      .OnComplete([this] { _isShaking = false; });
 }
 
 }  // namespace Game::Level

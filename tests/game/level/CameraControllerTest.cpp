@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "game/level/camera/CameraController.h"
 
@@ -118,9 +119,12 @@ TEST_F(CameraControllerTest, ALevelEndingMidShakeSeatsTheCamera) {
 
 TEST_F(CameraControllerTest, ARigDestroyedMidShakeIsNotCalledBack) {
     CameraController& rig = Rig();
+    Engine::Transform& eye = rig.Camera()->GetTransform();
     rig.Shake();
     Advance(0.1f);
-    Engine::DestroyImmediate(rig.GetGameObject());
-    Advance(1.0f);  // under the sanitizers: no call into the freed rig
-    EXPECT_EQ(Engine::ActiveTweenCount(), 0);
+    // The controller alone goes; the camera it shook stays.
+    Engine::Destroy(rig);
+    Engine::World::Get().FlushDestroyed();
+    EXPECT_EQ(Engine::ActiveTweenCount(&eye), 0) << "the shake ended with its owner";
+    Advance(1.0f);  // under the sanitizers: no call into the freed controller
 }
