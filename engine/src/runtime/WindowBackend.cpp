@@ -224,6 +224,7 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
                     Application::RaiseEvent(ApplicationEvent::FocusLost);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                    Input::DeviceReleaseAll();  // what was held goes up unseen while away
                     Application::RaiseEvent(ApplicationEvent::Minimized);
                     break;
                 // A minimised window may come back maximised; either ends the minimised state.
@@ -237,6 +238,7 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
             break;
         // Phones and tablets: the platform moved the whole application out of or back into view.
         case SDL_APP_DIDENTERBACKGROUND:
+            Input::DeviceReleaseAll();  // a finger down when the app left would stay down
             Application::RaiseEvent(ApplicationEvent::EnteredBackground);
             break;
         case SDL_APP_DIDENTERFOREGROUND:

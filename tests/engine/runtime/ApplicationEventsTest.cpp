@@ -36,6 +36,7 @@ protected:
         });
     }
 
+    LogCapture log;  // one line per change; kept off the console
     std::vector<std::string> heard;
     Subscription onEvent, onPause;
 };
@@ -61,6 +62,10 @@ TEST_F(ApplicationEventsTest, HeadlessFocusLostAndRegainedReachesASubscriberInOr
     EXPECT_EQ(heard, (Heard{"2:FocusLost", "4:FocusGained"}));
     EXPECT_EQ(focusSeenByUpdate, (std::vector<bool>{true, true, false, false, true}));
     EXPECT_TRUE(Application::IsFocused());
+    std::vector<std::string> lines;
+    for (const LogCapture::Line& line : log.Lines())
+        if (line.text.rfind("Application: ", 0) == 0) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Application: FocusLost", "Application: FocusGained"}));
 }
 
 TEST_F(ApplicationEventsTest, ScriptedEventsFlipPauseOnlyWhenTheGameGoesOutOfView) {
@@ -115,7 +120,6 @@ TEST_F(ApplicationEventsTest, EndedSubscriptionsAndResetListenersAreNotCalled) {
 }
 
 TEST_F(ApplicationEventsTest, TheWindowTurnsThePlatformsEventsIntoApplicationEvents) {
-    LogCapture capture;
     FrameLoop loop(std::make_unique<WindowBackend>(WindowOptions{}));
     Application::SetTargetFrameRate(0);  // no pacing in a test
     auto push = [](Uint32 type, Uint8 windowEvent = 0) {
@@ -145,3 +149,38 @@ TEST_F(ApplicationEventsTest, TheWindowTurnsThePlatformsEventsIntoApplicationEve
 }
 
 }  // namespace
+
+TEST_F(ApplicationEventsTest, GoingOutOfViewReleasesWhatWasHeld) {
+    for (Uint32 away : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_APP_DIDENTERBACKGROUND)}) {
+        SCOPED_TRACE(away == SDL_WINDOWEVENT ? "minimised" : "sent to the background");
+        ResetAll();
+        Listen();
+        FrameLoop loop(std::make_unique<WindowBackend>(WindowOptions{}));
+        Application::SetTargetFrameRate(0);
+        std::vector<bool> held;
+        loop.AddSystem(Phase::Update, "platform", [&] {
+            held.push_back(Input::GetKey(KeyCode::W) && Input::TouchCount() == 1 &&
+                           Input::GetTouch(0).phase != TouchPhase::Cancelled);
+            SDL_Event e{};
+            if (Time::FrameCount() == 0) {
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.scancode = SDL_SCANCODE_W;
+                SDL_PushEvent(&e);
+                e = SDL_Event{};
+                e.type = SDL_FINGERDOWN;
+                e.tfinger.fingerId = 7;
+                e.tfinger.x = e.tfinger.y = 0.5f;
+                SDL_PushEvent(&e);
+            } else if (Time::FrameCount() == 2) {
+                e.type = away;
+                e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+                SDL_PushEvent(&e);
+            }
+        });
+        loop.SetFrameBudget(4);
+        loop.Run();
+        // Held on frames 1 and 2; released with the window out of view on frame 3.
+        EXPECT_EQ(held, (std::vector<bool>{false, true, true, false}));
+        EXPECT_TRUE(Application::IsPaused());
+    }
+}
