@@ -8,6 +8,7 @@
 #include "game/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Game::Settings {
 
@@ -23,7 +24,8 @@ constexpr float kDefaultMusicVolume = 0.5f;
 constexpr float kDefaultEffectsVolume = 1.0f;
 constexpr int kDefaultFrameRateCap = 60;
 
-float ClampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+// A stored volume that is not a number (an edited file) reads as full, not as NaN.
+float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
 
 std::unique_ptr<GameSettings>& DefaultInstance() {
     static std::unique_ptr<GameSettings> instance;
