@@ -40,8 +40,8 @@ struct GameSceneLayout {
     float ButtonBarHeight = 150.0f;
     int TitleFontSize = 56;
     std::array<float, 2> CountersSize{540.0f, 96.0f};
-    PreviewPlace CharacterPreview{{0.68f, 0.0f}, {0.0f, 185.0f}};
-    PreviewPlace WeaponPreview{{0.32f, 0.0f}, {0.0f, 185.0f}};
+    PreviewPlace CharacterPreview{{0.52f, 0.0f}, {0.0f, 185.0f}};
+    PreviewPlace WeaponPreview{{0.34f, 0.0f}, {0.0f, 185.0f}};
     LevelSlotsLayout LevelSlots;
     std::array<float, 2> SettingsPanelSize{1060.0f, 900.0f};
     JoystickLayout Joystick;
