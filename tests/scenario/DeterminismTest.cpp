@@ -35,6 +35,8 @@ ChaseEnd Chase(int seed, bool drive = false) {
     }
     frames += s.RunFrames(kFrames - frames);
     EXPECT_TRUE(s.LogContains("navigation mesh of"));  // the chase was built
+    EXPECT_EQ(Engine::StateHash::ContributorNames(),
+              (std::vector<std::string>{"transforms", "crowd", "physics"}));
     return {s.StateHash(), frames};
 }
 
