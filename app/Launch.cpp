@@ -145,7 +145,10 @@ void LaunchSession::Start() {
     const std::uint64_t seed = _options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::Seed(seed);
-    // A run starts from frame 0 with nothing held, also when one ran before it in this process.
+    // A run starts from frame 0 with nothing held and no listeners of an earlier run's game,
+    // also when one ran before it in this process.
+    Application::Reset();
+    Screen::Reset();
     Time::Reset();
     Input::Reset();
 

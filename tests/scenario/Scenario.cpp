@@ -180,6 +180,12 @@ void Scenario::HoldAxes(float horizontal, float vertical, int frames) {
     RunScriptTo(_scriptFrame + frames);
 }
 
+void Scenario::SendApplicationEvent(Engine::ApplicationEvent event) {
+    RequireInput("SendApplicationEvent");
+    _input.AddApplicationEvent(_scriptFrame, event);
+    RunScriptTo(_scriptFrame);
+}
+
 bool Scenario::LogContains(std::string_view text) const { return _log->Contains(text); }
 
 const std::vector<Engine::LogCapture::Line>& Scenario::LogLines() const { return _log->Lines(); }

@@ -31,6 +31,7 @@
 
 #include "app/GameLaunch.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/ApplicationEvent.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/ScriptedInput.h"
 
@@ -85,6 +86,9 @@ public:
     void HoldKey(Engine::KeyCode key, int frames);
     // The "Horizontal" and "Vertical" axes held for `frames` frames, then back to 0 (frames + 1).
     void HoldAxes(float horizontal, float vertical, int frames);
+    // A focus or background change the platform reports at the start of the next frame, which
+    // is run (1 frame): Application::Events() listeners and the paused flag see it there.
+    void SendApplicationEvent(Engine::ApplicationEvent event);
 
     // --- What the run left behind ---
 

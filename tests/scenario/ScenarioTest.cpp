@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -152,6 +153,33 @@ TEST_F(ScenarioTest, GesturesRunToTheirEndWithTheirPhasesKeysAndAxes) {
     EXPECT_EQ(seen[15].vertical, -0.5f);
     EXPECT_EQ(seen[16].horizontal, 0.0f);  // released on the last frame run
     EXPECT_TRUE(seen[16].touches.empty());
+}
+
+TEST_F(ScenarioTest, FocusAndBackgroundChangesReachTheGameOnTheNextFrame) {
+    std::vector<std::string> events;
+    Subscription onEvent, onPause;
+    LaunchSettings settings = TestGame(seen);
+    auto build = settings.setup;
+    settings.setup = [&, build](FrameLoop& loop, const LaunchOptions& options) {
+        build(loop, options);
+        onEvent = Application::Events().Subscribe([&](ApplicationEvent e) {
+            events.push_back(std::to_string(Time::FrameCount()) + " " + ApplicationEventName(e));
+        });
+        onPause = Application::PauseChanged().Subscribe(
+            [&](bool paused) { events.push_back(paused ? "paused" : "unpaused"); });
+    };
+    Scenario s({}, settings);
+    s.RunFrames(3);
+    s.SendApplicationEvent(ApplicationEvent::FocusLost);
+    EXPECT_FALSE(Application::IsFocused());
+    s.SendApplicationEvent(ApplicationEvent::EnteredBackground);
+    EXPECT_TRUE(Application::IsPaused());
+    s.RunFrames(2);
+    s.SendApplicationEvent(ApplicationEvent::EnteredForeground);
+    s.SendApplicationEvent(ApplicationEvent::FocusGained);
+    EXPECT_EQ(events, (std::vector<std::string>{"3 FocusLost", "4 EnteredBackground", "paused",
+                                                "7 EnteredForeground", "unpaused", "8 FocusGained"}));
+    EXPECT_TRUE(Application::IsFocused());
 }
 
 TEST_F(ScenarioTest, TheRunEndsAtItsFrameBudgetAndGesturesAfterItAreRefused) {

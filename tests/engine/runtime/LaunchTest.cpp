@@ -211,6 +211,29 @@ TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"setup at frame 0", "teardown", "setup at frame 0", "teardown"}));
 
+    // The next run's game does not hear the listeners an earlier run's game left behind.
+    int heardByFirst = 0;
+    int heardBySecond = 0;
+    std::filesystem::create_directories(_dir);
+    std::ofstream(_dir / "focus.txt") << "1 app FocusLost\n";
+    Subscription leftBehind;  // kept past its run, as a game that forgot it would
+    LaunchSettings leaves;
+    leaves.setup = [&](FrameLoop&, const LaunchOptions&) {
+        leftBehind = Application::Events().Subscribe([&](ApplicationEvent) { ++heardByFirst; });
+    };
+    EXPECT_EQ(Run({"--headless", "--frames", "2", "--data-dir", _dir.string()}, leaves), kExitOk);
+    Subscription listening;
+    LaunchSettings listens;
+    listens.setup = [&](FrameLoop&, const LaunchOptions&) {
+        listening = Application::Events().Subscribe([&](ApplicationEvent) { ++heardBySecond; });
+    };
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--data-dir", _dir.string(), "--input-script",
+                   (_dir / "focus.txt").string()},
+                  listens),
+              kExitOk);
+    EXPECT_EQ(heardByFirst, 0);
+    EXPECT_EQ(heardBySecond, 1);
+
     // A teardown that fails is a failed run; the rest of the shut-down still happens.
     settings.teardown = [] { throw std::runtime_error("teardown broke"); };
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
