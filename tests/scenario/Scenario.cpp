@@ -13,6 +13,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/WorldCanvas.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ std::filesystem::path FreshDataDir() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// Widgets of a canvas placed in the world take no pointer events: a tap cannot reach them.
+bool OnWorldCanvas(const Engine::UI::RectTransform& rect) {
+    for (const Engine::Transform* t = &rect.GetTransform(); t; t = t->GetParent())
+        if (t->GetGameObject().GetComponent<Engine::UI::WorldCanvas>()) return true;
+    return false;
 }
 
 Engine::LaunchOptions ParseArgs(const std::vector<std::string>& args) {
@@ -115,15 +123,25 @@ glm::vec2 Scenario::WidgetCentre(std::string_view widget) {
     using Engine::UI::RectTransform;
     const std::string name(widget);
     std::vector<RectTransform*> found;
+    int inWorld = 0;
+    auto consider = [&](RectTransform& rect) {
+        if (OnWorldCanvas(rect))
+            ++inWorld;
+        else
+            found.push_back(&rect);
+    };
     if (name.find('/') != std::string::npos) {
         if (Engine::GameObject* object = Engine::GameObject::Find(name);
             object && object->ActiveInHierarchy())
-            if (auto* rect = object->GetComponent<RectTransform>()) found.push_back(rect);
+            if (auto* rect = object->GetComponent<RectTransform>()) consider(*rect);
     } else {
         Engine::World::Get().ForEach<RectTransform>([&](RectTransform& rect) {
-            if (rect.GetGameObject().GetName() == name) found.push_back(&rect);
+            if (rect.GetGameObject().GetName() == name) consider(rect);
         });
     }
+    if (found.empty() && inWorld > 0)
+        throw std::runtime_error("Scenario: UI widget \"" + name +
+                                 "\" is on a canvas placed in the world, which takes no taps");
     if (found.empty()) throw std::runtime_error("Scenario: no active UI widget \"" + name + "\"");
     if (found.size() > 1)
         throw std::runtime_error("Scenario: " + std::to_string(found.size()) +

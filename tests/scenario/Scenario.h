@@ -71,8 +71,9 @@ public:
 
     // The centre of a UI widget's screen rectangle, in pixels from the bottom-left. `widget` is
     // the name of an active object with a RectTransform anywhere in the loaded scenes, or a path
-    // from a root ("Canvas/Menu/ButtonPlay"). Throws std::runtime_error when no active widget,
-    // or more than one, has that name, or when its centre is off the screen.
+    // from a root ("Canvas/Menu/ButtonPlay"); widgets of canvases placed in the world (which
+    // take no pointer events) are not candidates. Throws std::runtime_error when no active
+    // widget, or more than one, has that name, or when its centre is off the screen.
     glm::vec2 WidgetCentre(std::string_view widget);
     // A finger down on the widget's centre and up on the next frame (2 frames).
     void Tap(std::string_view widget);

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObjects.h"
+#include "engine/ui/WorldCanvas.h"
 #include "scenario/Scenario.h"
 
 using namespace Engine;
@@ -54,6 +55,11 @@ LaunchSettings TestGame(std::vector<Seen>& seen) {
             .GetGameObject()
             .GetComponent<UI::RectTransform>()
             ->Place({1, 1}, {0.5f, 0.5f}, {400, 400}, {50, 50});
+        // A health bar's text, in the world: not a widget a finger can reach.
+        GameObject& unit = GameObject::Create("Unit");
+        auto& bar = unit.AddComponent<UI::WorldCanvas>();
+        Objects::CreateText("BarText", bar.GetRectTransform(), "100");
+        Objects::CreateText("Twin", bar.GetRectTransform(), "not a third twin");
         loop.AddSystem(Phase::Update, "record", [&seen] {
             seen.push_back({Time::FrameCount(), Input::Touches(), Input::GetKey(KeyCode::Space),
                             Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")});
@@ -107,9 +113,12 @@ TEST_F(ScenarioTest, AWidgetIsFoundOnlyWhenOneActiveWidgetOnScreenHasTheName) {
         const char* widget;
         const char* message;
     } cases[] = {
-        {"Missing", "no active UI widget \"Missing\""},     {"Hidden", "no active UI widget \"Hidden\""},
-        {"Twin", "2 active UI widgets are named \"Twin\""}, {"Canvas/Panel/Missing", "no active UI widget"},
+        {"Missing", "no active UI widget \"Missing\""},
+        {"Hidden", "no active UI widget \"Hidden\""},
+        {"Twin", "2 active UI widgets are named \"Twin\""},
+        {"Canvas/Panel/Missing", "no active UI widget"},
         {"OffScreen", "is off the 1280x720 screen"},
+        {"BarText", "UI widget \"BarText\" is on a canvas placed in the world, which takes no taps"},
     };
     for (const auto& c : cases) {
         try {
