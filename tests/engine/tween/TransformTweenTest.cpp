@@ -1,6 +1,8 @@
 // Tweens of scene objects: world and local height, scale, the camera shake, kill by transform,
 // and a transform destroyed mid-tween.
 
+#include "SceneTweenFixture.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Random.h"
@@ -12,20 +14,7 @@ using namespace Engine;
 
 namespace {
 
-class TransformTweenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Get().Reset();
-        TweenManager::Clear();
-    }
-    void TearDown() override {
-        TweenManager::Clear();
-        World::Get().Reset();
-    }
-    static void Advance(float seconds, int frames) {
-        for (int i = 0; i < frames; ++i) TweenManager::Update(seconds / frames, seconds / frames);
-    }
-};
+using TransformTweenTest = SceneTweenFixture;
 
 TEST_F(TransformTweenTest, MoveYIsWorldHeightAndLocalMoveYIsLocalHeight) {
     GameObject& parent = GameObject::Create("Parent");

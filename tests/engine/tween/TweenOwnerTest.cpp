@@ -1,6 +1,8 @@
 // Tweens tied to an owner: destroying the owner mid-flight ends its tweens without a call into
 // the freed component (the address sanitizer preset runs these too), and Kill(&owner) ends them.
 
+#include "SceneTweenFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,17 +33,7 @@ public:
     }
 };
 
-class TweenOwnerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Get().Reset();
-        TweenManager::Clear();
-    }
-    void TearDown() override {
-        TweenManager::Clear();
-        World::Get().Reset();
-    }
-};
+using TweenOwnerTest = SceneTweenFixture;
 
 }  // namespace
 
