@@ -150,6 +150,11 @@ void Renderer::RemoveOverlayPass(int id) {
 }
 
 int Renderer::AddCameraPass(std::string name, CameraPass pass) {
+    for (Impl::CameraPassHook& hook : _impl->cameraPasses)
+        if (hook.Name == name) {
+            hook.Pass = std::move(pass);
+            return hook.Id;
+        }
     _impl->cameraPasses.push_back({_nextHookId, std::move(name), std::move(pass)});
     return _nextHookId++;
 }

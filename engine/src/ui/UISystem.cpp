@@ -205,10 +205,9 @@ void UISystem::Unregister(WorldCanvas& canvas) { _world->Unregister(canvas); }
 const WorldFrameStats& UISystem::LastWorldStats() const { return _world->Stats(); }
 
 void UISystem::InstallWorldPass(Renderer& renderer) {
-    if (_worldRenderer == &renderer) return;
-    if (_worldRenderer) _worldRenderer->RemoveCameraPass(_worldPassId);
-    _worldRenderer = &renderer;
-    _worldPassId = renderer.AddCameraPass("ui.world", [this](const CameraPassContext& c) { RenderWorld(c); });
+    // By name: a second install on the same renderer replaces the first. Nothing of the
+    // renderer is kept here, so a renderer may come and go (one per launch in tests).
+    renderer.AddCameraPass("ui.world", [this](const CameraPassContext& c) { RenderWorld(c); });
 }
 
 // Lays out and meshes every enabled world canvas into the world pass's batch, in canvas units.
@@ -257,8 +256,6 @@ void UISystem::ReleaseGl() {
     _renderer.ReleaseGl();
     _world->ReleaseGl();
     _atlas->ReleaseGl();
-    if (_worldRenderer) _worldRenderer->RemoveCameraPass(_worldPassId);
-    _worldRenderer = nullptr;
 }
 
 void UISystem::Reset() {

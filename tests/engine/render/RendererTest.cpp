@@ -129,6 +129,12 @@ TEST_F(GlTest, CameraPassesRunOncePerCameraInItsTargetAndAFailingOneIsSkipped) {
     const int recording = renderer.AddCameraPass("recording", [&](const CameraPassContext& c) {
         seen.push_back({c.Camera.CullingMask, c.TargetSize, c.Frame});
     });
+    // The same name again replaces the pass: still one recording per camera.
+    EXPECT_EQ(renderer.AddCameraPass("recording",
+                                     [&](const CameraPassContext& c) {
+                                         seen.push_back({c.Camera.CullingMask, c.TargetSize, c.Frame});
+                                     }),
+              recording);
     CameraView screen = FrontCamera({0, 0, 0, 1}), preview = FrontCamera({0, 0, 0, 1});
     screen.CullingMask = 0x1;
     preview.CullingMask = 0x100;

@@ -138,7 +138,8 @@ public:
     // A pass drawn by every camera after its own passes (world-space UI): into the camera's
     // target, viewport set, depth buffer as the camera's meshes left it. The pass may change any
     // state (the device cache is invalidated after it); it filters by the camera's CullingMask
-    // itself. A pass that throws is logged and skipped for that camera.
+    // itself. A pass that throws is logged and skipped for that camera. Adding a pass under a
+    // name already there replaces that pass (same id, same place), so installing twice is safe.
     using CameraPass = std::function<void(const CameraPassContext&)>;
     int AddCameraPass(std::string name, CameraPass pass);
     void RemoveCameraPass(int id);

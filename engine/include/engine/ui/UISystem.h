@@ -98,8 +98,9 @@ public:
     void Install(FrameLoop& loop, bool drawWithoutRenderer = false);
 
     // --- World canvases ---
-    // Adds the camera pass that draws world canvases to `renderer` (once; again after
-    // ReleaseGl). Every camera then draws the world canvases on the layers of its culling mask.
+    // Adds the camera pass that draws world canvases to `renderer` (a second call on the same
+    // renderer changes nothing). Every camera then draws the world canvases on the layers of its
+    // culling mask; after ReleaseGl the pass makes its GL objects anew when it next draws.
     void InstallWorldPass(Renderer& renderer);
     // The camera pass: at the first camera of a rendered frame, lays out and meshes every world
     // canvas; then draws those this camera sees. Returns its draw calls (needs GL).
@@ -152,8 +153,6 @@ private:
     UIBatch* _target = &_batch;
     std::optional<glm::mat4> _toCanvas;
     std::unique_ptr<WorldPass> _world;
-    Renderer* _worldRenderer = nullptr;
-    int _worldPassId = 0;
 };
 
 }  // namespace Engine::UI
