@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\nhow each chases and keeps apart (once a second; deep: pairs closer than 80%% of touching):\n");
-    std::printf("  %-30s %9s %8s %9s   distance to the target at 2, 4, ... 10 s (m)\n", "", "deep/ag",
+    std::printf("  %-30s %9s %8s %9s   metres to the target after 2, 4, ... 10 s measured\n", "", "deep/ag",
                 "closest", "arrived");
     PrintChase("NavCrowd (ours)", ours.Quality, true);
     PrintChase("NavCrowd, crowded handling off", off.Quality, true);
