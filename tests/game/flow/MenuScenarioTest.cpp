@@ -2,6 +2,7 @@
 // the level window and the settings panel, a reload and a progress reset.
 
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
 #include "game/managers/MenuManager.h"
+#include "game/states/GameInitializeState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
@@ -74,6 +76,24 @@ TEST(MenuScenario, StartUpOpensTheMenuAfterTwoStateLines) {
     EXPECT_EQ(Engine::Application::VSyncCount(), 0);
     EXPECT_TRUE(Engine::Application::RunInBackground());
     EXPECT_FALSE(Engine::Screen::AllowsPortrait());
+}
+
+// The root context is published as the start-up's last step: the first states see it unset, and
+// the configuration is registered once however often the objects are injected.
+TEST(MenuScenario, TheContextIsPublishedAfterTheFirstStatesAndHoldsOneConfiguration) {
+    GameRun game;
+    std::vector<bool> publishedDuringSwitch;
+    const int listener = Engine::Log::AddListener([&](Engine::LogLevel, std::string_view text) {
+        if (text.rfind("Change state ", 0) == 0) publishedDuringSwitch.push_back(game.Start()->Context() != nullptr);
+    });
+    game.Frames(2);
+    Engine::Log::RemoveListener(listener);
+    EXPECT_EQ(publishedDuringSwitch, (std::vector<bool>{false, false}));
+    Injection::Context& context = *game.Start()->Context();
+    Game::Config::GameConfig* config = context.Get<Game::Config::GameConfig>();
+    context.Get<Game::States::GameStateManager>()->SwitchToState<Game::States::GameInitializeState>();
+    EXPECT_EQ(context.Get<Game::Config::GameConfig>(), config) << "the kept state installs it once";
+    EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
 }
 
 // Each bar button puts its window at x = 0 and the others whole screen widths (in canvas units)
