@@ -84,7 +84,8 @@ TEST(MenuScenario, TheContextIsPublishedAfterTheFirstStatesAndHoldsOneConfigurat
     GameRun game;
     std::vector<bool> publishedDuringSwitch;
     const int listener = Engine::Log::AddListener([&](Engine::LogLevel, std::string_view text) {
-        if (text.rfind("Change state ", 0) == 0) publishedDuringSwitch.push_back(game.Start()->Context() != nullptr);
+        if (text.rfind("Change state ", 0) == 0)
+            publishedDuringSwitch.push_back(game.Start()->Context() != nullptr);
     });
     game.Frames(2);
     Engine::Log::RemoveListener(listener);
