@@ -12,9 +12,9 @@ namespace App {
 
 Engine::LaunchSettings GameLaunchSettings() {
     Engine::LaunchSettings settings;
-    settings.setup = [](Engine::FrameLoop&, const Engine::LaunchOptions& options) {
-        Game::GameStartBehaviour::ForceFpsOverlay(options.showFps);
-        const std::array<int, 4> margins = options.safeArea.value_or(std::array<int, 4>{});
+    settings.Setup = [](Engine::FrameLoop&, const Engine::LaunchOptions& options) {
+        Game::GameStartBehaviour::ForceFpsOverlay(options.ShowFps);
+        const std::array<int, 4> margins = options.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});
         Game::Scenes::RegisterBuildList();

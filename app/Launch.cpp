@@ -45,8 +45,8 @@ void InstallSignalHandlers() {
 }
 
 void OpenLog(const LaunchOptions& options, const std::filesystem::path& dataDir) {
-    if (!options.logFile.empty()) {
-        Log::OpenFile(options.logFile);  // asked for by name: failing to open it is an error
+    if (!options.LogFile.empty()) {
+        Log::OpenFile(options.LogFile);  // asked for by name: failing to open it is an error
         return;
     }
     try {
@@ -57,29 +57,29 @@ void OpenLog(const LaunchOptions& options, const std::filesystem::path& dataDir)
 }
 
 std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options, const LaunchSettings& settings) {
-    const int width = options.width.value_or(1280);
-    const int height = options.height.value_or(720);
-    if (options.headless) {
+    const int width = options.Width.value_or(1280);
+    const int height = options.Height.value_or(720);
+    if (options.Headless) {
         HeadlessOptions headless;
-        headless.width = width;
-        headless.height = height;
+        headless.Width = width;
+        headless.Height = height;
         // The renderer needs a GL context to draw a screenshot.
-        headless.offscreenRendering = settings.headlessRendering || !options.screenshotFile.empty();
+        headless.OffscreenRendering = settings.HeadlessRendering || !options.ScreenshotFile.empty();
         return std::make_unique<HeadlessBackend>(headless);
     }
     WindowOptions window;
-    window.title = settings.windowTitle;
-    window.width = width;
-    window.height = height;
-    window.fullScreen = options.fullScreen.value_or(false);
+    window.Title = settings.WindowTitle;
+    window.Width = width;
+    window.Height = height;
+    window.FullScreen = options.FullScreen.value_or(false);
     return std::make_unique<WindowBackend>(window);
 }
 
 // Shoots the asked-for frame at the end of its Render phase; remembers a failure for the exit code.
 void AddScreenshot(FrameLoop& loop, const LaunchOptions& options, bool& failed) {
-    if (options.screenshotFile.empty()) return;
+    if (options.ScreenshotFile.empty()) return;
     const std::int64_t frame = options.EffectiveScreenshotFrame();
-    const std::filesystem::path path = options.screenshotFile;
+    const std::filesystem::path path = options.ScreenshotFile;
     loop.AddSystem(
         Phase::Render, "screenshot",
         [frame, path, &failed] {
@@ -94,7 +94,7 @@ void AddScreenshot(FrameLoop& loop, const LaunchOptions& options, bool& failed) 
         },
         FrameLoop::kOrderLast);
     // A headless run without a budget ends once the shot is taken.
-    if (options.headless && options.frames == 0) loop.SetFrameBudget(frame + 1);
+    if (options.Headless && options.Frames == 0) loop.SetFrameBudget(frame + 1);
 }
 
 // Runs one step of the shut-down; a failure is logged and makes the run's exit code a failure,
@@ -126,8 +126,8 @@ LaunchSession::LaunchSession(const LaunchOptions& options, const LaunchSettings&
     if (g_sessionAlive)
         throw std::logic_error("LaunchSession: another run is still going on in this process");
     // Before anything opens: a bad script is a usage error, not a failed run.
-    if (!_options.inputScript.empty())
-        _script = std::make_unique<ScriptedInput>(LoadInputScript(_options.inputScript));
+    if (!_options.InputScript.empty())
+        _script = std::make_unique<ScriptedInput>(LoadInputScript(_options.InputScript));
     g_sessionAlive = true;
     try {
         Start();
@@ -142,7 +142,7 @@ LaunchSession::~LaunchSession() {
 }
 
 void LaunchSession::Start() {
-    const std::uint64_t seed = _options.seed.value_or(
+    const std::uint64_t seed = _options.Seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::Seed(seed);
     // A run starts from frame 0 with nothing held and no listeners of an earlier run's game,
@@ -153,35 +153,35 @@ void LaunchSession::Start() {
     Input::Reset();
 
     const std::filesystem::path dataDir =
-        _options.dataDir.empty() ? DefaultDataDirectory() : _options.dataDir;
+        _options.DataDir.empty() ? DefaultDataDirectory() : _options.DataDir;
     Application::SetPersistentDataPath(dataDir);
     OpenLog(_options, dataDir);
-    Log::Info(_settings.program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
+    Log::Info(_settings.Program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
               ", data folder " + dataDir.string());
     Storage::SetDataDirectory(dataDir);
-    if (!_options.assetsDir.empty()) Resources::SetAssetRoot(_options.assetsDir);
+    if (!_options.AssetsDir.empty()) Resources::SetAssetRoot(_options.AssetsDir);
 
     _loop = std::make_unique<FrameLoop>(MakeBackend(_options, _settings));
     InstallSignalHandlers();  // after the backend, so that ours replace SDL's
-    if (_options.frames > 0) _loop->SetFrameBudget(_options.frames);
+    if (_options.Frames > 0) _loop->SetFrameBudget(_options.Frames);
     _systems = std::make_unique<EngineSystems>(*_loop);
     _stateHash = std::make_unique<EngineStateHash>();
-    if (_options.headless && !_settings.headlessDrawing && _options.screenshotFile.empty())
+    if (_options.Headless && !_settings.HeadlessDrawing && _options.ScreenshotFile.empty())
         _loop->RemoveSystems(Phase::Render, "render");
     AddScreenshot(*_loop, _options, _screenshotFailed);
     if (_script) {
         Input::SetSource(_script.get());
-        Log::Info("Input: playing " + _options.inputScript.string() + " (" +
+        Log::Info("Input: playing " + _options.InputScript.string() + " (" +
                   std::to_string(_script->Length()) + " frames)");
     }
-    if (_settings.setup) _settings.setup(*_loop, _options);
+    if (_settings.Setup) _settings.Setup(*_loop, _options);
 }
 
 std::uint64_t LaunchSession::StateHash() const { return StateHash::Compute(); }
 
 int LaunchSession::Finish() {
     if (_finished) return _exitCode;
-    if (_options.stateHash) {
+    if (_options.StateHash) {
         // Standard output and one line only, so that scripts can compare runs.
         std::cout << StateHash::FormatLine(StateHash::Compute()) << std::endl;
     }
@@ -194,7 +194,7 @@ int LaunchSession::Finish() {
 void LaunchSession::TearDown() {
     _finished = true;
     int& code = _exitCode;
-    if (_settings.teardown) TearDownStep("the game's teardown", code, _settings.teardown);
+    if (_settings.Teardown) TearDownStep("the game's teardown", code, _settings.Teardown);
     // The objects first: their OnDestroy hooks may still save, stop agents or free bodies.
     TearDownStep("destroying the scenes", code, [] { World::Get().Reset(); });
     TearDownStep("saving the store", code, [] { Storage::Shutdown(); });
@@ -218,18 +218,18 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
     LaunchOptions options;
     try {
         options = ParseCommandLine(argc, argv);
-        if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir))
-            throw CommandLineError("--assets: \"" + options.assetsDir.string() + "\" is not a folder");
+        if (!options.AssetsDir.empty() && !std::filesystem::is_directory(options.AssetsDir))
+            throw CommandLineError("--assets: \"" + options.AssetsDir.string() + "\" is not a folder");
     } catch (const CommandLineError& error) {
-        std::cerr << settings.program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.program);
+        std::cerr << settings.Program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.Program);
         return kExitUsage;
     }
-    if (options.showHelp) {
-        std::cout << CommandLineUsage(settings.program);
+    if (options.ShowHelp) {
+        std::cout << CommandLineUsage(settings.Program);
         return kExitOk;
     }
-    if (options.showVersion) {
-        std::cout << settings.program << " " << Application::Version() << "\n";
+    if (options.ShowVersion) {
+        std::cout << settings.Program << " " << Application::Version() << "\n";
         return kExitOk;
     }
     try {
@@ -237,11 +237,11 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
         session.Loop().Run();
         return session.Finish();
     } catch (const InputScriptError& error) {
-        std::cerr << settings.program << ": " << error.what() << "\n";
+        std::cerr << settings.Program << ": " << error.what() << "\n";
         return kExitUsage;
     } catch (const std::exception& error) {
         Log::Exception(error);
-        std::cerr << settings.program << ": " << error.what() << "\n";
+        std::cerr << settings.Program << ": " << error.what() << "\n";
         return kExitFailure;
     }
 }

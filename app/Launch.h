@@ -9,7 +9,7 @@
 //   int main(int argc, char** argv) {
 //       Engine::LaunchSettings settings;
 //       settings.program = "my_example";
-//       settings.setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions&) { BuildScene(); };
+//       settings.Setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions&) { BuildScene(); };
 //       return Engine::Launch(argc, argv, settings);
 //   }
 //
@@ -32,20 +32,20 @@ class EngineSystems;
 class ScriptedInput;
 
 struct LaunchSettings {
-    std::string program = "brindlefort";
-    std::string windowTitle = "Brindlefort";
+    std::string Program = "brindlefort";
+    std::string WindowTitle = "Brindlefort";
     // Builds the scene once the loop and its systems exist (may add systems of its own).
-    std::function<void(FrameLoop& loop, const LaunchOptions& options)> setup;
+    std::function<void(FrameLoop& loop, const LaunchOptions& options)> Setup;
     // Runs once after the last frame, before the engine's services are torn down: frees what
     // setup built (its objects' hooks still find every service).
-    std::function<void()> teardown;
+    std::function<void()> Teardown;
     // Headless runs get a hidden GL context, so that a scene which uploads models can be built
     // (otherwise only a --screenshot run has one).
-    bool headlessRendering = false;
+    bool HeadlessRendering = false;
     // With headlessRendering, whether every frame is drawn. Off, scenes are built with their GL
     // objects but no frame is drawn unless a screenshot is asked for: a long headless simulation
     // on a software renderer would otherwise spend nearly all its time drawing.
-    bool headlessDrawing = true;
+    bool HeadlessDrawing = true;
 };
 
 // Exit codes: 0 clean quit (window closed, signal, frame budget, --help, --version); 1 a failure
@@ -61,7 +61,7 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings);
 class LaunchSession {
 public:
     // Starts the run: reads the input script (throws InputScriptError naming the file and line,
-    // before any window opens), then everything up to and including settings.setup. Throws what
+    // before any window opens), then everything up to and including settings.Setup. Throws what
     // start-up throws; what was started is torn down again.
     LaunchSession(const LaunchOptions& options, const LaunchSettings& settings);
     // Finishes the run if Finish was not called.

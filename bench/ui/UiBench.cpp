@@ -44,9 +44,9 @@ struct UiScreen {
 
     UiScreen() {
         Engine::HeadlessOptions options;
-        options.width = kScreen.x;
-        options.height = kScreen.y;
-        options.offscreenRendering = true;
+        options.Width = kScreen.x;
+        options.Height = kScreen.y;
+        options.OffscreenRendering = true;
         loop = std::make_unique<Engine::FrameLoop>(std::make_unique<Engine::HeadlessBackend>(options));
         loop->GetWindow()->MakeCurrent();
         UISystem& ui = UISystem::Get();
@@ -110,7 +110,7 @@ void BM_DrawUnchanged(benchmark::State& state) {
     int draws = 0;
     for (auto _ : state) draws = b.Frame(false);
     state.counters["draw_calls"] = draws;
-    state.counters["widgets"] = UISystem::Get().LastFrameStats().graphics;
+    state.counters["widgets"] = UISystem::Get().LastFrameStats().Graphics;
 }
 BENCHMARK(BM_DrawUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -119,7 +119,7 @@ void BM_RelayoutAndDraw(benchmark::State& state) {
     int draws = 0, rebuilt = 0;
     for (auto _ : state) {
         draws = b.Frame(true);
-        rebuilt = UISystem::Get().LastFrameStats().meshesRebuilt;
+        rebuilt = UISystem::Get().LastFrameStats().MeshesRebuilt;
     }
     state.counters["draw_calls"] = draws;
     state.counters["meshes_rebuilt"] = rebuilt;
@@ -175,7 +175,7 @@ void CheckGoals(Bench::Goals& goals) {
     }
     const Bench::Summary frame = Bench::Summarise(drawOnly), frameRelayout = Bench::Summarise(relayout);
     const Bench::Summary cpu = Bench::Summarise(batchOnly), cpuRelayout = Bench::Summarise(batchRelayout);
-    const int widgets = UISystem::Get().LastFrameStats().graphics;
+    const int widgets = UISystem::Get().LastFrameStats().Graphics;
     std::printf("\nbench_ui: %d widgets (100 text labels), %d draw calls per frame at most\n", widgets,
                 draws);
     std::printf("  %-44s %10s %10s   (in alternation)\n", "", "mean us", "p99 us");

@@ -96,15 +96,15 @@ Bars& Shared() {
 void BM_BarsUnchanged(benchmark::State& state) {
     Bars& b = Shared();
     for (auto _ : state) b.Frame(true, false);
-    state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().drawCalls;
-    state.counters["bars_drawn"] = UI::UISystem::Get().LastWorldStats().drawn;
+    state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().DrawCalls;
+    state.counters["bars_drawn"] = UI::UISystem::Get().LastWorldStats().Drawn;
 }
 BENCHMARK(BM_BarsUnchanged)->Unit(benchmark::kMicrosecond);
 
 void BM_BarsChanging(benchmark::State& state) {
     Bars& b = Shared();
     for (auto _ : state) b.Frame(true, true);
-    state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().drawCalls;
+    state.counters["draw_calls"] = UI::UISystem::Get().LastWorldStats().DrawCalls;
 }
 BENCHMARK(BM_BarsChanging)->Unit(benchmark::kMicrosecond);
 
@@ -132,10 +132,10 @@ void CheckGoals(::Bench::Goals& goals) {
     for (int i = 0; i < kRounds; ++i) {
         hidden.push_back(timed(false, false));
         unchanged.push_back(timed(true, false));
-        draws = std::max(draws, UI::UISystem::Get().LastWorldStats().drawCalls);
-        drawn = UI::UISystem::Get().LastWorldStats().drawn;
+        draws = std::max(draws, UI::UISystem::Get().LastWorldStats().DrawCalls);
+        drawn = UI::UISystem::Get().LastWorldStats().Drawn;
         changing.push_back(timed(true, true));
-        draws = std::max(draws, UI::UISystem::Get().LastWorldStats().drawCalls);
+        draws = std::max(draws, UI::UISystem::Get().LastWorldStats().DrawCalls);
     }
     const ::Bench::Summary none = ::Bench::Summarise(hidden), still = ::Bench::Summarise(unchanged),
                            moving = ::Bench::Summarise(changing);

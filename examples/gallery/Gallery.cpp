@@ -37,35 +37,35 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n" << Engine::CommandLineUsage("gallery");
         return 2;
     }
-    if (options.showHelp) {
+    if (options.ShowHelp) {
         std::cout << Engine::CommandLineUsage("gallery");
         return 0;
     }
-    const int width = options.width.value_or(1280), height = options.height.value_or(720);
+    const int width = options.Width.value_or(1280), height = options.Height.value_or(720);
     try {
         std::unique_ptr<Engine::Backend> backend;
-        if (options.headless) {
+        if (options.Headless) {
             Engine::HeadlessOptions headless;
-            headless.width = width;
-            headless.height = height;
-            headless.offscreenRendering = true;
+            headless.Width = width;
+            headless.Height = height;
+            headless.OffscreenRendering = true;
             backend = std::make_unique<Engine::HeadlessBackend>(headless);
         } else {
             Engine::WindowOptions window;
-            window.title = "Brindlefort UI gallery";
-            window.width = width;
-            window.height = height;
-            window.fullScreen = options.fullScreen.value_or(false);
+            window.Title = "Brindlefort UI gallery";
+            window.Width = width;
+            window.Height = height;
+            window.FullScreen = options.FullScreen.value_or(false);
             backend = std::make_unique<Engine::WindowBackend>(window);
         }
         Engine::FrameLoop loop(std::move(backend));
-        if (options.frames > 0) loop.SetFrameBudget(options.frames);
+        if (options.Frames > 0) loop.SetFrameBudget(options.Frames);
         Engine::Window* window = loop.GetWindow();
         if (!window) throw std::runtime_error("gallery: no GL context");
         window->MakeCurrent();
 
         auto& ui = Engine::UI::UISystem::Get();
-        if (!options.assetsDir.empty()) Engine::Resources::SetAssetRoot(options.assetsDir);
+        if (!options.AssetsDir.empty()) Engine::Resources::SetAssetRoot(options.AssetsDir);
         ui.LoadTheme();
         ui.Install(loop);
 
@@ -77,16 +77,16 @@ int main(int argc, char** argv) {
 
         Gallery::Screen screen = Gallery::Build();
         const std::int64_t shotFrame =
-            options.screenshotFile.empty() ? -1 : options.EffectiveScreenshotFrame();
+            options.ScreenshotFile.empty() ? -1 : options.EffectiveScreenshotFrame();
         int frame = 0;
         loop.AddSystem(
             Engine::Phase::LateUpdate, "gallery",
             [&] { Gallery::Animate(screen, frame, Engine::Time::UnscaledTime()); },
             Engine::FrameLoop::kOrderLast);
         auto shoot = [&] {
-            Engine::ScreenshotHook::Take(options.screenshotFile);  // the renderer set the hook
-            Engine::Log::Info("gallery: screenshot " + options.screenshotFile.string() + " (" +
-                              std::to_string(ui.LastFrameStats().drawCalls) + " UI draw calls)");
+            Engine::ScreenshotHook::Take(options.ScreenshotFile);  // the renderer set the hook
+            Engine::Log::Info("gallery: screenshot " + options.ScreenshotFile.string() + " (" +
+                              std::to_string(ui.LastFrameStats().DrawCalls) + " UI draw calls)");
         };
         // The renderer clears with a camera of its own and draws the UI as its overlay pass.
         Engine::Renderer renderer(window->GetGLApi());

@@ -269,8 +269,8 @@ void Animate(Screen& screen, int frame, float seconds) {
     (void)seconds;
     const int h = Engine::Screen::Height();
     GuiStyle style;
-    style.fontSize = 18;
-    style.textColor = {1, 0, 0, 1};
+    style.FontSize = 18;
+    style.TextColor = {1, 0, 0, 1};
     Gui::Label({20, float(h / 2), 200, 50}, "FPS: 60.00", style);
     Gui::Label({20, float(h / 2 + 25), 200, 50}, "间隔: 0.02", style);
 }

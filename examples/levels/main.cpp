@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
     if (!TakeOptions(argc, argv, rest, options)) return Engine::kExitUsage;
     auto stage = std::make_unique<Stage>();
     Engine::LaunchSettings settings;
-    settings.program = "levelview";
-    settings.windowTitle = "Brindlefort level view";
-    settings.setup = [&](Engine::FrameLoop&, const Engine::LaunchOptions&) {
+    settings.Program = "levelview";
+    settings.WindowTitle = "Brindlefort level view";
+    settings.Setup = [&](Engine::FrameLoop&, const Engine::LaunchOptions&) {
         Game::Prefabs::RegisterPrefabFactories();
         Game::Config::PrefabCatalog::LoadAll();
         Game::Level::Scenes::RegisterLevelScenes();

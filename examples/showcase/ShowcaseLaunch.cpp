@@ -28,7 +28,7 @@ struct Run {
 
 void Setup(Run& run, Engine::FrameLoop& loop, const Engine::LaunchOptions& launch) {
     Options options = run.Choices.Scene;
-    if (launch.seed) options.Seed = std::uint32_t(*launch.seed);
+    if (launch.Seed) options.Seed = std::uint32_t(*launch.Seed);
     if (!Engine::Renderer::Current()) {
         Engine::Log::Warning("showcase: no GL context: nothing is built or drawn");
         return;
@@ -60,15 +60,15 @@ Engine::LaunchSettings MakeLaunchSettings(const LaunchChoices& choices) {
     auto run = std::make_shared<Run>();
     run->Choices = choices;
     Engine::LaunchSettings settings;
-    settings.program = "showcase";
-    settings.windowTitle = "Brindlefort renderer showcase";
+    settings.Program = "showcase";
+    settings.WindowTitle = "Brindlefort renderer showcase";
     // The showcase is its renderer: a headless run builds it with an offscreen GL context ...
-    settings.headlessRendering = true;
-    settings.headlessDrawing = false;  // ... but draws only the frame a --screenshot asks for
-    settings.setup = [run](Engine::FrameLoop& loop, const Engine::LaunchOptions& launch) {
+    settings.HeadlessRendering = true;
+    settings.HeadlessDrawing = false;  // ... but draws only the frame a --screenshot asks for
+    settings.Setup = [run](Engine::FrameLoop& loop, const Engine::LaunchOptions& launch) {
         Setup(*run, loop, launch);
     };
-    settings.teardown = [run] {
+    settings.Teardown = [run] {
         run->Chase.reset();
         run->Yard.reset();
     };

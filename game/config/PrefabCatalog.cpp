@@ -255,7 +255,7 @@ int PrefabCatalog::LoadAll() {
 
 std::string PrefabCatalog::KindOf(const std::string& name) {
     if (!Engine::Prefabs::Has(name)) return {};
-    return Engine::Prefabs::Get(name).kind;
+    return Engine::Prefabs::Get(name).Kind;
 }
 
 std::vector<std::string> PrefabCatalog::Names(std::string_view kind) {

@@ -12,7 +12,7 @@
 namespace Game::Prefabs {
 
 Engine::GameObject& BuildBullet(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const Engine::Json::Value& d = definition.data;
+    const Engine::Json::Value& d = definition.Data;
     Engine::GameObject& root = BuildRigidModel(d, parent);
     if (Engine::Renderer::Current())
         for (auto* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(true))

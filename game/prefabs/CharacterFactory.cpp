@@ -26,12 +26,12 @@ Engine::Anim::AnimatorLayerDesc Hold(const std::string& name, float weight) {
 
 Engine::GameObject& BuildCharacter(const Engine::PrefabDefinition& definition, Engine::Transform* parent,
                                    const FactorySettings& settings) {
-    const Engine::Json::Value& d = definition.data;
-    UnitTree tree = BuildUnit(d, definition.source, parent,
+    const Engine::Json::Value& d = definition.Data;
+    UnitTree tree = BuildUnit(d, definition.Source, parent,
                               {Hold("OneHanded", 1.0f), Hold("TwoHanded", 0.0f)}, settings.PlayerWalkSpeed);
     Engine::GameObject& root = *tree.Root;
     Engine::Transform& weaponNode =
-        RequireNode(tree, d.at("WeaponNode").get<std::string>(), definition.source, "WeaponNode");
+        RequireNode(tree, d.at("WeaponNode").get<std::string>(), definition.Source, "WeaponNode");
 
     // The ring's points are set for the held weapon's range; it lies just above the ground.
     Engine::GameObject& ring = Engine::GameObject::Create("RangeLine", &root.GetTransform());

@@ -11,16 +11,16 @@
 namespace Game::Prefabs {
 
 Engine::GameObject& BuildEnemy(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const Engine::Json::Value& d = definition.data;
+    const Engine::Json::Value& d = definition.Data;
     const Config::EnemyConfig config = Config::EnemyConfig::Load(d.at("EnemyConfig").get<std::string>());
     UnitTree tree = BuildUnit(
-        d, definition.source, parent,
+        d, definition.Source, parent,
         {{"Base", {{"Idle", "Idle"}, {"Walk", "Walk"}, {"Attack", "Attack", false, "Walk"}}, "Walk", 1.0f}},
         config.WalkSpeed);
     Engine::Transform& aim =
-        RequireNode(tree, d.at("AimNode").get<std::string>(), definition.source, "AimNode");
+        RequireNode(tree, d.at("AimNode").get<std::string>(), definition.Source, "AimNode");
     Engine::Transform& model =
-        RequireNode(tree, d.at("ModelNode").get<std::string>(), definition.source, "ModelNode");
+        RequireNode(tree, d.at("ModelNode").get<std::string>(), definition.Source, "ModelNode");
     auto& view = tree.Root->AddComponent<Level::Enemy::EnemyView>(config, &aim, &model);
     view.SetParts(tree.Parts);
     return *tree.Root;

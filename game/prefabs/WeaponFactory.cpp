@@ -41,7 +41,7 @@ Engine::ParticleSystem& AddFlash(Engine::Transform& muzzle, const Engine::Json::
 }  // namespace
 
 Engine::GameObject& BuildWeapon(const Engine::PrefabDefinition& definition, Engine::Transform* parent) {
-    const Engine::Json::Value& d = definition.data;
+    const Engine::Json::Value& d = definition.Data;
     Engine::GameObject& root = BuildRigidModel(d, parent);
     // A gun's shadow is lost in its holder's.
     if (Engine::Renderer::Current())
@@ -50,7 +50,7 @@ Engine::GameObject& BuildWeapon(const Engine::PrefabDefinition& definition, Engi
     const std::string bulletNode = d.at("BulletNode").get<std::string>();
     Engine::Transform* muzzle = FindNode(root.GetTransform(), bulletNode);
     if (!muzzle)
-        throw Engine::JsonError(definition.source, "/BulletNode",
+        throw Engine::JsonError(definition.Source, "/BulletNode",
                                 "the model has no node \"" + bulletNode + "\"");
     Level::Weapon::WeaponView::Parts parts;
     parts.BulletNode = muzzle;

@@ -21,8 +21,8 @@ void TAShowFPS::Start() {
     const int half = Engine::Screen::Height() / 2;
     m_fps = {20.0f, static_cast<float>(half), 100.0f, 50.0f};
     m_dtime = {20.0f, static_cast<float>(half + 25), 100.0f, 50.0f};
-    m_style.fontSize = 18;
-    m_style.textColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    m_style.FontSize = 18;
+    m_style.TextColor = {1.0f, 0.0f, 0.0f, 1.0f};
 }
 
 void TAShowFPS::Update() {

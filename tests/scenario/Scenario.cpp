@@ -47,22 +47,22 @@ Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings setting
     // The harness's defaults first: the test's own arguments, parsed after them, win.
     Engine::LaunchOptions given = ParseArgs(args);
     std::vector<std::string> full = {"--headless"};
-    if (!given.seed) full.insert(full.end(), {"--seed", "1"});
-    if (given.dataDir.empty()) {
+    if (!given.Seed) full.insert(full.end(), {"--seed", "1"});
+    if (given.DataDir.empty()) {
         _dataDir = FreshDataDir();
         _ownDataDir = true;
         full.insert(full.end(), {"--data-dir", _dataDir.string()});
     } else {
-        _dataDir = given.dataDir;
+        _dataDir = given.DataDir;
     }
     full.insert(full.end(), args.begin(), args.end());
     const Engine::LaunchOptions launch = ParseArgs(full);
 
-    settings.headlessRendering = settings.headlessRendering || options.rendering;
-    settings.headlessDrawing = settings.headlessDrawing && options.drawing;
+    settings.HeadlessRendering = settings.HeadlessRendering || options.rendering;
+    settings.HeadlessDrawing = settings.HeadlessDrawing && options.drawing;
     _session = std::make_unique<Engine::LaunchSession>(launch, settings);
     // An input script given on the command line drives the run; otherwise the gestures do.
-    if (launch.inputScript.empty()) {
+    if (launch.InputScript.empty()) {
         Engine::Input::SetSource(&_input);
         _ownInput = true;
     }

@@ -36,8 +36,8 @@ struct Seen {
 // Builds the screen; `seen` gets every frame's input.
 LaunchSettings TestGame(std::vector<Seen>& seen) {
     LaunchSettings settings;
-    settings.program = "scenario-test";
-    settings.setup = [&seen](FrameLoop& loop, const LaunchOptions&) {
+    settings.Program = "scenario-test";
+    settings.Setup = [&seen](FrameLoop& loop, const LaunchOptions&) {
         UI::Canvas& canvas = Objects::CreateCanvas("Canvas", {1280, 720});
         UI::RectTransform& panel = Objects::CreateRect("Panel", canvas.GetRectTransform());
         panel.Stretch();

@@ -34,8 +34,8 @@ void ParseSize(std::string_view text, LaunchOptions& options) {
     if (width > kLargest || height > kLargest)
         throw CommandLineError("--screensize: " + std::string(text) + " is larger than " +
                                std::to_string(kLargest) + " pixels on a side");
-    options.width = width;
-    options.height = height;
+    options.Width = width;
+    options.Height = height;
 }
 
 std::array<int, 4> ParseSafeArea(std::string_view text) {
@@ -58,8 +58,8 @@ std::array<int, 4> ParseSafeArea(std::string_view text) {
 }  // namespace
 
 std::int64_t LaunchOptions::EffectiveScreenshotFrame() const {
-    if (screenshotFrame) return *screenshotFrame;
-    return frames > 0 ? frames - 1 : 60;
+    if (ScreenshotFrame) return *ScreenshotFrame;
+    return Frames > 0 ? Frames - 1 : 60;
 }
 
 LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
@@ -90,53 +90,53 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
 
         if (name == "--fullscreen") {
             flag();
-            options.fullScreen = true;
+            options.FullScreen = true;
         } else if (name == "--windowed") {
             flag();
-            options.fullScreen = false;
+            options.FullScreen = false;
         } else if (name == "--headless") {
             flag();
-            options.headless = true;
+            options.Headless = true;
         } else if (name == "--version") {
             flag();
-            options.showVersion = true;
+            options.ShowVersion = true;
         } else if (name == "--state-hash") {
             flag();
-            options.stateHash = true;
+            options.StateHash = true;
         } else if (name == "--show-fps") {
             flag();
-            options.showFps = true;
+            options.ShowFps = true;
         } else if (name == "--help" || name == "-h") {
             flag();
-            options.showHelp = true;
+            options.ShowHelp = true;
         } else if (name == "--screensize")
             ParseSize(value(), options);
         else if (name == "--frames")
-            options.frames = ParseNumber<std::int64_t>(name, value(), 1);
+            options.Frames = ParseNumber<std::int64_t>(name, value(), 1);
         else if (name == "--seed")
-            options.seed = ParseNumber<std::uint64_t>(name, value(), 0);
+            options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
-            options.dataDir = path();
+            options.DataDir = path();
         else if (name == "--assets")
-            options.assetsDir = path();
+            options.AssetsDir = path();
         else if (name == "--log")
-            options.logFile = path();
+            options.LogFile = path();
         else if (name == "--screenshot")
-            options.screenshotFile = path();
+            options.ScreenshotFile = path();
         else if (name == "--input-script")
-            options.inputScript = path();
+            options.InputScript = path();
         else if (name == "--screenshot-frame")
-            options.screenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
+            options.ScreenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
         else if (name == "--safe-area")
-            options.safeArea = ParseSafeArea(value());
+            options.SafeArea = ParseSafeArea(value());
         else
             throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
-    if (options.screenshotFrame && options.screenshotFile.empty())
+    if (options.ScreenshotFrame && options.ScreenshotFile.empty())
         throw CommandLineError("--screenshot-frame: needs --screenshot FILE");
-    if (options.screenshotFrame && options.frames > 0 && *options.screenshotFrame >= options.frames)
-        throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.screenshotFrame) +
-                               " is past the last frame of --frames " + std::to_string(options.frames));
+    if (options.ScreenshotFrame && options.Frames > 0 && *options.ScreenshotFrame >= options.Frames)
+        throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.ScreenshotFrame) +
+                               " is past the last frame of --frames " + std::to_string(options.Frames));
     return options;
 }
 

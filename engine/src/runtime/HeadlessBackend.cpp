@@ -15,14 +15,14 @@
 namespace Engine {
 
 HeadlessBackend::HeadlessBackend(const HeadlessOptions& options) : _options(options) {
-    if (!(options.frameStep > 0.0) || !std::isfinite(options.frameStep))
+    if (!(options.FrameStep > 0.0) || !std::isfinite(options.FrameStep))
         throw std::invalid_argument("HeadlessBackend: the frame step must be a positive number of seconds");
-    if (options.width < 1 || options.height < 1)
+    if (options.Width < 1 || options.Height < 1)
         throw std::invalid_argument("HeadlessBackend: screen size must be at least 1x1, got " +
-                                    std::to_string(options.width) + "x" + std::to_string(options.height));
-    int width = options.width, height = options.height;
+                                    std::to_string(options.Width) + "x" + std::to_string(options.Height));
+    int width = options.Width, height = options.Height;
     Screen::ApplyOrientationPolicy(width, height);
-    if (options.offscreenRendering) {
+    if (options.OffscreenRendering) {
         // Without a display of its own choosing, SDL draws into an EGL pbuffer.
         const char* driver = std::getenv("SDL_VIDEODRIVER");
         if (!driver || !*driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -62,8 +62,8 @@ bool HeadlessBackend::PumpEvents() {
 }
 
 double HeadlessBackend::BeginFrame() {
-    _now += _options.frameStep;
-    return _options.frameStep;
+    _now += _options.FrameStep;
+    return _options.FrameStep;
 }
 
 Window* HeadlessBackend::GetWindow() { return _window.get(); }

@@ -135,17 +135,17 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
     // Touch gives touch events only: the joystick and the UI tell touch from mouse themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    int width = options.width, height = options.height;
+    int width = options.Width, height = options.Height;
     if (width < 1 || height < 1)
         throw std::invalid_argument("WindowBackend: window size must be at least 1x1, got " +
                                     std::to_string(width) + "x" + std::to_string(height));
     Screen::ApplyOrientationPolicy(width, height);
     SdlWindowOptions windowOptions;
-    windowOptions.title = options.title;
+    windowOptions.title = options.Title;
     windowOptions.width = width;
     windowOptions.height = height;
-    windowOptions.fullScreen = options.fullScreen;
-    windowOptions.resizable = options.resizable;
+    windowOptions.fullScreen = options.FullScreen;
+    windowOptions.resizable = options.Resizable;
     _window = std::make_unique<SdlWindow>(windowOptions);
     _gamepads = std::make_unique<GamepadSet>();
     UpdateScreenSize();

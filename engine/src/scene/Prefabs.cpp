@@ -22,18 +22,18 @@ Registry& GetRegistry() {
 }
 
 std::string Describe(const PrefabDefinition& definition) {
-    return "Prefab '" + definition.name + "'" +
-           (definition.source.empty() ? "" : " (" + definition.source + ")");
+    return "Prefab '" + definition.Name + "'" +
+           (definition.Source.empty() ? "" : " (" + definition.Source + ")");
 }
 
 GameObject& InstantiateNamed(const std::string& prefab, Transform* parent, const glm::vec3* position,
                              const glm::quat* rotation) {
     const PrefabDefinition& definition = Prefabs::Get(prefab);
     Registry& registry = GetRegistry();
-    auto factory = registry.factories.find(definition.kind);
+    auto factory = registry.factories.find(definition.Kind);
     if (factory == registry.factories.end())
         throw std::runtime_error(Describe(definition) + ": no factory is registered for its kind '" +
-                                 definition.kind + "'");
+                                 definition.Kind + "'");
     const PrefabFactory build = factory->second;  // a copy: the factory may register others
     BuildScope scope;
     try {

@@ -32,10 +32,10 @@ void Button::SetTargetGraphic(Graphic* graphic) {
 void Button::UpdateTint() {
     Graphic* g = GetTargetGraphic();
     if (!g) return;
-    glm::vec4 tint = !_interactable ? colors.disabled
-                     : _pressed     ? colors.pressed
-                     : _hovered     ? colors.highlighted
-                                    : colors.normal;
+    glm::vec4 tint = !_interactable ? colors.Disabled
+                     : _pressed     ? colors.Pressed
+                     : _hovered     ? colors.Highlighted
+                                    : colors.Normal;
     g->SetTransitionTint(tint);
 }
 

@@ -64,31 +64,31 @@ float Text::PixelScale(const glm::mat4& m) const {
 float Text::GetPreferredHeight() {
     UISystem& ui = UISystem::Get();
     TextSettings s;
-    s.pixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
-    s.wrap = _wrap;
-    s.richText = _richText;
-    s.lineSpacing = _lineSpacing;
-    s.box = {GetRectTransform().GetRect().width * _scale, 1e9f};
+    s.PixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
+    s.Wrap = _wrap;
+    s.RichText = _richText;
+    s.LineSpacing = _lineSpacing;
+    s.Box = {GetRectTransform().GetRect().width * _scale, 1e9f};
     return TextLayout::Layout(ui.Fonts(), &ui.Sprites(), _text, s, false).size.y / _scale;
 }
 
 float Text::GetPreferredWidth() {
     UISystem& ui = UISystem::Get();
     TextSettings s;
-    s.pixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
-    s.wrap = false;
-    s.richText = _richText;
-    s.box = {1e9f, 1e9f};
+    s.PixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
+    s.Wrap = false;
+    s.RichText = _richText;
+    s.Box = {1e9f, 1e9f};
     return TextLayout::Layout(ui.Fonts(), &ui.Sprites(), _text, s, false).size.x / _scale;
 }
 
 const ShapedText& Text::Shaped(UISystem& ui, const TextSettings& s) {
-    if (_shaped.pixelSize != s.pixelSize || _shapedText != _text || _shapedColor != s.color ||
-        _shapedRich != s.richText || _shapedGeneration != ui.Generation()) {
+    if (_shaped.pixelSize != s.PixelSize || _shapedText != _text || _shapedColor != s.Color ||
+        _shapedRich != s.RichText || _shapedGeneration != ui.Generation()) {
         _shaped = TextLayout::Shape(ui.Fonts(), &ui.Sprites(), _text, s);
         _shapedText = _text;
-        _shapedColor = s.color;
-        _shapedRich = s.richText;
+        _shapedColor = s.Color;
+        _shapedRich = s.RichText;
         _shapedGeneration = ui.Generation();
     }
     return _shaped;
@@ -112,20 +112,20 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     if (_text.empty() || r.width <= 0.0f) return;
     FontLibrary& fonts = ui.Fonts();
     TextSettings s;
-    s.alignment = _alignment;
-    s.wrap = _wrap;
-    s.richText = _richText;
-    s.lineSpacing = _lineSpacing;
+    s.Alignment = _alignment;
+    s.Wrap = _wrap;
+    s.RichText = _richText;
+    s.LineSpacing = _lineSpacing;
     // The top edge of the rectangle is snapped to whole pixels; keep the box's height whole too.
-    s.box = {r.width * _scale, std::round(r.height * _scale)};
-    s.color = GetColor();
-    s.pixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
+    s.Box = {r.width * _scale, std::round(r.height * _scale)};
+    s.Color = GetColor();
+    s.PixelSize = std::max(1, int(std::lround(_fontSize * _scale)));
     if (_bestFit) {
         int lo = std::max(1, int(std::lround(_minSize * _scale))),
             hi = std::max(lo, int(std::lround(_maxSize * _scale)));
-        s.pixelSize = TextLayout::BestFitSize(fonts, &ui.Sprites(), _text, s, lo, hi);
+        s.PixelSize = TextLayout::BestFitSize(fonts, &ui.Sprites(), _text, s, lo, hi);
     }
-    _renderedSize = int(std::lround(s.pixelSize / _scale));
+    _renderedSize = int(std::lround(s.PixelSize / _scale));
     TextLayoutResult layout = TextLayout::Layout(fonts, Shaped(ui, s), s, true);
     const glm::vec4 tint = GetTransitionTint();
     const float inv = 1.0f / _scale;
@@ -133,7 +133,7 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     mesh.reserve(layout.quads.size() * 6);
     for (const TextQuad& q : layout.quads) {
         // Box coordinates count from the box's lower-left corner, whose height was rounded.
-        Rect local{r.x + q.rect.x * inv, top - (s.box.y - q.rect.y) * inv, q.rect.width * inv,
+        Rect local{r.x + q.rect.x * inv, top - (s.Box.y - q.rect.y) * inv, q.rect.width * inv,
                    q.rect.height * inv};
         AppendQuad(mesh, local, q.uv, float(q.layer), PackColor(q.color * tint));
     }

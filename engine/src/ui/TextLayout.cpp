@@ -40,10 +40,10 @@ std::vector<Item> BuildItems(FontLibrary& fonts, const SpriteLibrary* sprites, s
     std::vector<Item> items;
     items.reserve(text.size());
     std::vector<RichTextRun> runs;
-    if (s.richText) {
-        runs = RichText::Parse(text, s.color);
+    if (s.RichText) {
+        runs = RichText::Parse(text, s.Color);
     } else {
-        runs.push_back(RichTextRun{RichTextRun::Kind::Text, std::string(text), s.color, {}, 0});
+        runs.push_back(RichTextRun{RichTextRun::Kind::Text, std::string(text), s.Color, {}, 0});
     }
     for (const RichTextRun& run : runs) {
         if (run.kind == RichTextRun::Kind::Sprite) {
@@ -52,15 +52,15 @@ std::vector<Item> BuildItems(FontLibrary& fonts, const SpriteLibrary* sprites, s
                 WarnMissingSheet(run.sheet, run.spriteIndex);
                 continue;
             }
-            float h = SpriteHeight(s.pixelSize);
+            float h = SpriteHeight(s.PixelSize);
             items.push_back(
-                {0, sprite, nullptr, std::round(h * sprite->Aspect() + s.pixelSize * 0.08f), run.color});
+                {0, sprite, nullptr, std::round(h * sprite->Aspect() + s.PixelSize * 0.08f), run.color});
             continue;
         }
         for (size_t i = 0; i < run.text.size();) {
             char32_t cp = Utf8::Next(run.text, i);
             if (cp == U'\r') continue;
-            const GlyphInfo* glyph = cp == U'\n' ? nullptr : &fonts.Glyph(cp, s.pixelSize, false);
+            const GlyphInfo* glyph = cp == U'\n' ? nullptr : &fonts.Glyph(cp, s.PixelSize, false);
             items.push_back({cp, nullptr, glyph, glyph ? glyph->advance : 0.0f, run.color});
         }
     }
@@ -77,7 +77,7 @@ float Width(const std::vector<Item>& items, size_t begin, size_t end) {
 std::vector<Line> BreakLines(const std::vector<Item>& items, const TextSettings& s, bool& fitsWidth) {
     std::vector<Line> lines;
     fitsWidth = true;
-    const float maxWidth = s.box.x;
+    const float maxWidth = s.Box.x;
     size_t lineStart = 0;
     size_t lastBreak = 0;  // Item index a line may start at; 0 = none in this line.
     float x = 0.0f;
@@ -95,7 +95,7 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const TextSettings&
             continue;
         }
         if (IsCjk(item.cp) && i > lineStart) lastBreak = i;
-        if (s.wrap && !IsSpace(item.cp) && i > lineStart && x + item.advance > maxWidth + 0.5f) {
+        if (s.Wrap && !IsSpace(item.cp) && i > lineStart && x + item.advance > maxWidth + 0.5f) {
             size_t breakAt = lastBreak > lineStart ? lastBreak : i;
             finish(breakAt);
             lineStart = breakAt;
@@ -115,7 +115,7 @@ std::vector<Line> BreakLines(const std::vector<Item>& items, const TextSettings&
 
 ShapedText Shape(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
                  const TextSettings& s) {
-    return ShapedText{BuildItems(fonts, sprites, text, s), s.pixelSize};
+    return ShapedText{BuildItems(fonts, sprites, text, s), s.PixelSize};
 }
 
 TextLayoutResult Layout(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_view text,
@@ -129,37 +129,37 @@ TextLayoutResult Layout(FontLibrary& fonts, const ShapedText& shaped, const Text
     bool fitsWidth = true;
     std::vector<Line> lines = BreakLines(items, s, fitsWidth);
 
-    const LineMetrics metrics = fonts.Line(s.pixelSize);
-    const float lineHeight = std::round(metrics.lineHeight * s.lineSpacing);
+    const LineMetrics metrics = fonts.Line(s.PixelSize);
+    const float lineHeight = std::round(metrics.lineHeight * s.LineSpacing);
     const float height = metrics.ascender + metrics.descender + lineHeight * float(lines.size() - 1);
     float widest = 0.0f;
     for (const Line& line : lines) widest = std::max(widest, line.width);
     result.size = {widest, height};
     result.lineCount = static_cast<int>(lines.size());
-    result.fits = fitsWidth && height <= s.box.y + 0.5f;
+    result.fits = fitsWidth && height <= s.Box.y + 0.5f;
     if (!render) return result;
     result.quads.reserve(items.size());
 
-    const int column = static_cast<int>(s.alignment) % 3;
-    const int row = static_cast<int>(s.alignment) / 3;
-    float top = row == 0 ? s.box.y : row == 1 ? (s.box.y + height) * 0.5f : height;
+    const int column = static_cast<int>(s.Alignment) % 3;
+    const int row = static_cast<int>(s.Alignment) / 3;
+    float top = row == 0 ? s.Box.y : row == 1 ? (s.Box.y + height) * 0.5f : height;
     float baseline = std::round(top - metrics.ascender);
     for (const Line& line : lines) {
-        float x = column == 0 ? 0.0f : column == 1 ? (s.box.x - line.width) * 0.5f : s.box.x - line.width;
+        float x = column == 0 ? 0.0f : column == 1 ? (s.Box.x - line.width) * 0.5f : s.Box.x - line.width;
         x = std::round(x);
         for (size_t i = line.begin; i < line.end; ++i) {
             const Item& item = items[i];
             if (item.sprite) {
-                float h = SpriteHeight(s.pixelSize);
+                float h = SpriteHeight(s.PixelSize);
                 float w = h * item.sprite->Aspect();
-                float bottom = baseline - std::round(s.pixelSize * 0.16f);
+                float bottom = baseline - std::round(s.PixelSize * 0.16f);
                 // Inline pictures keep their own colours; only the span's alpha applies.
-                result.quads.push_back({Rect{x + std::round(s.pixelSize * 0.04f), bottom, w, h},
+                result.quads.push_back({Rect{x + std::round(s.PixelSize * 0.04f), bottom, w, h},
                                         item.sprite->region.uv, item.sprite->region.layer,
                                         glm::vec4(1.0f, 1.0f, 1.0f, item.color.a)});
             } else if (!IsSpace(item.cp)) {
                 const GlyphInfo& g =
-                    item.glyph->hasBitmap ? *item.glyph : fonts.Glyph(item.cp, s.pixelSize, true);
+                    item.glyph->hasBitmap ? *item.glyph : fonts.Glyph(item.cp, s.PixelSize, true);
                 if (g.width > 0 && g.height > 0) {
                     float gx = std::round(x) + float(g.bearingX);
                     float gy = baseline + float(g.bearingY - g.height);
@@ -180,7 +180,7 @@ int BestFitSize(FontLibrary& fonts, const SpriteLibrary* sprites, std::string_vi
     int lo = minSize, hi = maxSize, best = minSize;
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        s.pixelSize = mid;
+        s.PixelSize = mid;
         if (Layout(fonts, sprites, text, s, false).fits) {
             best = mid;
             lo = mid + 1;

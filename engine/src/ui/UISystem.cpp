@@ -73,7 +73,7 @@ void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
     for (const auto& component : go.GetAllComponents()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-        ++_stats.graphics;
+        ++_stats.Graphics;
         if (draw) graphic->Draw(*_target, *this, toScreen);
         if (graphic->IsRaycastTarget() && !_toCanvas)
             _hits.push_back(
@@ -143,12 +143,12 @@ void UISystem::DrawGuiLabels() {
     FontLibrary& fonts = Fonts();
     for (const Gui::QueuedLabel& label : queue) {
         TextSettings s;
-        s.pixelSize = std::max(1, label.style.fontSize);
-        s.alignment = label.style.alignment;
-        s.wrap = label.style.wordWrap;
-        s.richText = label.style.richText;
-        s.color = label.style.textColor;
-        s.box = {label.rect.width, label.rect.height};
+        s.PixelSize = std::max(1, label.style.FontSize);
+        s.Alignment = label.style.Alignment;
+        s.Wrap = label.style.WordWrap;
+        s.RichText = label.style.RichText;
+        s.Color = label.style.TextColor;
+        s.Box = {label.rect.width, label.rect.height};
         // Immediate-mode rectangles count from the top-left; the batch from the bottom-left.
         const glm::vec2 origin{std::round(label.rect.x),
                                std::round(screen.y - label.rect.y - label.rect.height)};
@@ -164,16 +164,16 @@ void UISystem::Layout() { RunLayout(false); }
 
 const UIBatch& UISystem::BuildBatch() {
     RunLayout(true);
-    _stats.vertices = int(_batch.Vertices().size());
-    _stats.drawCalls = int(_batch.Commands().size());
+    _stats.Vertices = int(_batch.Vertices().size());
+    _stats.DrawCalls = int(_batch.Commands().size());
     return _batch;
 }
 
 int UISystem::Render(glm::ivec2 screenSize) {
     if (!_screenOverride) _renderedSize = glm::vec2(screenSize);
     BuildBatch();
-    _stats.drawCalls = _renderer.Draw(_batch, *_atlas, screenSize.x, screenSize.y);
-    return _stats.drawCalls;
+    _stats.DrawCalls = _renderer.Draw(_batch, *_atlas, screenSize.x, screenSize.y);
+    return _stats.DrawCalls;
 }
 
 Graphic* UISystem::RaycastGraphic(glm::vec2 p) const {

@@ -126,9 +126,9 @@ void WorldPass::Collect(const CameraPassContext& context) {
                                     : 2.0f * std::max(depth(i), lens.Near) * halfView;
         if (worldHigh > 0.0f) canvas->NotePixelsPerUnit(pixelsHigh / worldHigh * canvas->GetWorldScale());
     }
-    _stats.canvases = int(_entries.size());
-    _stats.drawn = int(_order.size());
-    _stats.vertices = int(_vertices.size());
+    _stats.Canvases = int(_entries.size());
+    _stats.Drawn = int(_order.size());
+    _stats.Vertices = int(_vertices.size());
 }
 
 void WorldPass::Create() {
@@ -158,7 +158,7 @@ void WorldPass::Create() {
 
 int WorldPass::Draw(const CameraPassContext& context, TextureAtlas& atlas) {
     Collect(context);
-    _stats.drawCalls = 0;
+    _stats.DrawCalls = 0;
     if (_vertices.empty()) return 0;
     if (!_program) Create();
 
@@ -191,10 +191,10 @@ int WorldPass::Draw(const CameraPassContext& context, TextureAtlas& atlas) {
             glActiveTexture(GL_TEXTURE0);
         }
         Gl::Device::DrawTriangles(std::uint32_t(run.first), std::uint32_t(run.count));
-        ++_stats.drawCalls;
+        ++_stats.DrawCalls;
     }
     glBindVertexArray(0);
-    return _stats.drawCalls;
+    return _stats.DrawCalls;
 }
 
 void WorldPass::ReleaseGl() {

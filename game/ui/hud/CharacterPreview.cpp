@@ -42,13 +42,13 @@ Engine::GameObject* Spawn(const std::string& prefab, Engine::Transform& parent) 
             return nullptr;
         }
         const Engine::PrefabDefinition& definition = Engine::Prefabs::Get(prefab);
-        if (Engine::Prefabs::HasFactory(definition.kind)) return &Engine::Instantiate(prefab, &parent);
-        if (!Engine::Renderer::Current() || !definition.data.contains("Model")) return nullptr;
-        const std::string model = definition.data["Model"].get<std::string>();
+        if (Engine::Prefabs::HasFactory(definition.Kind)) return &Engine::Instantiate(prefab, &parent);
+        if (!Engine::Renderer::Current() || !definition.Data.contains("Model")) return nullptr;
+        const std::string model = definition.Data["Model"].get<std::string>();
         auto renderModel = Engine::RenderModel::Get(Engine::Resources::ResolvePath(model).string());
         Engine::GameObject& root = Engine::GameObject::Create(prefab, &parent);
         Engine::GameObject& body = renderModel->Instantiate(&root.GetTransform());
-        const float scale = definition.data.value("Scale", 1.0f);
+        const float scale = definition.Data.value("Scale", 1.0f);
         body.GetTransform().SetLocalScale(glm::vec3(scale));
         return &root;
     } catch (const std::exception& error) {
@@ -59,7 +59,7 @@ Engine::GameObject* Spawn(const std::string& prefab, Engine::Transform& parent) 
 
 std::string WeaponNodeName(const std::string& characterPrefab) {
     if (!Engine::Prefabs::Has(characterPrefab)) return "WeaponSocket";
-    return Engine::Prefabs::Get(characterPrefab).data.value("WeaponNode", std::string("WeaponSocket"));
+    return Engine::Prefabs::Get(characterPrefab).Data.value("WeaponNode", std::string("WeaponSocket"));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ class BackendTest : public RuntimeTest {};
 
 TEST_F(BackendTest, HeadlessWithoutRenderingHasNoWindow) {
     HeadlessOptions options;
-    options.width = 640;
-    options.height = 960;  // portrait: turned, the screen is landscape only
+    options.Width = 640;
+    options.Height = 960;  // portrait: turned, the screen is landscape only
     HeadlessBackend backend(options);
     EXPECT_EQ(backend.GetWindow(), nullptr);
     EXPECT_EQ(Screen::Width(), 960);
@@ -32,9 +32,9 @@ TEST_F(BackendTest, HeadlessWithoutRenderingHasNoWindow) {
 TEST_F(BackendTest, HeadlessOffscreenRenderingHasAGLContext) {
     LogCapture capture;
     HeadlessOptions options;
-    options.width = 320;
-    options.height = 200;
-    options.offscreenRendering = true;
+    options.Width = 320;
+    options.Height = 200;
+    options.OffscreenRendering = true;
     auto backend = std::make_unique<HeadlessBackend>(options);
     Window* window = backend->GetWindow();
     ASSERT_NE(window, nullptr);
@@ -53,7 +53,7 @@ TEST_F(BackendTest, TheGlesFallbackGivesAnEs3Context) {
     LogCapture capture;
     setenv("BRINDLEFORT_GL", "es", 1);
     HeadlessOptions options;
-    options.offscreenRendering = true;
+    options.OffscreenRendering = true;
     std::unique_ptr<HeadlessBackend> backend;
     try {
         backend = std::make_unique<HeadlessBackend>(options);
@@ -73,8 +73,8 @@ TEST_F(BackendTest, TheGlesFallbackGivesAnEs3Context) {
 TEST_F(BackendTest, AWindowClosedByThePlatformEndsTheRun) {
     LogCapture capture;
     WindowOptions options;
-    options.width = 400;
-    options.height = 300;
+    options.Width = 400;
+    options.Height = 300;
     FrameLoop loop(std::make_unique<WindowBackend>(options));
     ASSERT_NE(loop.GetWindow(), nullptr);
     EXPECT_FALSE(loop.GetWindow()->IsOffscreen());

@@ -18,39 +18,39 @@ TEST(CommandLineTest, EveryOptionIsRead) {
                "--seed",         "42",           "--data-dir",   "/tmp/d",     "--assets",           "a s",
                "--log",          "x.log",        "--screenshot", "shot.png",   "--screenshot-frame", "10",
                "--input-script", "run.txt",      "--state-hash"});
-    EXPECT_EQ(o.fullScreen, true);
-    EXPECT_EQ(o.width, 1920);
-    EXPECT_EQ(o.height, 1080);
-    EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.frames, 600);
-    EXPECT_EQ(o.seed, 42u);
-    EXPECT_EQ(o.dataDir, "/tmp/d");
-    EXPECT_EQ(o.assetsDir, "a s");
-    EXPECT_EQ(o.logFile, "x.log");
-    EXPECT_EQ(o.screenshotFile, "shot.png");
+    EXPECT_EQ(o.FullScreen, true);
+    EXPECT_EQ(o.Width, 1920);
+    EXPECT_EQ(o.Height, 1080);
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 600);
+    EXPECT_EQ(o.Seed, 42u);
+    EXPECT_EQ(o.DataDir, "/tmp/d");
+    EXPECT_EQ(o.AssetsDir, "a s");
+    EXPECT_EQ(o.LogFile, "x.log");
+    EXPECT_EQ(o.ScreenshotFile, "shot.png");
     EXPECT_EQ(o.EffectiveScreenshotFrame(), 10);
-    EXPECT_EQ(o.inputScript, "run.txt");
-    EXPECT_TRUE(o.stateHash);
-    EXPECT_FALSE(o.showHelp);
+    EXPECT_EQ(o.InputScript, "run.txt");
+    EXPECT_TRUE(o.StateHash);
+    EXPECT_FALSE(o.ShowHelp);
 }
 
 TEST(CommandLineTest, DefaultsAndTheEqualsForm) {
     LaunchOptions none = Parse({});
-    EXPECT_FALSE(none.fullScreen.has_value());
-    EXPECT_FALSE(none.headless);
-    EXPECT_EQ(none.frames, 0);
-    EXPECT_FALSE(none.seed.has_value());
+    EXPECT_FALSE(none.FullScreen.has_value());
+    EXPECT_FALSE(none.Headless);
+    EXPECT_EQ(none.Frames, 0);
+    EXPECT_FALSE(none.Seed.has_value());
 
     LaunchOptions o = Parse({"--frames=5", "--screensize=800X600", "--fullscreen", "--windowed",
                              "--screenshot=s.png", "--seed", "18446744073709551615", "--version", "-h"});
-    EXPECT_EQ(o.frames, 5);
-    EXPECT_EQ(o.width, 800);
-    EXPECT_EQ(o.height, 600);
-    EXPECT_EQ(o.fullScreen, false);              // the last one wins
+    EXPECT_EQ(o.Frames, 5);
+    EXPECT_EQ(o.Width, 800);
+    EXPECT_EQ(o.Height, 600);
+    EXPECT_EQ(o.FullScreen, false);              // the last one wins
     EXPECT_EQ(o.EffectiveScreenshotFrame(), 4);  // the last frame of the budget
-    EXPECT_EQ(o.seed, 18446744073709551615u);
-    EXPECT_TRUE(o.showVersion);
-    EXPECT_TRUE(o.showHelp);
+    EXPECT_EQ(o.Seed, 18446744073709551615u);
+    EXPECT_TRUE(o.ShowVersion);
+    EXPECT_TRUE(o.ShowHelp);
     EXPECT_EQ(Parse({"--screenshot", "s.png"}).EffectiveScreenshotFrame(), 60);
 }
 
@@ -95,8 +95,8 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
     LaunchOptions o = ParseCommandLine(4, argv);
-    EXPECT_TRUE(o.headless);
-    EXPECT_EQ(o.frames, 3);
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
     for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames",
                                "--seed", "--data-dir", "--assets", "--log", "--screenshot",

@@ -71,9 +71,9 @@ TEST_F(LaunchTest, AHeadlessRunSeedsLogsAndEndsAtTheBudget) {
     std::int64_t frames = -1;
     LaunchSettings settings;
     bool setUp = false;
-    settings.setup = [&](FrameLoop& loop, const LaunchOptions& options) {
+    settings.Setup = [&](FrameLoop& loop, const LaunchOptions& options) {
         setUp = true;
-        EXPECT_EQ(options.frames, 30);
+        EXPECT_EQ(options.Frames, 30);
         loop.AddSystem(Phase::Update, "count", [&] { frames = Time::FrameCount(); });
     };
     EXPECT_EQ(Run({"--headless", "--frames", "30", "--seed", "9", "--data-dir", _dir.string()}, settings),
@@ -98,7 +98,7 @@ TEST_F(LaunchTest, TheScreenshotHookRunsOnTheAskedFrameAndEndsAHeadlessRun) {
     std::vector<std::int64_t> shotFrames;
     std::filesystem::path shotPath;
     LaunchSettings settings;
-    settings.setup = [&](FrameLoop&, const LaunchOptions&) {
+    settings.Setup = [&](FrameLoop&, const LaunchOptions&) {
         ScreenshotHook::Set([&](const std::filesystem::path& path) {
             shotFrames.push_back(Time::FrameCount());
             shotPath = path;
@@ -116,7 +116,7 @@ TEST_F(LaunchTest, TheScreenshotHookRunsOnTheAskedFrameAndEndsAHeadlessRun) {
 
 TEST_F(LaunchTest, AFailedScreenshotIsAFailure) {
     LaunchSettings settings;
-    settings.setup = [](FrameLoop&, const LaunchOptions&) {
+    settings.Setup = [](FrameLoop&, const LaunchOptions&) {
         ScreenshotHook::Set([](const std::filesystem::path& path) {
             throw std::runtime_error("cannot write " + path.string());
         });
@@ -134,7 +134,7 @@ TEST_F(LaunchTest, AMalformedInputScriptIsAUsageErrorNamingTheFileAndLine) {
     std::ofstream(script) << "0 tap 10 10\n# fine so far\n12 drag 1 2 3\n";
     bool setUp = false;
     LaunchSettings settings;
-    settings.setup = [&](FrameLoop&, const LaunchOptions&) { setUp = true; };
+    settings.Setup = [&](FrameLoop&, const LaunchOptions&) { setUp = true; };
     ::testing::internal::CaptureStderr();
     const int code =
         Run({"--headless", "--frames", "5", "--data-dir", _dir.string(), "--input-script", script.string()},
@@ -155,7 +155,7 @@ TEST_F(LaunchTest, AnInputScriptDrivesTheRunFromItsFirstFrame) {
     std::ofstream(script) << "1 tap 30 40\n3 key Space 1\n";
     std::vector<std::string> seen;
     LaunchSettings settings;
-    settings.setup = [&](FrameLoop& loop, const LaunchOptions&) {
+    settings.Setup = [&](FrameLoop& loop, const LaunchOptions&) {
         loop.AddSystem(Phase::Update, "record", [&] {
             std::string frame = std::to_string(Time::FrameCount()) + ":";
             for (const Touch& t : Input::Touches())
@@ -177,10 +177,10 @@ TEST_F(LaunchTest, TheStateHashIsOneLineAtExitThatTheGameCanAddTo) {
     float score = 0.0f;
     LaunchSettings settings;
     int contributor = 0;
-    settings.setup = [&](FrameLoop&, const LaunchOptions&) {
+    settings.Setup = [&](FrameLoop&, const LaunchOptions&) {
         contributor = StateHash::AddContributor("score", [&](StateHasher& h) { h.Add(score); });
     };
-    settings.teardown = [&] { StateHash::RemoveContributor(contributor); };
+    settings.Teardown = [&] { StateHash::RemoveContributor(contributor); };
     auto hashLine = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", _dir.string()};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -201,11 +201,11 @@ TEST_F(LaunchTest, TheStateHashIsOneLineAtExitThatTheGameCanAddTo) {
 TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     std::vector<std::string> events;
     LaunchSettings settings;
-    settings.setup = [&](FrameLoop& loop, const LaunchOptions&) {
+    settings.Setup = [&](FrameLoop& loop, const LaunchOptions&) {
         events.push_back("setup at frame " + std::to_string(Time::FrameCount()));
         loop.AddSystem(Phase::Update, "count", [] {});
     };
-    settings.teardown = [&] { events.push_back("teardown"); };
+    settings.Teardown = [&] { events.push_back("teardown"); };
     for (int run = 0; run < 2; ++run)
         EXPECT_EQ(Run({"--headless", "--frames", "4", "--data-dir", _dir.string()}, settings), kExitOk);
     EXPECT_EQ(events,
@@ -235,11 +235,11 @@ TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     EXPECT_EQ(heardBySecond, 1);
 
     // A teardown that fails is a failed run; the rest of the shut-down still happens.
-    settings.teardown = [] { throw std::runtime_error("teardown broke"); };
+    settings.Teardown = [] { throw std::runtime_error("teardown broke"); };
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
     EXPECT_TRUE(_capture.Contains("teardown broke"));
-    settings.teardown = nullptr;
-    settings.setup = [](FrameLoop&, const LaunchOptions&) { throw std::runtime_error("setup broke"); };
+    settings.Teardown = nullptr;
+    settings.Setup = [](FrameLoop&, const LaunchOptions&) { throw std::runtime_error("setup broke"); };
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
 }

@@ -54,7 +54,7 @@ TEST_F(LayersTest, WhatIsMadeUnderAnObjectStartsOnItsLayer) {
     original.GetTransform().Find("Hidden")->GetGameObject().SetLayer(5);  // a layer of its own
     Prefabs::RegisterFactory("model",
                              [](const PrefabDefinition& definition, Transform* parent) -> GameObject& {
-                                 return Model(definition.name, parent);
+                                 return Model(definition.Name, parent);
                              });
     Prefabs::Define("Character", "model", {{"Kind", "model"}});
 

@@ -25,12 +25,12 @@ protected:
         Prefabs::Clear();
         Prefabs::RegisterFactory("enemy",
                                  [](const PrefabDefinition& definition, Transform* parent) -> GameObject& {
-                                     GameObject& root = GameObject::Create(definition.name, parent);
+                                     GameObject& root = GameObject::Create(definition.Name, parent);
                                      GameObject::Create("Body", &root.GetTransform());
                                      auto& speed = root.AddComponent<Speed>();
-                                     if (!definition.data.contains("Speed"))
+                                     if (!definition.Data.contains("Speed"))
                                          throw std::runtime_error("/Speed: missing");
-                                     speed.value = definition.data["Speed"].get<float>();
+                                     speed.value = definition.Data["Speed"].get<float>();
                                      return root;
                                  });
     }
@@ -89,7 +89,7 @@ TEST_F(PrefabsTest, LoadDirectoryReadsDescriptionsByFileName) {
     std::ofstream(directory / "Runner.json") << R"({"Kind": "enemy", "Speed": 4})";
     std::ofstream(directory / "notes.txt") << "not a prefab";
     EXPECT_EQ(Prefabs::LoadDirectory(directory), 1);
-    EXPECT_EQ(Prefabs::Get("Runner").kind, "enemy");
+    EXPECT_EQ(Prefabs::Get("Runner").Kind, "enemy");
     EXPECT_FLOAT_EQ(Instantiate("Runner").GetComponent<Speed>()->value, 4.0f);
 
     const std::pair<const char*, const char*> bad[] = {

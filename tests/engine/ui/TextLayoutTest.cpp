@@ -19,8 +19,8 @@ protected:
 
     TextSettings Box(float w, float h, int size = 20) {
         TextSettings s;
-        s.pixelSize = size;
-        s.box = {w, h};
+        s.PixelSize = size;
+        s.Box = {w, h};
         return s;
     }
 };
@@ -47,7 +47,7 @@ TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenIdeographs) {
     EXPECT_EQ(cjk.lineCount, 5);  // Two 20-pixel ideographs per 50-pixel line.
 
     auto noWrap = Box(90, 500);
-    noWrap.wrap = false;
+    noWrap.Wrap = false;
     auto single = TextLayout::Layout(fonts, nullptr, "alpha beta gamma delta", noWrap, false);
     EXPECT_EQ(single.lineCount, 1);
     EXPECT_FALSE(single.fits);
@@ -67,7 +67,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheBlock) {
                  {TextAnchor::LowerLeft, 0, 2}};
     for (const Case& c : cases) {
         auto s = Box(400, 200, 20);
-        s.alignment = c.anchor;
+        s.Alignment = c.anchor;
         auto r = TextLayout::Layout(fonts, nullptr, "Hi", s, true);
         ASSERT_EQ(r.quads.size(), 2u);
         float left = r.quads[0].rect.x, right = r.quads[1].rect.x + r.quads[1].rect.width;
@@ -91,9 +91,9 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
     int size = TextLayout::BestFitSize(fonts, nullptr, "A rather long caption for a small box", s, 8, 60);
     EXPECT_GE(size, 8);
     EXPECT_LT(size, 20);
-    s.pixelSize = size;
+    s.PixelSize = size;
     EXPECT_TRUE(TextLayout::Layout(fonts, nullptr, "A rather long caption for a small box", s, false).fits);
-    s.pixelSize = size + 1;
+    s.PixelSize = size + 1;
     EXPECT_FALSE(TextLayout::Layout(fonts, nullptr, "A rather long caption for a small box", s, false).fits);
     // Nothing fits: the minimum is used.
     EXPECT_EQ(TextLayout::BestFitSize(fonts, nullptr, std::string(400, 'W'), Box(20, 10), 9, 40), 9);
@@ -104,13 +104,13 @@ TEST_F(TextLayoutTest, InlineSpriteDrawsAtTextHeightAndUnknownSheetsDrawNothing)
     sprites.Add("Cartridge", 16, 32, pixels.data());
     sprites.DefineSheet("CartridgeIcon", {"Cartridge"});
     auto s = Box(400, 100, 30);
-    s.color = {1, 0, 0, 1};
+    s.Color = {1, 0, 0, 1};
     auto r = TextLayout::Layout(fonts, &sprites, "<sprite=\"CartridgeIcon\" index=0> 12", s, true);
     ASSERT_EQ(r.quads.size(), 3u);
     EXPECT_NEAR(r.quads[0].rect.height, 30 * 1.05f, 1.0f);
     EXPECT_NEAR(r.quads[0].rect.width, r.quads[0].rect.height / 2, 1.0f);
     EXPECT_EQ(r.quads[0].color, glm::vec4(1.0f));  // Pictures keep their colours.
-    EXPECT_EQ(r.quads[1].color, s.color);
+    EXPECT_EQ(r.quads[1].color, s.Color);
     EXPECT_GT(r.quads[1].rect.x, r.quads[0].rect.x + r.quads[0].rect.width);
 
     auto missing = TextLayout::Layout(fonts, &sprites, "<sprite=\"Nope\" index=4>7", s, true);

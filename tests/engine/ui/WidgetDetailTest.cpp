@@ -52,8 +52,8 @@ TEST_F(UIFixture, TextShrinksToFitAndReportsItsPreferredHeight) {
 TEST_F(UIFixture, ImmediateLabelsDrawInScreenPixelsFromTheTopLeft) {
     ui.SetScreenSizeOverride(glm::vec2(1920, 1080));
     GuiStyle style;
-    style.fontSize = 18;
-    style.textColor = {1, 0, 0, 1};
+    style.FontSize = 18;
+    style.TextColor = {1, 0, 0, 1};
     Gui::Label({20, 540, 100, 50}, "FPS: 50.00", style);
     const UIBatch& batch = ui.BuildBatch();
     ASSERT_FALSE(batch.Vertices().empty());
@@ -108,7 +108,7 @@ TEST_F(UIFixture, ClonedButtonsTintTheirOwnGraphicAndClickOnTheirOwn) {
     copy.onClick.AddListener([&clicks] { ++clicks; });
     copy.SetInteractable(false);
     EXPECT_EQ(original.GetComponent<Image>()->GetTransitionTint(), glm::vec4(1.0f));
-    EXPECT_EQ(copyObject.GetComponent<Image>()->GetTransitionTint(), copy.colors.disabled);
+    EXPECT_EQ(copyObject.GetComponent<Image>()->GetTransitionTint(), copy.colors.Disabled);
     copy.SetInteractable(true);
     Tap({900, 300});
     EXPECT_EQ(clicks, 1);

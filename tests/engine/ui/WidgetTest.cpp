@@ -388,12 +388,12 @@ TEST_F(UIFixture, AScreenOfWidgetsBatchesIntoOneDraw) {
     Gui::Label({20, 540, 200, 50}, "FPS: 60.00");
     const UIBatch& batch = ui.BuildBatch();
     EXPECT_EQ(batch.Commands().size(), 1u);
-    EXPECT_EQ(ui.LastFrameStats().graphics, 300);
+    EXPECT_EQ(ui.LastFrameStats().Graphics, 300);
     EXPECT_TRUE(Gui::Queue().empty());  // Drawn and cleared.
-    const int rebuilt = ui.LastFrameStats().meshesRebuilt;
+    const int rebuilt = ui.LastFrameStats().MeshesRebuilt;
     EXPECT_EQ(rebuilt, 300);
     ui.BuildBatch();
-    EXPECT_EQ(ui.LastFrameStats().meshesRebuilt, 0);  // Nothing changed: nothing rebuilt.
+    EXPECT_EQ(ui.LastFrameStats().MeshesRebuilt, 0);  // Nothing changed: nothing rebuilt.
 
     RawImage& raw = Objects::CreateRawImage("Raw", *root);
     raw.SetTexture(77u, {16, 16});

@@ -174,15 +174,15 @@ TEST_F(WorldCanvasTest, ThreeHundredBarsAreOneDraw) {
     CameraView view = Looking({0, -0.6f, 1});
     view.Position = {0, 12, -14};
     Draw(view);
-    EXPECT_EQ(ui.LastWorldStats().canvases, 300);
-    EXPECT_GT(ui.LastWorldStats().drawn, 200) << "most of the crowd is in view";
-    EXPECT_EQ(ui.LastWorldStats().drawCalls, 1);
+    EXPECT_EQ(ui.LastWorldStats().Canvases, 300);
+    EXPECT_GT(ui.LastWorldStats().Drawn, 200) << "most of the crowd is in view";
+    EXPECT_EQ(ui.LastWorldStats().DrawCalls, 1);
     EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 1u) << "counted by the device like every draw";
 
     // Out of view, they cost nothing.
     view.Rotation = glm::mat4_cast(Rotation::LookRotation({0, 0, -1}));
     Draw(view);
-    EXPECT_EQ(ui.LastWorldStats().drawn, 0);
+    EXPECT_EQ(ui.LastWorldStats().Drawn, 0);
     EXPECT_EQ(GetRenderer().LastFrameStats().DrawCalls, 0u);
 }
 

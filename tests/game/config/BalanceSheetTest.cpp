@@ -41,7 +41,7 @@ TEST(BalanceSheetTest, SheetMatchesTheShippedContent) {
     const GameConfig config = GameConfig::Load();
     std::map<std::string, EnemyConfig> enemies;
     for (const std::string& prefab : PrefabCatalog::Names(PrefabCatalog::kEnemy)) {
-        const std::string kind = Engine::Prefabs::Get(prefab).data["EnemyConfig"].get<std::string>();
+        const std::string kind = Engine::Prefabs::Get(prefab).Data["EnemyConfig"].get<std::string>();
         enemies.emplace(kind, EnemyConfig::Load(kind));
     }
     Engine::Prefabs::Clear();

@@ -62,7 +62,7 @@ TEST_F(PrefabCatalogTest, LoadAllDefinesEveryKindUnderItsFileName) {
     EXPECT_EQ(PrefabCatalog::KindOf("Zombie"), "enemy");
     EXPECT_EQ(PrefabCatalog::KindOf("Nothing"), "");
     EXPECT_EQ(PrefabCatalog::Names("character"), std::vector<std::string>{"Hero"});
-    EXPECT_EQ(Engine::Prefabs::Get("Round").data["Trail"]["Width"], 0.05);
+    EXPECT_EQ(Engine::Prefabs::Get("Round").Data["Trail"]["Width"], 0.05);
 }
 
 TEST_F(PrefabCatalogTest, UnknownMembersAreWarnedAboutOneLineEach) {

@@ -42,7 +42,7 @@ TEST_F(ShippedContentTest, LoadsWithoutAWarning) {
     for (const std::string& line : *warnings) ADD_FAILURE() << line;
     for (const std::string& name : PrefabCatalog::Names(PrefabCatalog::kEnemy)) {
         Engine::LogCapture log;
-        const std::string kind = Engine::Prefabs::Get(name).data["EnemyConfig"].get<std::string>();
+        const std::string kind = Engine::Prefabs::Get(name).Data["EnemyConfig"].get<std::string>();
         EnemyConfig::Load(kind);
         EXPECT_TRUE(log.Texts(Engine::LogLevel::Warning).empty()) << kind;
     }
@@ -102,7 +102,7 @@ TEST_F(ShippedContentTest, EnemyKindsCoverWalkerRunnerHeavyAndSubEnemy) {
     int releasing = 0;
     for (const std::string& name : enemies) {
         const EnemyConfig enemy =
-            EnemyConfig::Load(Engine::Prefabs::Get(name).data["EnemyConfig"].get<std::string>());
+            EnemyConfig::Load(Engine::Prefabs::Get(name).Data["EnemyConfig"].get<std::string>());
         // An attack restarted before its blow lands never deals damage.
         EXPECT_GT(enemy.AttackRate, enemy.AttackAnimationDelay) << name;
         EXPECT_GT(enemy.Reward, 0) << name;
@@ -116,7 +116,7 @@ TEST_F(ShippedContentTest, EnemyKindsCoverWalkerRunnerHeavyAndSubEnemy) {
 // Every node and clip a description names exists in its generated model.
 TEST_F(ShippedContentTest, DescriptionsMatchTheGeneratedModels) {
     auto model = [](const std::string& prefab) {
-        const auto& data = Engine::Prefabs::Get(prefab).data;
+        const auto& data = Engine::Prefabs::Get(prefab).Data;
         return Engine::Anim::GltfLoader::Load(
             Engine::Resources::ResolvePath(data["Model"].get<std::string>()).string());
     };
@@ -127,7 +127,7 @@ TEST_F(ShippedContentTest, DescriptionsMatchTheGeneratedModels) {
     };
     for (const std::string& name : PrefabCatalog::Names(PrefabCatalog::kCharacter)) {
         const auto asset = model(name);
-        const auto& data = Engine::Prefabs::Get(name).data;
+        const auto& data = Engine::Prefabs::Get(name).Data;
         expectNode(asset, data, "WeaponNode", name);
         expectNode(asset, data, "AimNode", name);
         for (const char* layer : {"OneHanded", "TwoHanded"})
@@ -135,10 +135,10 @@ TEST_F(ShippedContentTest, DescriptionsMatchTheGeneratedModels) {
                 EXPECT_GE(asset->FindClip(std::string(layer) + state), 0) << name << " " << layer << state;
     }
     for (const std::string& name : PrefabCatalog::Names(PrefabCatalog::kWeapon))
-        expectNode(model(name), Engine::Prefabs::Get(name).data, "BulletNode", name);
+        expectNode(model(name), Engine::Prefabs::Get(name).Data, "BulletNode", name);
     for (const std::string& name : PrefabCatalog::Names(PrefabCatalog::kEnemy)) {
         const auto asset = model(name);
-        const auto& data = Engine::Prefabs::Get(name).data;
+        const auto& data = Engine::Prefabs::Get(name).Data;
         expectNode(asset, data, "AimNode", name);
         expectNode(asset, data, "ModelNode", name);
         for (const char* clip : {"Idle", "Walk", "Attack"})

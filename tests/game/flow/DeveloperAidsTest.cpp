@@ -27,9 +27,9 @@ TEST(DeveloperAids, FrameRateOverlayMeasuresOnTheRealClock) {
     Engine::World::Get().Reset();
     Engine::Time::Reset();
     Engine::HeadlessOptions options;
-    options.frameStep = 1.0 / 50.0;
-    options.width = 1920;
-    options.height = 1080;
+    options.FrameStep = 1.0 / 50.0;
+    options.Width = 1920;
+    options.Height = 1080;
     Engine::FrameLoop loop(std::make_unique<Engine::HeadlessBackend>(options));
     Engine::EngineSystems systems(loop);
     Engine::GameObject& object = Engine::GameObject::Create("Overlay");

@@ -37,8 +37,8 @@ protected:
         Engine::Time::Reset();
         Engine::Input::Reset();
         Engine::HeadlessOptions options;
-        options.width = static_cast<int>(kWidth);
-        options.height = static_cast<int>(kHeight);
+        options.Width = static_cast<int>(kWidth);
+        options.Height = static_cast<int>(kHeight);
         _loop = std::make_unique<Engine::FrameLoop>(std::make_unique<Engine::HeadlessBackend>(options));
         _systems = std::make_unique<Engine::EngineSystems>(*_loop);
         Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();

@@ -103,7 +103,7 @@ TEST_F(PrefabFactoriesTest, EveryShippedDescriptionBuildsItsWholeTreeWithoutAWar
 TEST_F(PrefabFactoriesTest, TheDeathPushComesFromTheDescription) {
     Engine::GameObject& zombie = Engine::Instantiate("ZombieHeavy");
     const Unit::UnitPhysicsView& physics = *zombie.GetComponent<Enemy::EnemyView>()->PhysicsView();
-    const auto& push = Engine::Prefabs::Get("ZombieHeavy").data.at("DeathPush");
+    const auto& push = Engine::Prefabs::Get("ZombieHeavy").Data.at("DeathPush");
     EXPECT_EQ(physics.kThrustY(), push.at("ThrustY").get<float>());
     EXPECT_EQ(physics.kThrustZ(), push.at("ThrustZ").get<float>());
     EXPECT_LT(physics.kThrustZ(), 0.0f) << "thrown backwards";

@@ -40,23 +40,23 @@ public:
 };
 
 struct LaunchOptions {
-    std::optional<bool> fullScreen;  // set by --fullscreen / --windowed (the last one wins)
-    std::optional<int> width;        // from --screensize
-    std::optional<int> height;
-    bool headless = false;
-    std::int64_t frames = 0;  // 0: no budget
-    std::optional<std::uint64_t> seed;
-    std::filesystem::path dataDir;
-    std::filesystem::path assetsDir;
-    std::filesystem::path logFile;
-    std::filesystem::path screenshotFile;
-    std::optional<std::int64_t> screenshotFrame;
-    std::filesystem::path inputScript;
-    bool stateHash = false;
-    bool showFps = false;
-    std::optional<std::array<int, 4>> safeArea;  // left, top, right, bottom, pixels
-    bool showVersion = false;
-    bool showHelp = false;
+    std::optional<bool> FullScreen;  // set by --fullscreen / --windowed (the last one wins)
+    std::optional<int> Width;        // from --screensize
+    std::optional<int> Height;
+    bool Headless = false;
+    std::int64_t Frames = 0;  // 0: no budget
+    std::optional<std::uint64_t> Seed;
+    std::filesystem::path DataDir;
+    std::filesystem::path AssetsDir;
+    std::filesystem::path LogFile;
+    std::filesystem::path ScreenshotFile;
+    std::optional<std::int64_t> ScreenshotFrame;
+    std::filesystem::path InputScript;
+    bool StateHash = false;
+    bool ShowFps = false;
+    std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
+    bool ShowVersion = false;
+    bool ShowHelp = false;
 
     // The frame (0-based) the screenshot is taken at, when one is asked for.
     std::int64_t EffectiveScreenshotFrame() const;

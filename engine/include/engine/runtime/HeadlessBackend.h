@@ -1,6 +1,6 @@
 #pragma once
 // The headless backend: no window, no devices, a driven clock (every frame lasts exactly
-// `frameStep`), so that a run is reproducible frame for frame. With offscreenRendering it also
+// `FrameStep`), so that a run is reproducible frame for frame. With OffscreenRendering it also
 // creates a hidden window with a GL context (SDL's "offscreen" video driver, EGL on Mesa) so that
 // the renderer can draw and take screenshots without a display.
 
@@ -15,10 +15,10 @@ namespace Engine {
 class SdlWindow;
 
 struct HeadlessOptions {
-    double frameStep = 1.0 / 60.0;  // seconds per frame, > 0
-    int width = 1280;               // Screen size in pixels (and the offscreen drawable's)
-    int height = 720;
-    bool offscreenRendering = false;
+    double FrameStep = 1.0 / 60.0;  // seconds per frame, > 0
+    int Width = 1280;               // Screen size in pixels (and the offscreen drawable's)
+    int Height = 720;
+    bool OffscreenRendering = false;
 };
 
 class HeadlessBackend : public Backend {

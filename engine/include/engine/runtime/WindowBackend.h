@@ -14,11 +14,11 @@ class SdlWindow;
 class GamepadSet;
 
 struct WindowOptions {
-    std::string title = "Brindlefort";
-    int width = 1280;  // pixels; a portrait size is swapped while the screen is landscape only
-    int height = 720;
-    bool fullScreen = false;  // desktop-sized borderless full screen
-    bool resizable = true;
+    std::string Title = "Brindlefort";
+    int Width = 1280;  // pixels; a portrait size is swapped while the screen is landscape only
+    int Height = 720;
+    bool FullScreen = false;  // desktop-sized borderless full screen
+    bool Resizable = true;
 };
 
 class WindowBackend : public Backend {

@@ -4,7 +4,7 @@
 // Instantiating a live object clones its tree instead, remapping references inside it.
 //
 //     Prefabs::RegisterFactory("bullet", [](const PrefabDefinition& def, Transform* parent)
-//         -> GameObject& { ... build from def.data ... });
+//         -> GameObject& { ... build from def.Data ... });
 //     Prefabs::LoadDirectory(Resources::ResolvePath("Prefabs"));   // Bullet.json -> "Bullet"
 //     GameObject& bullet = Instantiate("Bullet", &container);
 //
@@ -30,10 +30,10 @@ class GameObject;
 class Transform;
 
 struct PrefabDefinition {
-    std::string name;
-    std::string kind;
-    Json::Value data;    // the whole description, members in file order
-    std::string source;  // the file it came from, for error messages ("" when defined in code)
+    std::string Name;
+    std::string Kind;
+    Json::Value Data;    // the whole description, members in file order
+    std::string Source;  // the file it came from, for error messages ("" when defined in code)
 };
 
 // Builds the tree of `definition` under `parent` (nullptr: the active scene's root) and

@@ -14,10 +14,10 @@ namespace Engine::UI {
 class Graphic;
 
 struct ColorBlock {
-    glm::vec4 normal{1.0f};
-    glm::vec4 highlighted{0.93f, 0.93f, 0.93f, 1.0f};
-    glm::vec4 pressed{0.75f, 0.75f, 0.75f, 1.0f};
-    glm::vec4 disabled{0.6f, 0.6f, 0.6f, 0.6f};
+    glm::vec4 Normal{1.0f};
+    glm::vec4 Highlighted{0.93f, 0.93f, 0.93f, 1.0f};
+    glm::vec4 Pressed{0.75f, 0.75f, 0.75f, 1.0f};
+    glm::vec4 Disabled{0.6f, 0.6f, 0.6f, 0.6f};
 };
 
 class Button : public Behaviour,

@@ -15,11 +15,11 @@
 namespace Engine::UI {
 
 struct GuiStyle {
-    int fontSize = 14;
-    glm::vec4 textColor{1.0f};
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wordWrap = false;
-    bool richText = true;
+    int FontSize = 14;
+    glm::vec4 TextColor{1.0f};
+    TextAnchor Alignment = TextAnchor::UpperLeft;
+    bool WordWrap = false;
+    bool RichText = true;
 };
 
 namespace Gui {

@@ -27,13 +27,13 @@ enum class TextAnchor {
 };
 
 struct TextSettings {
-    int pixelSize = 16;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;
-    bool richText = true;
-    float lineSpacing = 1.0f;
-    glm::vec2 box{0.0f};  // Width and height in pixels.
-    glm::vec4 color{1.0f};
+    int PixelSize = 16;
+    TextAnchor Alignment = TextAnchor::UpperLeft;
+    bool Wrap = true;
+    bool RichText = true;
+    float LineSpacing = 1.0f;
+    glm::vec2 Box{0.0f};  // Width and height in pixels.
+    glm::vec4 Color{1.0f};
 };
 
 struct TextQuad {

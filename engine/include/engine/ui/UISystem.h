@@ -46,18 +46,18 @@ class WorldCanvas;
 class WorldPass;
 
 struct UIFrameStats {
-    int drawCalls = 0;
-    int vertices = 0;
-    int graphics = 0;
-    int meshesRebuilt = 0;
+    int DrawCalls = 0;
+    int Vertices = 0;
+    int Graphics = 0;
+    int MeshesRebuilt = 0;
 };
 
 // The world canvases' pass of one camera (see WorldCanvas).
 struct WorldFrameStats {
-    int canvases = 0;   // enabled world canvases, laid out and meshed this frame
-    int drawn = 0;      // of them, seen by the camera
-    int drawCalls = 0;  // made for the camera
-    int vertices = 0;   // drawn for the camera
+    int Canvases = 0;   // enabled world canvases, laid out and meshed this frame
+    int Drawn = 0;      // of them, seen by the camera
+    int DrawCalls = 0;  // made for the camera
+    int Vertices = 0;   // drawn for the camera
 };
 
 class UISystem {
@@ -89,7 +89,7 @@ public:
     // Forces every widget to rebuild its mesh on the next pass (a font or theme change).
     void InvalidateAll() { ++_generation; }
     unsigned Generation() const { return _generation; }
-    void NoteMeshRebuilt() { ++_stats.meshesRebuilt; }
+    void NoteMeshRebuilt() { ++_stats.MeshesRebuilt; }
 
     EventSystem& Events() { return _events; }
 
