@@ -88,14 +88,14 @@ struct FrameFigures {
 
 FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
     Engine::LaunchOptions options;
-    options.headless = true;
-    options.width = 1920;
-    options.height = 1080;
-    options.seed = 1;
-    options.dataDir = data;
+    options.Headless = true;
+    options.Width = 1920;
+    options.Height = 1080;
+    options.Seed = 1;
+    options.DataDir = data;
     Engine::LaunchSettings settings = App::GameLaunchSettings();
-    settings.headlessRendering = true;
-    settings.headlessDrawing = true;
+    settings.HeadlessRendering = true;
+    settings.HeadlessDrawing = true;
     Game::Settings::GameSettings::CloseDefault();
     FrameFigures figures;
     {
@@ -119,7 +119,7 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
         }
         if (Engine::Renderer* renderer = Engine::Renderer::Current())
             figures.drawCalls3d = static_cast<int>(renderer->LastFrameStats().DrawCalls);
-        figures.drawCallsUi = Engine::UI::UISystem::Get().LastFrameStats().drawCalls;
+        figures.drawCallsUi = Engine::UI::UISystem::Get().LastFrameStats().DrawCalls;
         session.Finish();
     }
     Game::Settings::GameSettings::CloseDefault();
