@@ -168,8 +168,8 @@ TEST_F(ScenarioTest, FocusAndBackgroundChangesReachTheGameOnTheNextFrame) {
     std::vector<std::string> events;
     Subscription onEvent, onPause;
     LaunchSettings settings = TestGame(seen);
-    auto build = settings.setup;
-    settings.setup = [&, build](FrameLoop& loop, const LaunchOptions& options) {
+    auto build = settings.Setup;
+    settings.Setup = [&, build](FrameLoop& loop, const LaunchOptions& options) {
         build(loop, options);
         onEvent = Application::Events().Subscribe([&](ApplicationEvent e) {
             events.push_back(std::to_string(Time::FrameCount()) + " " + ApplicationEventName(e));

@@ -218,13 +218,13 @@ TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     std::ofstream(_dir / "focus.txt") << "1 app FocusLost\n";
     Subscription leftBehind;  // kept past its run, as a game that forgot it would
     LaunchSettings leaves;
-    leaves.setup = [&](FrameLoop&, const LaunchOptions&) {
+    leaves.Setup = [&](FrameLoop&, const LaunchOptions&) {
         leftBehind = Application::Events().Subscribe([&](ApplicationEvent) { ++heardByFirst; });
     };
     EXPECT_EQ(Run({"--headless", "--frames", "2", "--data-dir", _dir.string()}, leaves), kExitOk);
     Subscription listening;
     LaunchSettings listens;
-    listens.setup = [&](FrameLoop&, const LaunchOptions&) {
+    listens.Setup = [&](FrameLoop&, const LaunchOptions&) {
         listening = Application::Events().Subscribe([&](ApplicationEvent) { ++heardBySecond; });
     };
     EXPECT_EQ(Run({"--headless", "--frames", "3", "--data-dir", _dir.string(), "--input-script",
