@@ -1,7 +1,5 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -72,13 +70,12 @@ AnimatorController::AnimatorController(std::shared_ptr<const ModelAsset> model,
     }
 }
 
-std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const nlohmann::json& layers,
+std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const Json::Value& layers,
                                                                const std::string& source) {
     auto fail = [&](const std::string& pointer, const std::string& what) {
         throw std::invalid_argument(source + ": " + pointer + ": " + what);
     };
-    auto text = [&](const nlohmann::json& object, const char* key, const std::string& pointer,
-                    bool required) {
+    auto text = [&](const Json::Value& object, const char* key, const std::string& pointer, bool required) {
         if (!object.contains(key)) {
             if (required) fail(pointer, std::string("\"") + key + "\" is missing");
             return std::string();
@@ -90,7 +87,7 @@ std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const nlohmann::j
     std::vector<AnimatorLayerDesc> out;
     for (std::size_t li = 0; li < layers.size(); ++li) {
         const std::string lp = "/Layers/" + std::to_string(li);
-        const nlohmann::json& l = layers[li];
+        const Json::Value& l = layers[li];
         if (!l.is_object()) fail(lp, "must be an object");
         AnimatorLayerDesc layer;
         layer.Name = text(l, "Name", lp, true);
@@ -106,7 +103,7 @@ std::vector<AnimatorLayerDesc> AnimatorController::ParseLayers(const nlohmann::j
             fail(lp + "/States", "must be a non-empty array of states");
         for (std::size_t si = 0; si < l["States"].size(); ++si) {
             const std::string sp = lp + "/States/" + std::to_string(si);
-            const nlohmann::json& s = l["States"][si];
+            const Json::Value& s = l["States"][si];
             AnimatorStateDesc state;
             if (s.is_string())
                 state.Name = s.get<std::string>();

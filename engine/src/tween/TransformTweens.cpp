@@ -15,7 +15,7 @@ namespace {
 // A tween of one vec3 property of a transform, read by `get` and written by `set`.
 template <typename Get, typename Set>
 Tween TransformTween(Transform& transform, glm::vec3 endValue, float duration, Get get, Set set) {
-    auto state = std::make_unique<TweenDetail::TweenState>();
+    auto state = std::make_unique<Detail::TweenState>();
     Handle<Transform> handle(transform);
     state->target = static_cast<const Object*>(&transform);
     state->duration = duration;
@@ -25,13 +25,13 @@ Tween TransformTween(Transform& transform, glm::vec3 endValue, float duration, G
     state->apply = [handle, from, endValue, set](float e) {
         set(*handle.Get(), *from + (endValue - *from) * e);
     };
-    return TweenDetail::Add(std::move(state));
+    return Detail::Add(std::move(state));
 }
 
 // Tweens one axis only, so that the others stay free for whoever else moves the object.
 template <typename Get, typename Set>
 Tween TransformAxisTween(Transform& transform, int axis, float endValue, float duration, Get get, Set set) {
-    auto state = std::make_unique<TweenDetail::TweenState>();
+    auto state = std::make_unique<Detail::TweenState>();
     Handle<Transform> handle(transform);
     state->target = static_cast<const Object*>(&transform);
     state->duration = duration;
@@ -44,7 +44,7 @@ Tween TransformAxisTween(Transform& transform, int axis, float endValue, float d
         value[axis] = *from + (endValue - *from) * e;
         set(t, value);
     };
-    return TweenDetail::Add(std::move(state));
+    return Detail::Add(std::move(state));
 }
 
 glm::vec3 WorldPosition(const Transform& t) { return t.GetPosition(); }
@@ -87,7 +87,7 @@ Tween DOShakePosition(Transform& transform, float duration, glm::vec3 strength, 
     Tween tween = Shake([handle] { return handle.Get()->GetLocalPosition(); },
                         [handle](glm::vec3 p) { handle.Get()->SetLocalPosition(p); }, duration, strength,
                         vibrato, randomness, fadeOut, mode);
-    if (TweenDetail::TweenState* state = TweenDetail::Find(tween.Id())) {
+    if (Detail::TweenState* state = Detail::Find(tween.Id())) {
         state->target = static_cast<const Object*>(&transform);
         state->alive = [handle] { return handle.Exists(); };
     }

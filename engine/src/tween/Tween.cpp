@@ -15,7 +15,7 @@
 
 namespace Engine {
 
-namespace TweenDetail {
+namespace Detail {
 
 namespace {
 
@@ -87,9 +87,9 @@ void End(TweenState& state, bool complete) {
     }
 }
 
-}  // namespace TweenDetail
+}  // namespace Detail
 
-using TweenDetail::TweenState;
+using Detail::TweenState;
 
 float EvaluateEase(Ease ease, float t, float overshoot) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -129,7 +129,7 @@ float EvaluateEase(Ease ease, float t, float overshoot) {
 // --- Handle ---
 
 Tween& Tween::SetEase(Ease ease, float overshoot) {
-    if (TweenState* s = TweenDetail::Find(_id)) {
+    if (TweenState* s = Detail::Find(_id)) {
         s->ease = ease;
         s->overshoot = overshoot;
     }
@@ -137,7 +137,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenState* s = TweenDetail::Find(_id)) s->onComplete = std::move(callback);
+    if (TweenState* s = Detail::Find(_id)) s->onComplete = std::move(callback);
     return *this;
 }
 
@@ -145,46 +145,46 @@ Tween& Tween::SetDelay(float seconds) {
     if (!(seconds >= 0.0f))
         throw std::invalid_argument("Tween::SetDelay: delay must be 0 or more, got " +
                                     std::to_string(seconds));
-    if (TweenState* s = TweenDetail::Find(_id)) s->delay = seconds;
+    if (TweenState* s = Detail::Find(_id)) s->delay = seconds;
     return *this;
 }
 
 Tween& Tween::SetUnscaled(bool unscaled) {
-    if (TweenState* s = TweenDetail::Find(_id)) s->unscaled = unscaled;
+    if (TweenState* s = Detail::Find(_id)) s->unscaled = unscaled;
     return *this;
 }
 
 Tween& Tween::SetTarget(const void* target) {
-    if (TweenState* s = TweenDetail::Find(_id)) s->target = target;
+    if (TweenState* s = Detail::Find(_id)) s->target = target;
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (TweenState* s = TweenDetail::Find(_id)) TweenDetail::End(*s, complete);
-    if (!TweenDetail::g_registry.updating) TweenDetail::Prune();
+    if (TweenState* s = Detail::Find(_id)) Detail::End(*s, complete);
+    if (!Detail::g_registry.updating) Detail::Prune();
 }
 
-bool Tween::IsActive() const { return TweenDetail::Find(_id) != nullptr; }
+bool Tween::IsActive() const { return Detail::Find(_id) != nullptr; }
 
 float Tween::Duration() const {
-    TweenState* s = TweenDetail::Find(_id);
+    TweenState* s = Detail::Find(_id);
     return s ? s->duration : 0.0f;
 }
 
 float Tween::Elapsed() const {
-    TweenState* s = TweenDetail::Find(_id);
+    TweenState* s = Detail::Find(_id);
     return s ? s->elapsed : 0.0f;
 }
 
 // --- Registry ---
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-    auto& registry = TweenDetail::g_registry;
+    auto& registry = Detail::g_registry;
     // A throwing callback leaves through here too: the registry must not stay "updating".
     struct Guard {
         ~Guard() {
-            TweenDetail::g_registry.updating = false;
-            TweenDetail::Prune();
+            Detail::g_registry.updating = false;
+            Detail::Prune();
         }
     } guard;
     registry.updating = true;
@@ -194,7 +194,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         TweenState* s = registry.tweens[i].get();
         // Checked for every tween, just before it moves: a callback earlier in this update may
         // have destroyed its owner at once.
-        if (!TweenDetail::CheckLive(*s)) continue;
+        if (!Detail::CheckLive(*s)) continue;
         float dt = std::max(s->unscaled ? unscaledDelta : scaledDelta, 0.0f);
         if (s->delay > 0.0f) {
             float used = std::min(s->delay, dt);
@@ -209,7 +209,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         s->elapsed += dt;
         float progress = s->duration > 0.0f ? std::min(s->elapsed / s->duration, 1.0f) : 1.0f;
         if (progress >= 1.0f) {
-            TweenDetail::End(*s, true);
+            Detail::End(*s, true);
             continue;
         }
         s->apply(s->easeApplies ? EvaluateEase(s->ease, progress, s->overshoot) : progress);
@@ -217,7 +217,7 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
 }
 
 void TweenManager::Clear() {
-    auto& registry = TweenDetail::g_registry;
+    auto& registry = Detail::g_registry;
     if (registry.updating) {
         // Called from a tween's own callback: the tweens go when the update ends.
         for (auto& t : registry.tweens) t->ended = true;
@@ -231,31 +231,29 @@ int Kill(const void* targetOrOwner, bool complete) {
     if (!targetOrOwner) return 0;
     int killed = 0;
     // Indexes, not iterators: a completion callback may start new tweens.
-    for (std::size_t i = 0; i < TweenDetail::g_registry.tweens.size(); ++i) {
-        TweenState* s = TweenDetail::g_registry.tweens[i].get();
+    for (std::size_t i = 0; i < Detail::g_registry.tweens.size(); ++i) {
+        TweenState* s = Detail::g_registry.tweens[i].get();
         if (s->target != targetOrOwner && s->owner != targetOrOwner) continue;
         // One whose owner is gone was over already; the address may belong to a new object now.
-        if (!TweenDetail::CheckLive(*s)) continue;
-        TweenDetail::End(*s, complete);
+        if (!Detail::CheckLive(*s)) continue;
+        Detail::End(*s, complete);
         ++killed;
     }
-    if (!TweenDetail::g_registry.updating) TweenDetail::Prune();
+    if (!Detail::g_registry.updating) Detail::Prune();
     return killed;
 }
 
 int ActiveTweenCount() {
-    return static_cast<int>(
-        std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
-                      [](const auto& t) { return !t->ended && TweenDetail::IsLive(*t); }));
+    return static_cast<int>(std::count_if(Detail::g_registry.tweens.begin(), Detail::g_registry.tweens.end(),
+                                          [](const auto& t) { return !t->ended && Detail::IsLive(*t); }));
 }
 
 int ActiveTweenCount(const void* targetOrOwner) {
-    return static_cast<int>(
-        std::count_if(TweenDetail::g_registry.tweens.begin(), TweenDetail::g_registry.tweens.end(),
-                      [targetOrOwner](const auto& t) {
-                          return !t->ended && (t->target == targetOrOwner || t->owner == targetOrOwner) &&
-                                 TweenDetail::IsLive(*t);
-                      }));
+    return static_cast<int>(std::count_if(
+        Detail::g_registry.tweens.begin(), Detail::g_registry.tweens.end(), [targetOrOwner](const auto& t) {
+            return !t->ended && (t->target == targetOrOwner || t->owner == targetOrOwner) &&
+                   Detail::IsLive(*t);
+        }));
 }
 
 // --- Generic tweens ---
@@ -270,7 +268,7 @@ Tween ToValue(std::function<T()> getter, std::function<void(T)> setter, T endVal
     auto from = std::make_shared<T>();
     state->start = [getter, from] { *from = getter(); };
     state->apply = [setter, from, endValue](float e) { setter(*from + (endValue - *from) * e); };
-    return TweenDetail::Add(std::move(state));
+    return Detail::Add(std::move(state));
 }
 
 // A unit vector away from `previous` by up to `randomness` degrees, on the far side of it so that
@@ -338,7 +336,7 @@ Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> se
         glm::vec3 to = path->points[static_cast<std::size_t>(segment)];
         setter(progress >= 1.0f ? path->origin : from + (to - from) * local);
     };
-    return TweenDetail::Add(std::move(state));
+    return Detail::Add(std::move(state));
 }
 
 }  // namespace Engine

@@ -10,7 +10,7 @@
 
 #include "engine/tween/Tween.h"
 
-namespace Engine::TweenDetail {
+namespace Engine::Detail {
 
 struct TweenState {
     std::uint64_t id = 0;
@@ -46,4 +46,4 @@ TweenState* Find(std::uint64_t id);
 // Ends a tween: with complete, sets the end value and calls its callback.
 void End(TweenState& state, bool complete);
 
-}  // namespace Engine::TweenDetail
+}  // namespace Engine::Detail

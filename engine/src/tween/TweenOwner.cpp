@@ -9,7 +9,7 @@
 namespace Engine {
 
 Tween& Tween::SetOwner(const Object& owner) {
-    if (TweenDetail::TweenState* s = TweenDetail::Find(Id())) {
+    if (Detail::TweenState* s = Detail::Find(Id())) {
         Handle<const Object> handle(owner);
         s->owner = &owner;
         s->ownerAlive = [handle] { return handle.Exists(); };

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
 
 using namespace Engine::Anim;
@@ -190,7 +188,7 @@ TEST_F(AnimatorTest, MistakesNameTheStateLayerAndModel) {
 }
 
 TEST_F(AnimatorTest, LayersReadFromTemplateData) {
-    const auto layers = AnimatorController::ParseLayers(nlohmann::json::parse(R"([
+    const auto layers = AnimatorController::ParseLayers(Engine::Json::Value::parse(R"([
         {"Name": "A", "Weight": 1, "ClipPrefix": "A_", "Default": "Idle",
          "States": ["Idle", "Walk", {"Name": "Attack", "Loop": false, "Next": "Idle"}]},
         {"Name": "B", "States": [{"Name": "Walk", "Clip": "B_Walk"}]}])"),
@@ -223,7 +221,7 @@ TEST_F(AnimatorTest, LayersReadFromTemplateData) {
     };
     for (const Case& c : cases) {
         try {
-            AnimatorController::ParseLayers(nlohmann::json::parse(c.json), "Unit.json");
+            AnimatorController::ParseLayers(Engine::Json::Value::parse(c.json), "Unit.json");
             ADD_FAILURE() << "no throw for " << c.json;
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();

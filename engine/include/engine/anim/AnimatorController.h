@@ -18,8 +18,7 @@
 // "Clip" outright and give its playback "Speed" (1 when left out).
 
 #include "engine/anim/Skeleton.h"
-
-#include <nlohmann/json_fwd.hpp>
+#include "engine/storage/Json.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +70,7 @@ public:
     // Layer descriptions from a template's JSON array (format above). Throws
     // std::invalid_argument naming `source` and the field ("Walker.json: /Layers/0/States/2:
     // \"Next\" must be a string").
-    static std::vector<AnimatorLayerDesc> ParseLayers(const nlohmann::json& layers,
-                                                      const std::string& source);
+    static std::vector<AnimatorLayerDesc> ParseLayers(const Json::Value& layers, const std::string& source);
 
     // FNV-1a of the name: what states are looked up by.
     static std::uint32_t StateHash(std::string_view name);
