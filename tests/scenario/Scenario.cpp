@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldCanvas.h"
@@ -119,7 +120,7 @@ void Scenario::RunScriptTo(int last) {
                                  " frames, in the middle of a gesture");
 }
 
-glm::vec2 Scenario::WidgetCentre(std::string_view widget) {
+Engine::UI::RectTransform& Scenario::FindWidget(std::string_view widget) const {
     using Engine::UI::RectTransform;
     const std::string name(widget);
     std::vector<RectTransform*> found;
@@ -147,12 +148,17 @@ glm::vec2 Scenario::WidgetCentre(std::string_view widget) {
         throw std::runtime_error("Scenario: " + std::to_string(found.size()) +
                                  " active UI widgets are named \"" + name +
                                  "\"; give a path from a root (\"Canvas/Menu/" + name + "\")");
+    return *found.front();
+}
 
+glm::vec2 Scenario::WidgetCentre(std::string_view widget) {
+    const std::string name(widget);
+    Engine::UI::RectTransform& rect = FindWidget(widget);
     // The rectangles as the next frame's events will see them.
     Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
     ui.Layout();
     glm::vec3 corners[4];
-    found.front()->GetWorldCorners(corners);
+    rect.GetWorldCorners(corners);
     const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     const glm::vec2 screen = ui.ScreenSize();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x >= screen.x || centre.y >= screen.y)
@@ -165,7 +171,21 @@ glm::vec2 Scenario::WidgetCentre(std::string_view widget) {
 
 void Scenario::Tap(std::string_view widget) {
     RequireInput("Tap");
-    TapAt(WidgetCentre(widget));
+    const glm::vec2 centre = WidgetCentre(widget);  // lays out, so the hit test is current
+    const Engine::UI::Graphic* hit = Engine::UI::UISystem::Get().RaycastGraphic(centre);
+    const std::string name(widget);
+    if (!hit)
+        throw std::runtime_error("Scenario: nothing at the centre of UI widget \"" + name + "\" takes taps");
+    // The widget's own graphic or one of its children's (a button's label) is what a tap there
+    // reaches; anything else lies on top of it.
+    const Engine::Transform& target = FindWidget(widget).GetTransform();
+    bool inside = false;
+    for (const Engine::Transform* t = &hit->GetTransform(); t && !inside; t = t->GetParent())
+        inside = t == &target;
+    if (!inside)
+        throw std::runtime_error("Scenario: UI widget \"" + name + "\" is covered at its centre by \"" +
+                                 hit->GetGameObject().GetName() + "\"");
+    TapAt(centre);
 }
 
 void Scenario::TapAt(glm::vec2 position) { Hold(position, 1); }

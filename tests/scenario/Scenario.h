@@ -38,6 +38,9 @@
 namespace Engine {
 class KeyValueStore;
 }
+namespace Engine::UI {
+class RectTransform;
+}
 
 struct ScenarioOptions {
     // A hidden GL context for the renderer (needed by scenes that upload models).
@@ -75,7 +78,9 @@ public:
     // take no pointer events) are not candidates. Throws std::runtime_error when no active
     // widget, or more than one, has that name, or when its centre is off the screen.
     glm::vec2 WidgetCentre(std::string_view widget);
-    // A finger down on the widget's centre and up on the next frame (2 frames).
+    // A finger down on the widget's centre and up on the next frame (2 frames). Throws
+    // std::runtime_error, running no frame, when the tap would not reach the widget: nothing
+    // there takes taps, or another widget lies on top of it (TapAt(WidgetCentre(w)) taps anyway).
     void Tap(std::string_view widget);
     void TapAt(glm::vec2 position);
     // A finger down at `from`, moved in a straight line and lifted at `to` after `frames`
@@ -111,6 +116,7 @@ public:
 
 private:
     void RequireInput(const char* what) const;
+    Engine::UI::RectTransform& FindWidget(std::string_view widget) const;
     // Runs the frames the last gesture scripted, up to and including frame `last` of the script.
     void RunScriptTo(int last);
 

@@ -15,6 +15,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/WorldCanvas.h"
@@ -55,6 +56,16 @@ LaunchSettings TestGame(std::vector<Seen>& seen) {
             .GetGameObject()
             .GetComponent<UI::RectTransform>()
             ->Place({1, 1}, {0.5f, 0.5f}, {400, 400}, {50, 50});
+        // A button under an image, and a bare rectangle: a tap on either reaches no button.
+        Objects::CreateButton("Covered", panel, "Covered", "", 24)
+            .GetGameObject()
+            .GetComponent<UI::RectTransform>()
+            ->Place({0, 0}, {0.5f, 0.5f}, {100, 100}, {120, 60});
+        Objects::CreateImage("Cover", panel)
+            .GetGameObject()
+            .GetComponent<UI::RectTransform>()
+            ->Place({0, 0}, {0.5f, 0.5f}, {100, 100}, {200, 100});
+        Objects::CreateRect("Bare", panel).Place({0, 0}, {0.5f, 0.5f}, {400, 100}, {50, 50});
         // A health bar's text, in the world: not a widget a finger can reach.
         GameObject& unit = GameObject::Create("Unit");
         auto& bar = unit.AddComponent<UI::WorldCanvas>();
@@ -106,7 +117,7 @@ TEST_F(ScenarioTest, ATapOnAWidgetClicksItAndTheStoreKeepsWhatItSaved) {
     std::filesystem::remove_all(dataDir);
 }
 
-TEST_F(ScenarioTest, AWidgetIsFoundOnlyWhenOneActiveWidgetOnScreenHasTheName) {
+TEST_F(ScenarioTest, ATapIsRefusedWhenItWouldNotReachOneActiveWidgetOnScreen) {
     Scenario s({}, TestGame(seen));
     s.RunFrames(1);
     const struct {
@@ -118,6 +129,8 @@ TEST_F(ScenarioTest, AWidgetIsFoundOnlyWhenOneActiveWidgetOnScreenHasTheName) {
         {"Twin", "2 active UI widgets are named \"Twin\""},
         {"Canvas/Panel/Missing", "no active UI widget"},
         {"OffScreen", "is off the 1280x720 screen"},
+        {"Covered", "UI widget \"Covered\" is covered at its centre by \"Cover\""},
+        {"Bare", "nothing at the centre of UI widget \"Bare\" takes taps"},
         {"BarText", "UI widget \"BarText\" is on a canvas placed in the world, which takes no taps"},
     };
     for (const auto& c : cases) {
