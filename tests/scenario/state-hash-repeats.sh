@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs a headless program twice with --state-hash and the given arguments; passes when each run
+# Runs a headless program twice with --state-hash and the given arguments, each run in a fresh
+# data folder (so the second does not start from what the first saved); passes when each run
 # printed exactly one "state hash: <16 hex digits>" line on standard output (among the log's
 # info lines) and both hashes are equal.
 #   state-hash-repeats.sh PROGRAM ARGS...
@@ -7,7 +8,11 @@ set -u
 program=$1
 shift
 hash_of() {
-  out=$("$program" --state-hash "$@" 2>/dev/null) || { echo "the run failed with exit code $?" >&2; return 1; }
+  data=$(mktemp -d)
+  out=$("$program" --state-hash --data-dir "$data" "$@" 2>/dev/null)
+  code=$?
+  rm -rf "$data"
+  [ "$code" -eq 0 ] || { echo "the run failed with exit code $code" >&2; return 1; }
   lines=$(printf '%s\n' "$out" | grep -c 'state hash')
   hash=$(printf '%s\n' "$out" | grep -Ex 'state hash: [0-9a-f]{16}')
   if [ "$lines" -ne 1 ] || [ -z "$hash" ]; then
