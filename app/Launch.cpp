@@ -177,6 +177,11 @@ void LaunchSession::Start() {
     if (_settings.Setup) _settings.Setup(*_loop, _options);
 }
 
+FrameLoop& LaunchSession::Loop() {
+    if (!_loop) throw std::logic_error("LaunchSession::Loop: the run is finished");
+    return *_loop;
+}
+
 std::uint64_t LaunchSession::StateHash() const { return StateHash::Compute(); }
 
 int LaunchSession::Finish() {

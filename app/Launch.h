@@ -69,7 +69,8 @@ public:
     LaunchSession(const LaunchSession&) = delete;
     LaunchSession& operator=(const LaunchSession&) = delete;
 
-    FrameLoop& Loop() { return *_loop; }
+    // The run's loop. Throws std::logic_error once the run is finished (the loop is gone).
+    FrameLoop& Loop();
     const LaunchOptions& Options() const { return _options; }
     // The hash of the state as it is now (the engine's contributors and the game's).
     std::uint64_t StateHash() const;

@@ -93,7 +93,9 @@ int Scenario::RunFrames(int n) {
     return static_cast<int>(loop.FramesRun() - before);
 }
 
-std::int64_t Scenario::FramesRun() const { return _session->Loop().FramesRun(); }
+std::int64_t Scenario::FramesRun() const {
+    return _finished ? _framesAtFinish : _session->Loop().FramesRun();
+}
 
 bool Scenario::Running() const {
     if (_finished) return false;
@@ -234,6 +236,7 @@ std::uint64_t Scenario::StateHash() const { return Engine::StateHash::Compute();
 
 int Scenario::Finish() {
     if (_finished) return _exitCode;
+    _framesAtFinish = _session->Loop().FramesRun();
     _finished = true;
     if (_ownInput && Engine::Input::GetSource() == &_input) Engine::Input::SetSource(nullptr);
     _exitCode = _session->Finish();

@@ -111,6 +111,7 @@ public:
     // Returns the exit code. Once only; later calls return the same code.
     int Finish();
 
+    // The run's loop; throws std::logic_error after Finish.
     Engine::FrameLoop& Loop();
     Engine::LaunchSession& Session() { return *_session; }
 
@@ -129,5 +130,6 @@ private:
     int _scriptFrame = 0;  // frames run since the harness's input was installed
     std::unique_ptr<Engine::LaunchSession> _session;
     bool _finished = false;
+    std::int64_t _framesAtFinish = 0;
     int _exitCode = 0;
 };

@@ -213,6 +213,14 @@ TEST_F(ScenarioTest, TheRunEndsAtItsFrameBudgetAndGesturesAfterItAreRefused) {
     EXPECT_EQ(s.RunFrames(10), 0);
     EXPECT_EQ(s.FramesRun(), 5);
     EXPECT_THROW(s.Tap("ButtonPlay"), std::logic_error);
+
+    // After the end, the run still answers what it did; only its loop is gone.
+    EXPECT_EQ(s.Finish(), kExitOk);
+    EXPECT_EQ(s.FramesRun(), 5);
+    EXPECT_FALSE(s.Running());
+    EXPECT_EQ(s.RunFrames(1), 0);
+    EXPECT_THROW(s.Hold({1, 1}, 1), std::logic_error);
+    EXPECT_THROW(s.Loop(), std::logic_error);
 }
 
 TEST_F(ScenarioTest, AnInputScriptOnTheCommandLineDrivesTheRun) {
