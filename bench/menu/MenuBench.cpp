@@ -82,6 +82,7 @@ struct FrameFigures {
     double sessionMs = 0;                 // window, GL context and the engine's services
     double firstFramesMs[3] = {0, 0, 0};  // scene 0 built; the menu opened and drawn; its first input
     std::vector<double> wallMs, cpuMs;
+    double camerasMs = 0, overlayMs = 0;  // the renderer's own split of the last 300 frames (mean)
     int drawCalls3d = 0;
     int drawCallsUi = 0;
 };
@@ -116,6 +117,10 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
             figures.cpuMs.push_back(
                 std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - cpu).count());
             figures.wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall).count());
+            if (Engine::Renderer* renderer = Engine::Renderer::Current()) {
+                figures.camerasMs += renderer->LastFrameTimings().Cameras / 300.0;
+                figures.overlayMs += renderer->LastFrameTimings().Overlay / 300.0;
+            }
         }
         if (Engine::Renderer* renderer = Engine::Renderer::Current())
             figures.drawCalls3d = static_cast<int>(renderer->LastFrameStats().DrawCalls);
@@ -161,6 +166,9 @@ int main(int, char** argv) {
     std::printf(
         "menu frame at 1920x1080: wall median %.2f ms, p99 %.2f ms; CPU median %.2f ms, p99 %.2f ms\n",
         wall.Median, wall.P99, cpu.Median, cpu.P99);
+    std::printf(
+        "renderer's wall time per frame: cameras (the preview's texture) %.2f ms, overlay (UI) %.2f ms\n",
+        frames.camerasMs, frames.overlayMs);
     std::printf("menu frame draw calls: %d (3D) + %d (UI) = %d\n", frames.drawCalls3d, frames.drawCallsUi,
                 frames.drawCalls3d + frames.drawCallsUi);
     std::error_code error;

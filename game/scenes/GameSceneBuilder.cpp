@@ -62,16 +62,25 @@ constexpr int kSettingsCanvasOrder = 20;
 glm::vec2 Vec(const std::array<float, 2>& a) { return {a[0], a[1]}; }
 
 // While the menu camera is on, the preview stands in a neutral studio: no fog from the level
-// that ran before (its distance is measured from the camera, a screen's width away).
+// that ran before (its distance is measured from the camera, a screen's width away). The level
+// camera rests meanwhile: the menu's picture covers the whole screen.
 class MenuStage : public Engine::Behaviour {
+public:
+    explicit MenuStage(Engine::Camera* levelCamera) : _levelCamera(levelCamera) {}
+
 protected:
     void OnEnable() override {
         _fogBefore = Engine::RenderSettings::FogEnabled;
         Engine::RenderSettings::FogEnabled = false;
+        if (Engine::Camera* camera = _levelCamera.Get()) camera->SetEnabled(false);
     }
-    void OnDisable() override { Engine::RenderSettings::FogEnabled = _fogBefore; }
+    void OnDisable() override {
+        Engine::RenderSettings::FogEnabled = _fogBefore;
+        if (Engine::Camera* camera = _levelCamera.Get()) camera->SetEnabled(true);
+    }
 
 private:
+    Engine::Handle<Engine::Camera> _levelCamera;
     bool _fogBefore = true;
 };
 
@@ -132,7 +141,8 @@ Engine::GameObject& GameSceneBuilder::BuildMenuCamera() {
     const auto& c = _layout.BackgroundColor;
     camera.SetBackgroundColor({c[0], c[1], c[2], c[3]});
     object.AddComponent<Engine::AudioSource>();
-    object.AddComponent<MenuStage>();
+    object.AddComponent<MenuStage>(_gameView->CameraController ? _gameView->CameraController->Camera()
+                                                               : nullptr);
     Engine::GameObject& light = Engine::GameObject::Create("MenuLight", &object.GetTransform());
     const auto& e = _layout.MenuLightEuler;
     light.GetTransform().SetLocalEulerAngles({e[0], e[1], e[2]});
