@@ -61,26 +61,38 @@ constexpr int kSettingsCanvasOrder = 20;
 
 glm::vec2 Vec(const std::array<float, 2>& a) { return {a[0], a[1]}; }
 
-// While the menu camera is on, the preview stands in a neutral studio: no fog from the level
-// that ran before (its distance is measured from the camera, a screen's width away). The level
-// camera rests meanwhile: the menu's picture covers the whole screen.
+// While the menu camera is on, the preview stands in a neutral studio whatever level ran before:
+// the ambient light the game started with and no fog (fog's distance is measured from the
+// camera, a screen's width away). The level's own values come back when the menu closes. The
+// level camera rests meanwhile: the menu's picture covers the whole screen.
 class MenuStage : public Engine::Behaviour {
 public:
-    explicit MenuStage(Engine::Camera* levelCamera) : _levelCamera(levelCamera) {}
+    explicit MenuStage(Engine::Camera* levelCamera)
+        : _levelCamera(levelCamera),
+          _studioSky(Engine::RenderSettings::AmbientSky),
+          _studioGround(Engine::RenderSettings::AmbientGround) {}
 
 protected:
     void OnEnable() override {
         _fogBefore = Engine::RenderSettings::FogEnabled;
+        _skyBefore = Engine::RenderSettings::AmbientSky;
+        _groundBefore = Engine::RenderSettings::AmbientGround;
         Engine::RenderSettings::FogEnabled = false;
+        Engine::RenderSettings::AmbientSky = _studioSky;
+        Engine::RenderSettings::AmbientGround = _studioGround;
         if (Engine::Camera* camera = _levelCamera.Get()) camera->SetEnabled(false);
     }
     void OnDisable() override {
         Engine::RenderSettings::FogEnabled = _fogBefore;
+        Engine::RenderSettings::AmbientSky = _skyBefore;
+        Engine::RenderSettings::AmbientGround = _groundBefore;
         if (Engine::Camera* camera = _levelCamera.Get()) camera->SetEnabled(true);
     }
 
 private:
     Engine::Handle<Engine::Camera> _levelCamera;
+    glm::vec3 _studioSky, _studioGround;
+    glm::vec3 _skyBefore{0.0f}, _groundBefore{0.0f};
     bool _fogBefore = true;
 };
 

@@ -1,6 +1,7 @@
 // What the menu shows on any screen: every caption in both languages, and the buttons kept out
 // of the safe-area margins.
 
+#include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -69,4 +70,25 @@ TEST(MenuContent, ButtonsStayInsideTheSafeArea) {
         EXPECT_GE(title.x, 120.0f);
         Game::UI::SafeArea::SetInsets({0, 0, 0, 0});
     }
+}
+
+// The preview is lit the same whatever a level left behind: while the menu camera is on, the
+// start-up's ambient light and no fog; when it goes off, what was there before.
+TEST(MenuContent, ThePreviewStandsInTheSameLightAfterAnyLevel) {
+    GameRun game;
+    game.Frames(2);
+    const glm::vec3 studio = Engine::RenderSettings::AmbientSky;
+    Engine::GameObject* menuCamera = game.Find("MenuCamera");
+    ASSERT_TRUE(menuCamera && menuCamera->ActiveSelf());
+    menuCamera->SetActive(false);
+    const glm::vec3 dusk{0.6f, 0.1f, 0.1f};
+    Engine::RenderSettings::AmbientSky = dusk;
+    Engine::RenderSettings::FogEnabled = true;
+    menuCamera->SetActive(true);
+    EXPECT_EQ(Engine::RenderSettings::AmbientSky, studio);
+    EXPECT_FALSE(Engine::RenderSettings::FogEnabled);
+    menuCamera->SetActive(false);
+    EXPECT_EQ(Engine::RenderSettings::AmbientSky, dusk);
+    EXPECT_TRUE(Engine::RenderSettings::FogEnabled);
+    Engine::RenderSettings::Reset();
 }
