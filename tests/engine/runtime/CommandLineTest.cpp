@@ -80,6 +80,11 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--data-dir"}, "--data-dir"},
         {{"--input-script"}, "--input-script: missing value"},
         {{"--state-hash=1"}, "--state-hash: takes no value"},
+        {{"--show-fps=1"}, "--show-fps: takes no value"},
+        {{"--safe-area", "10,20,30"}, "LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "10,20,30,40,50"}, "LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "10,-2,30,40"}, "--safe-area: must be at least 0"},
+        {{"--safe-area", "10,x,30,40"}, "--safe-area: expected a whole number"},
     };
     for (const Case& c : cases) {
         try {
@@ -92,15 +97,25 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
     }
 }
 
+TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
+    const LaunchOptions none = Parse({});
+    EXPECT_FALSE(none.ShowFps);
+    EXPECT_FALSE(none.SafeArea.has_value());
+    const LaunchOptions set = Parse({"--show-fps", "--safe-area=132,0,88,42"});
+    EXPECT_TRUE(set.ShowFps);
+    EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
+}
+
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
     LaunchOptions o = ParseCommandLine(4, argv);
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames",
-                               "--seed", "--data-dir", "--assets", "--log", "--screenshot",
-                               "--screenshot-frame", "--input-script", "--state-hash", "--version", "--help"})
+    for (const char* option :
+         {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
+          "--assets", "--log", "--screenshot", "--screenshot-frame", "--input-script", "--state-hash",
+          "--show-fps", "--safe-area", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
