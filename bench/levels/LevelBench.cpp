@@ -118,10 +118,9 @@ int main() {
     Engine::GlContext context(size.x, size.y);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
-    renderer.AddOverlayPass("ui", [](const Engine::OverlayContext& o) {
-        int calls = Engine::UI::UISystem::Get().Render(o.ScreenSize);
-        for (int i = 0; i < calls; ++i) Engine::Gl::Device::CountExternalDraw(0);
-    });
+    // The UI's draws go through the renderer's draw counter themselves.
+    renderer.AddOverlayPass(
+        "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });
     Engine::UI::UISystem::Get().InstallWorldPass(renderer);
     Engine::Screen::SetSize(size.x, size.y);
     std::printf("bench_levels on %s, LP_NUM_THREADS=%s, %s\n",

@@ -178,6 +178,11 @@ int main(int, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     Engine::Log::SetConsoleEnabled(false);
     const char* only = std::getenv("BENCH_ONLY");
+    if (only && (std::strlen(only) != 1 || only[0] < '1' || only[0] > '4')) {
+        // Running nothing would pass for running everything: a bad knob is an error.
+        std::fprintf(stderr, "bench_render: BENCH_ONLY=%s: give a figure, 1 to 4\n", only);
+        return 2;
+    }
     auto runs = [only](int figure) { return !only || std::atoi(only) == figure; };
     const glm::ivec2 big{1280, 720};
     glm::ivec2 small{640, 360};
@@ -186,10 +191,9 @@ int main(int, char** argv) {
     // After the context: the rasteriser's threads are running and stay free to use other cores.
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
-    renderer.AddOverlayPass("ui", [](const Engine::OverlayContext& o) {
-        int calls = Engine::UI::UISystem::Get().Render(o.ScreenSize);
-        for (int i = 0; i < calls; ++i) Engine::Gl::Device::CountExternalDraw(0);
-    });
+    // The UI's draws go through the renderer's draw counter themselves.
+    renderer.AddOverlayPass(
+        "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });
     const std::string driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::printf("bench_render on %s, LP_NUM_THREADS=%s, %s\n", driver.c_str(), std::getenv("LP_NUM_THREADS"),
                 Bench::Describe(pinned).c_str());
