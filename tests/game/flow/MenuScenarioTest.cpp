@@ -22,6 +22,7 @@
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
+#include "game/ui/hud/LevelSlotView.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +283,39 @@ TEST(MenuScenario, ALevelWithSceneIndexZeroOnlyLogsTheError) {
     EXPECT_EQ(game.Lines(Engine::LogLevel::Error, mark),
               (std::vector<std::string>{"Incorrect index of the loaded scene. See README."}));
     EXPECT_TRUE(StateLines(game, mark).empty());
+}
+
+// Kills added in the settings show in the counter at once; the level window keeps the lock state
+// of the menu's opening until the menu opens again.
+TEST(MenuScenario, LocksFollowTheKillsOfTheMenusOpening) {
+    GameRun game;
+    game.Frames(2);
+    game.Tap(kBar + kButtons[2]);
+    auto info = [&](std::size_t slot) {
+        return LevelSlots(game)[slot]->GetComponent<Game::UI::Hud::LevelSlotView>()->InfoText()->GetText();
+    };
+    auto locked = [&](std::size_t slot) {
+        return LevelSlots(game)[slot]
+            ->GetComponent<Game::UI::Hud::LevelSlotView>()
+            ->LockedPanel()
+            ->ActiveSelf();
+    };
+    EXPECT_FALSE(locked(0)) << "a level that needs no kills is open";
+    EXPECT_TRUE(locked(1));
+    EXPECT_EQ(info(1), "<color=red>15</color>");
+    game.Tap(kWorld + "SettingsButton");
+    for (int i = 0; i < 14; ++i) game.Tap(kSettings + "AddKill");
+    EXPECT_EQ(game.Find("MenuCanvas/SafeArea/Counters/Kills")->GetComponent<Engine::UI::Text>()->GetText(),
+              "14");
+    EXPECT_TRUE(locked(1));
+    Injection::Context& context = *game.Start()->Context();
+    context.Get<Game::States::GameStateManager>()->SwitchToState<Game::States::GameMenuState>();
+    game.Frames(2);
+    EXPECT_TRUE(locked(1)) << "one kill short";
+    EXPECT_EQ(info(1), "<color=red>1</color>");
+    game.Menu()->Model.Enemies = 15;
+    game.Menu()->Model.Save();
+    context.Get<Game::States::GameStateManager>()->SwitchToState<Game::States::GameMenuState>();
+    game.Frames(2);
+    EXPECT_FALSE(locked(1)) << "exactly the kills needed";
 }
