@@ -256,7 +256,25 @@ TEST(MenuScenario, OpenLevelLoadsItsSceneAndTheMenuComesBack) {
     game.Frames(2);
     game.Tap(kBar + kButtons[2]);
     const std::size_t mark = game.LogSize();
+    // As the flow enters level loading, the menu is down: no manager, no windows, no counters.
+    struct Seen {
+        bool menuManager = true, menu = true, counters = true, world = true;
+    } seen;
+    bool entered = false;
+    const int listener = Engine::Log::AddListener([&](Engine::LogLevel, std::string_view text) {
+        if (text != "Change state Game.States.GameLoadLevelState") return;
+        entered = true;
+        seen = {game.Menu() != nullptr, game.Find("MenuCanvas/MainMenu")->ActiveSelf(),
+                game.Find("MenuCanvas/SafeArea/Counters")->ActiveSelf(),
+                game.Find(kWindows + "WorldWindow/Content")->ActiveSelf()};
+    });
     game.TapAt(Centre(LevelSlots(game)[0]));
+    Engine::Log::RemoveListener(listener);
+    ASSERT_TRUE(entered);
+    EXPECT_FALSE(seen.menuManager);
+    EXPECT_FALSE(seen.menu);
+    EXPECT_FALSE(seen.counters);
+    EXPECT_FALSE(seen.world);
     game.Frames(4);
     EXPECT_EQ(StateLines(game, mark), (std::vector<std::string>{"Change state Game.States.GameLoadLevelState",
                                                                 "Change state Game.States.GameMenuState"}));
