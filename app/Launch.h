@@ -37,12 +37,12 @@ struct LaunchSettings {
     // Builds the scene once the loop and its systems exist (may add systems of its own).
     std::function<void(FrameLoop& loop, const LaunchOptions& options)> Setup;
     // Runs once after the last frame, before the engine's services are torn down: frees what
-    // setup built (its objects' hooks still find every service).
+    // Setup built (its objects' hooks still find every service).
     std::function<void()> Teardown;
     // Headless runs get a hidden GL context, so that a scene which uploads models can be built
     // (otherwise only a --screenshot run has one).
     bool HeadlessRendering = false;
-    // With headlessRendering, whether every frame is drawn. Off, scenes are built with their GL
+    // With HeadlessRendering, whether every frame is drawn. Off, scenes are built with their GL
     // objects but no frame is drawn unless a screenshot is asked for: a long headless simulation
     // on a software renderer would otherwise spend nearly all its time drawing.
     bool HeadlessDrawing = true;
@@ -76,7 +76,7 @@ public:
     std::uint64_t StateHash() const;
 
     // Ends the run: prints the state hash line when --state-hash asked for it, runs
-    // settings.teardown, saves the store and tears the services down (the scenes' objects
+    // settings.Teardown, saves the store and tears the services down (the scenes' objects
     // first, then navigation, physics, UI, tweens, the renderer, the window). Returns the exit
     // code of the run. Once only; later calls return the same code.
     int Finish();

@@ -45,7 +45,7 @@ class RectTransform;
 struct ScenarioOptions {
     // A hidden GL context for the renderer (needed by scenes that upload models).
     bool rendering = true;
-    // With rendering: draw every frame (off: build only; see LaunchSettings::headlessDrawing).
+    // With rendering: draw every frame (off: build only; see LaunchSettings::HeadlessDrawing).
     bool drawing = true;
     // Log lines on stderr too (they are captured either way).
     bool console = false;

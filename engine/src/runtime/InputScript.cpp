@@ -119,23 +119,44 @@ private:
     std::vector<std::string_view> _words;
 };
 
-void ReadLine(const LineReader& line, ScriptedInput& script, std::int64_t& nextFinger) {
+// What the lines read so far have given out.
+struct Tally {
+    std::int64_t nextFinger = 1;
+    long long touchFrames = 0;
+
+    std::int64_t Finger(const LineReader& line, int frames) {
+        touchFrames += frames + 1;  // lifted on the frame after the last
+        if (touchFrames > kInputScriptMaxTouchFrames)
+            line.Fail(std::string(line.Command()) + ": the script's touches would fill more than " +
+                      std::to_string(kInputScriptMaxTouchFrames) + " finger-frames");
+        return nextFinger++;
+    }
+};
+
+void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
     const int frame = line.Frame();
     if (line.WordCount() < 2)
         line.Fail("expected a command after the frame (tap, hold, drag, key, axes, mouse or app)");
     const std::string_view command = line.Command();
     if (command == "tap") {
         line.ExpectValues(2, "X Y");
-        script.Hold(frame, nextFinger++, line.Position(0), 1);
+        const glm::vec2 at = line.Position(0);
+        if (frame + 1 > kInputScriptMaxFrame)
+            line.Fail("tap: lifts on frame " + std::to_string(frame + 1) +
+                      ", past the last frame a script may reach (" + std::to_string(kInputScriptMaxFrame) +
+                      ")");
+        script.Hold(frame, tally.Finger(line, 1), at, 1);
     } else if (command == "hold") {
         line.ExpectValues(3, "X Y FRAMES");
         const glm::vec2 at = line.Position(0);
-        script.Hold(frame, nextFinger++, at, line.Frames(2, frame));
+        const int frames = line.Frames(2, frame);
+        script.Hold(frame, tally.Finger(line, frames), at, frames);
     } else if (command == "drag") {
         line.ExpectValues(5, "X1 Y1 X2 Y2 FRAMES");
         const glm::vec2 from = line.Position(0);
         const glm::vec2 to = line.Position(2);
-        script.Drag(frame, nextFinger++, from, to, line.Frames(4, frame));
+        const int frames = line.Frames(4, frame);
+        script.Drag(frame, tally.Finger(line, frames), from, to, frames);
     } else if (command == "key") {
         line.ExpectValues(2, "NAME FRAMES");
         const std::optional<KeyCode> key = KeyCodeFromName(line.Value(0));
@@ -179,7 +200,7 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
 
 ScriptedInput ParseInputScript(std::string_view text, std::string_view fileName) {
     ScriptedInput script;
-    std::int64_t nextFinger = 1;
+    Tally tally;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -192,7 +213,7 @@ ScriptedInput ParseInputScript(std::string_view text, std::string_view fileName)
         std::vector<std::string_view> words = Words(line);
         if (words.empty()) continue;
         const LineReader reader(fileName, lineNumber, std::move(words));
-        ReadLine(reader, script, nextFinger);
+        ReadLine(reader, script, tally);
     }
     return script;
 }

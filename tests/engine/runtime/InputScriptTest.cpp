@@ -106,7 +106,10 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileTheLineAndTheFault) {
         {"0 mouse 1 2", "mouse: expected X Y FRAMES, got 2 values"},
         {"0 app Paused", "run.txt:1: app: unknown event \"Paused\""},
         {"0 app", "run.txt:1: app: expected EVENT, got 0 values"},
-        {"999999 key A 5", "run.txt:1: key: frames 999999 to 1000004 reach past the last frame"},
+        {"215999 key A 5", "run.txt:1: key: frames 215999 to 216004 reach past the last frame"},
+        {"216000 tap 1 1", "run.txt:1: tap: lifts on frame 216001, past the last frame"},
+        {"0 hold 1 1 200000\n0 hold 2 2 200000\n0 hold 3 3 200000\n0 hold 4 4 200000\n0 hold 5 5 200000\n",
+         "run.txt:5: hold: the script's touches would fill more than 1000000 finger-frames"},
         {"0 key A 99999999999", "key FRAMES: 99999999999 is past the last frame"},
         {"12345678901 tap 1 2", "the frame: 12345678901 is past the last frame"},
     };

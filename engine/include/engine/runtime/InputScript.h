@@ -17,7 +17,8 @@
 // gestures that overlap in time are several fingers down at once. Key names are KeyCode's: A..Z,
 // 0..9, LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, Tab,
 // LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1..F12. Axes lie in
-// [-1, 1]; counts of frames are at least 1, and no gesture reaches past kInputScriptMaxFrame.
+// [-1, 1]; counts of frames are at least 1, and no gesture reaches past kInputScriptMaxFrame
+// (the touches of all lines together stay within kInputScriptMaxTouchFrames).
 // Application events are ApplicationEvent's names: FocusLost, FocusGained, Minimized, Restored,
 // EnteredBackground, EnteredForeground.
 //
@@ -39,9 +40,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The last frame a gesture may reach (about 4.6 hours at 60 frames a second): a script is
-// held in memory frame by frame, so a typo of a few more digits must not take all of it.
-constexpr int kInputScriptMaxFrame = 1'000'000;
+// A script is held in memory frame by frame and finger by finger, so a typo of a few more
+// digits, or a file of long holds, must not take all of it. The last frame a gesture may reach
+// (an hour at 60 frames a second):
+constexpr int kInputScriptMaxFrame = 216'000;
+// ... and the frames of all touch gestures together (a hold of 100 frames counts 101: it lifts
+// on the frame after), about 32 MB of touches.
+constexpr long long kInputScriptMaxTouchFrames = 1'000'000;
 
 // Reads a script from text; `fileName` is the name its errors start with.
 ScriptedInput ParseInputScript(std::string_view text, std::string_view fileName);
