@@ -1,5 +1,9 @@
 #include "engine/scene/Object.h"
 
+#include "engine/scene/Handle.h"
+
+#include <string>
+
 namespace Engine {
 
 std::vector<std::uint32_t> Object::s_generations;
@@ -27,5 +31,17 @@ void Object::Kill() {
     ++s_generations[_slot];
     s_freeSlots.push_back(_slot);
 }
+
+namespace Detail {
+
+void ThrowHandleGone(std::string_view type, bool empty) {
+    const std::string name(type);
+    throw HandleError(empty ? "Handle<" + name + ">: dereferenced while empty (it was never given an object)"
+                            : "Handle<" + name +
+                                  ">: dereferenced after its object was destroyed; check it "
+                                  "(if (handle) ...) or use Get() where it may be gone");
+}
+
+}  // namespace Detail
 
 }  // namespace Engine

@@ -2,6 +2,9 @@
 
 #include "engine/base/Log.h"
 
+#include <gmock/gmock.h>
+
+#include <functional>
 #include <stdexcept>
 
 using namespace Engine;
@@ -151,6 +154,42 @@ TEST_F(LifecycleTest, ChildrenGoWithTheirDestroyedParentAndHandlesReadAsGone) {
     EXPECT_FALSE(rootHandle.Exists());
     EXPECT_FALSE(childHandle.Exists());
     EXPECT_TRUE(Handle<GameObject>(next).Exists());
+}
+
+// A gone handle still answers Get() and the bool test quietly, but dereferencing it is the
+// caller's mistake: it throws with the handle's type and what went wrong, instead of reading null.
+TEST_F(LifecycleTest, DereferencingAGoneHandleThrowsNamingItsType) {
+    GameObject& object = GameObject::Create("Target");
+    Handle<Recorder> destroyed = object.AddComponent<Recorder>(journal, "r");
+    Handle<GameObject> owner = object;
+    DestroyImmediate(object);
+    const Handle<Recorder> empty;
+
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-> on a destroyed component", [&] { destroyed->IsEnabled(); },
+         "Handle<SceneTest::Recorder>: dereferenced after"},
+        {"* on a destroyed object", [&] { (*owner).GetName(); },
+         "Handle<Engine::GameObject>: dereferenced after"},
+        {"-> on an empty handle", [&] { empty->IsEnabled(); },
+         "Handle<SceneTest::Recorder>: dereferenced while empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.use();
+            ADD_FAILURE() << "no exception";
+        } catch (const HandleError& error) {
+            EXPECT_THAT(error.what(), testing::StartsWith(c.message));
+        }
+    }
+    EXPECT_EQ(destroyed.Get(), nullptr);
+    EXPECT_FALSE(owner);
+    EXPECT_FALSE(empty.Exists());
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {

@@ -4,13 +4,42 @@
 //
 //     Handle<DoorView> view = door;             // from a reference or pointer
 //     if (view) view->Hit();                    // Get() is nullptr once destroyed
+//     view->Hit();                              // throws HandleError if it is gone
+//
+// Get() and the bool test never throw: code that expects the object may be gone checks first.
+// Dereferencing (-> and *) a handle that reads as gone is a mistake of the caller; it throws a
+// HandleError naming the type, so the log says what was used after its destruction.
 
 #include "engine/scene/Object.h"
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace Engine {
+
+class HandleError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+namespace Detail {
+
+// The name of T as the compiler spells it ("Engine::BoxCollider"); works for incomplete types.
+template <class T>
+constexpr std::string_view TypeName() {
+    std::string_view name = __PRETTY_FUNCTION__;
+    const std::size_t start = name.find("T = ") + 4;
+    const std::size_t end = name.find_first_of(";]", start);
+    return name.substr(start, end - start);
+}
+
+// Out of line and cold: the message is built only when a dereference goes wrong.
+[[noreturn]] void ThrowHandleGone(std::string_view type, bool empty);
+
+}  // namespace Detail
 
 template <class T>
 class Handle {
@@ -27,8 +56,9 @@ public:
     T* Get() const { return _object && Object::IsLive(_slot, _generation) ? _object : nullptr; }
     bool Exists() const { return Get() != nullptr; }
     explicit operator bool() const { return Exists(); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Throw HandleError when the handle is empty or its object was destroyed.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
 
     void Reset(T* object = nullptr) {
         _object = object;
@@ -50,6 +80,13 @@ public:
 private:
     template <class U>
     friend class Handle;
+
+    T* Checked() const {
+        T* object = Get();
+        if (!object) [[unlikely]]
+            Detail::ThrowHandleGone(Detail::TypeName<T>(), _object == nullptr);
+        return object;
+    }
 
     T* _object = nullptr;
     std::uint32_t _slot = 0;
