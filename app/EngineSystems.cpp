@@ -55,7 +55,6 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
     loop.AddSystem(Phase::Animation, "animators", [] { AnimatorComponent::UpdateAll(Time::DeltaTime()); });
     note("animators");
 
-    Audio::Init(Application::IsHeadless() ? Audio::Backend::Silent : Audio::Backend::Automatic);
     // Voices keep real time, so a paused game's music plays on.
     loop.AddSystem(
         Phase::LateUpdate, "audio", [] { Audio::Update(Time::UnscaledDeltaTime()); }, FrameLoop::kOrderLast);
@@ -81,9 +80,8 @@ EngineSystems::EngineSystems(FrameLoop& loop) : _services(std::make_unique<Servi
 
 EngineSystems::~EngineSystems() {
     // GL objects go while the window's context is still alive.
-    if (_services->renderer) UI::UISystem::Get().ReleaseGl();
+    if (_services->renderer && UI::UISystem::IsRunning()) UI::UISystem::Get().ReleaseGl();
     _services->renderer.reset();
-    Audio::Shutdown();
 }
 
 }  // namespace Engine

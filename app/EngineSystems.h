@@ -1,6 +1,8 @@
 #pragma once
-// The engine's services wired into the frame loop's phases, and the ones made for the run
-// (the renderer, when there is a GL context; the audio output). Phases as FrameLoop.h lists them:
+// The engine's services wired into the frame loop's phases, and the renderer made for the run
+// when there is a GL context. The services themselves live in an Engine::Services
+// (engine/services/Services.h), made before this and torn down after it. Phases as FrameLoop.h
+// lists them:
 //
 //   Input       -
 //   FixedSteps  behaviours.FixedUpdate, then physics.Step

@@ -20,16 +20,10 @@
 #include "engine/runtime/StateHash.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/WindowBackend.h"
-#include "engine/tween/Tween.h"
+#include "engine/services/Services.h"
 
-#include "engine/nav/Navigation.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/Icons.h"
-#include "engine/render/RenderModel.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/World.h"
 #include "engine/storage/Storage.h"
-#include "engine/ui/UISystem.h"
 
 namespace Engine {
 
@@ -164,6 +158,9 @@ void LaunchSession::Start() {
     _loop = std::make_unique<FrameLoop>(MakeBackend(_options, _settings));
     InstallSignalHandlers();  // after the backend, so that ours replace SDL's
     if (_options.Frames > 0) _loop->SetFrameBudget(_options.Frames);
+    // After the window and ended before it: the services' GL objects need its context.
+    _services = std::make_unique<Services>(ServicesSettings{
+        .AudioBackend = Application::IsHeadless() ? Audio::Backend::Silent : Audio::Backend::Automatic});
     _systems = std::make_unique<EngineSystems>(*_loop);
     _stateHash = std::make_unique<EngineStateHash>();
     if (_options.Headless && !_settings.HeadlessDrawing && _options.ScreenshotFile.empty())
@@ -200,21 +197,19 @@ void LaunchSession::TearDown() {
     _finished = true;
     int& code = _exitCode;
     if (_settings.Teardown) TearDownStep("the game's teardown", code, _settings.Teardown);
-    // The objects first: their OnDestroy hooks may still save, stop agents or free bodies.
-    TearDownStep("destroying the scenes", code, [] { World::Get().Reset(); });
-    TearDownStep("saving the store", code, [] { Storage::Shutdown(); });
-    TearDownStep("navigation", code, [] { Navigation::Reset(); });
-    TearDownStep("physics", code, [] { PhysicsSystem::Reset(); });
-    TearDownStep("UI", code, [] { UI::UISystem::Get().Reset(); });
-    TearDownStep("tweens", code, [] { TweenManager::Clear(); });
-    // GPU models and icons belong to this run's GL context, which goes with the loop.
-    TearDownStep("render caches", code, [] {
-        RenderModel::ClearCache();
-        Icons::Clear();
-    });
     if (_script && Input::GetSource() == _script.get()) Input::SetSource(nullptr);
     _stateHash.reset();
     _systems.reset();
+    if (_services) {
+        // In their order: the scenes' objects first (their hooks still reach every service), the
+        // store saved last. Shutdown logged each failing step already.
+        try {
+            _services->Shutdown();
+        } catch (...) {
+            code = kExitFailure;
+        }
+        _services.reset();
+    }
     _loop.reset();
     g_sessionAlive = false;
 }

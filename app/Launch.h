@@ -30,6 +30,7 @@ namespace Engine {
 class EngineStateHash;
 class EngineSystems;
 class ScriptedInput;
+class Services;
 
 struct LaunchSettings {
     std::string Program = "brindlefort";
@@ -76,9 +77,9 @@ public:
     std::uint64_t StateHash() const;
 
     // Ends the run: prints the state hash line when --state-hash asked for it, runs
-    // settings.Teardown, saves the store and tears the services down (the scenes' objects
-    // first, then navigation, physics, UI, tweens, the renderer, the window). Returns the exit
-    // code of the run. Once only; later calls return the same code.
+    // settings.Teardown, drops the renderer, tears the engine's services down in their order
+    // (the scenes' objects first, the store saved last; see engine/services/Services.h), then
+    // the window. Returns the exit code of the run. Once only; later calls return the same code.
     int Finish();
 
 private:
@@ -89,6 +90,7 @@ private:
     LaunchSettings _settings;
     std::unique_ptr<ScriptedInput> _script;
     std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<Services> _services;
     std::unique_ptr<EngineSystems> _systems;
     std::unique_ptr<EngineStateHash> _stateHash;
     bool _screenshotFailed = false;

@@ -4,6 +4,7 @@
 #include "engine/anim/GltfLoader.h"
 #include "engine/anim/ModelNodeTree.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "tools/artgen/Catalog.h"
 #include "tools/artgen/GlbWriter.h"
 
@@ -14,6 +15,7 @@
 namespace {
 
 void BM_ZombieCrowdWithBones(benchmark::State& state) {
+    Engine::Services services;  // the crowd's world, for this run only
     ArtGen::ArtModel walker = ArtGen::BuildZombies().front();
     const std::string path =
         (std::filesystem::temp_directory_path() / "ZombieWalker-scene-bench.glb").string();
@@ -36,7 +38,6 @@ void BM_ZombieCrowdWithBones(benchmark::State& state) {
     state.counters["per_zombie"] =
         benchmark::Counter(static_cast<double>(count),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    Engine::World::Get().Reset();
 }
 BENCHMARK(BM_ZombieCrowdWithBones)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -27,6 +27,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UISystem.h"
 #include "game/config/EnemyConfig.h"
 #include "game/config/PrefabCatalog.h"
@@ -62,10 +63,10 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Between levels: the scenes' objects go (their bodies and agents with them), and the mesh.
 void Reset() {
     Engine::World::Get().Reset();
-    Engine::Navigation::Reset();
-    Engine::PhysicsSystem::Reset();
+    Engine::Navigation::ClearMesh();
 }
 
 Engine::GameObject& Build(const Game::Level::Scenes::LevelSceneData& level,
@@ -118,6 +119,7 @@ int main() {
     Engine::GlContext context(size.x, size.y);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
+    Engine::Services services;  // after the context: the services' GL objects go while it lives
     // The UI's draws go through the renderer's draw counter themselves.
     renderer.AddOverlayPass(
         "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });

@@ -20,6 +20,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 
 #include "../../tests/engine/physics/TestHumanoid.h"
 #include "../../tests/engine/physics/TestUnit.h"
@@ -188,8 +189,7 @@ struct Pose {
 };
 
 void SceneFigures(const Physics::RagdollSkeleton& skeleton, Bench::Goals& goals) {
-    World::Get().Reset();
-    PhysicsSystem::Reset();
+    Services services;  // the scene's world and physics, for these figures only
     GameObject& ground = GameObject::Create("Ground");
     ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
     ground.AddComponent<BoxCollider>(glm::vec3(120.0f, 1.0f, 120.0f));
@@ -256,8 +256,6 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton, Bench::Goals& goals)
     goals.AtMost("scene: death of a unit (mean)", death.Mean, 50.0, " us", 1);
     goals.AtMost("scene: death of a unit (p99)", death.P99, 50.0, " us", 1);
     goals.Exactly("scene: heap allocations in deaths", allocations, 0);
-    World::Get().Reset();
-    PhysicsSystem::Reset();
 }
 
 }  // namespace

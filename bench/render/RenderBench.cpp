@@ -30,6 +30,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UISystem.h"
 #include "support/CpuClock.h"
 #include "support/Goals.h"
@@ -191,6 +192,7 @@ int main(int, char** argv) {
     // After the context: the rasteriser's threads are running and stay free to use other cores.
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
+    Engine::Services services;  // after the context: the services' GL objects go while it lives
     // The UI's draws go through the renderer's draw counter themselves.
     renderer.AddOverlayPass(
         "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });

@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "support/Goals.h"
 #include "support/RatioReporter.h"
@@ -173,6 +174,7 @@ BENCHMARK(InstantiateDestroy);
 }  // namespace
 
 int main(int argc, char** argv) {
+    Services services;
     Bench::RatioReporter reporter;
     if (!Bench::RunPinnedBenchmarks("bench_scene", argc, argv, reporter)) return 1;
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/HeadlessBackend.h"
 #include "engine/runtime/Window.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -196,6 +197,8 @@ void CheckGoals(Bench::Goals& goals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the shared bench (its window outlives main): the UI goes while the context lives.
+    Engine::Services services;
     try {
         Shared();  // the GL context first: the rasteriser's threads stay free of the pinning below
     } catch (const std::exception& e) {

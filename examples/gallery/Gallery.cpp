@@ -16,6 +16,7 @@
 #include "engine/runtime/Window.h"
 #include "engine/runtime/WindowBackend.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UISystem.h"
 
 #include "engine/render/Material.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         Engine::Window* window = loop.GetWindow();
         if (!window) throw std::runtime_error("gallery: no GL context");
         window->MakeCurrent();
+        Engine::Services services;  // after the window: its GL objects go while the context lives
 
         auto& ui = Engine::UI::UISystem::Get();
         if (!options.AssetsDir.empty()) Engine::Resources::SetAssetRoot(options.AssetsDir);

@@ -150,9 +150,7 @@ int main(int argc, char** argv) {
             [&](Engine::Scene&, Engine::LoadSceneMode) { stage->Populate(options.Zombies); });
         Engine::SceneManager::LoadScene(options.Level);
     };
-    const int code = Engine::Launch(static_cast<int>(rest.size()), rest.data(), settings);
-    stage.reset();
-    Engine::World::Get().Reset();
-    Engine::Navigation::Reset();
-    return code;
+    // The stage goes while the engine's services still run; they tear down its objects after.
+    settings.Teardown = [&] { stage.reset(); };
+    return Engine::Launch(static_cast<int>(rest.size()), rest.data(), settings);
 }

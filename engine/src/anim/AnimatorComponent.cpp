@@ -9,11 +9,10 @@ namespace Engine {
 
 namespace {
 
-// Never destroyed: a component outliving static teardown (a world torn down after main)
-// still leaves the list safely.
+// Empty whenever no world runs: Engine::Services tears the world down before main returns.
 std::vector<AnimatorComponent*>& Enabled() {
-    static auto* enabled = new std::vector<AnimatorComponent*>;
-    return *enabled;
+    static std::vector<AnimatorComponent*> enabled;
+    return enabled;
 }
 
 // Whether anything but the model's own node objects hangs off the bone.

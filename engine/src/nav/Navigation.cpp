@@ -1,6 +1,7 @@
 #include "engine/nav/Navigation.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ServiceError.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,9 +30,24 @@ struct NavigationState {
 
 namespace {
 
-NavigationState& S() {
-    static NavigationState state;
+// Made and dropped by Navigation::Start/Stop (Engine::Services).
+std::unique_ptr<NavigationState>& Slot() {
+    static std::unique_ptr<NavigationState> state;
     return state;
+}
+
+NavigationState& S() {
+    auto& state = Slot();
+    if (!state) [[unlikely]]
+        ThrowServiceNotRunning("Navigation");
+    return *state;
+}
+
+// The crowd, or nullptr when there is none or the service is not running: for the paths an
+// agent takes while it is torn down.
+Nav::NavCrowd* CrowdIfAny() {
+    const auto& state = Slot();
+    return state ? state->crowd.get() : nullptr;
 }
 
 }  // namespace
@@ -42,15 +58,20 @@ struct NavigationSync {
         agent._registered = true;
     }
     static void Unregister(NavMeshAgent& agent) {
-        auto& list = S().agents;
+        agent._registered = false;
+        if (!Slot()) return;
+        auto& list = Slot()->agents;
         auto it = std::find(list.begin(), list.end(), &agent);
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
         }
-        agent._registered = false;
     }
     static void Unplace(NavMeshAgent& agent) { agent._agent = -1; }
+    static void Forget(NavMeshAgent& agent) {
+        agent._agent = -1;
+        agent._registered = false;
+    }
     static void Place(NavMeshAgent& agent) { agent.Place(); }
 
     static void Before(Nav::NavCrowd& crowd) {
@@ -167,12 +188,20 @@ int Install(FrameLoop& loop) {
     return loop.AddSystem(Phase::Navigation, "navigation", [] { Update(Time::DeltaTime()); });
 }
 
-void Reset() {
-    NavigationState& s = S();
-    s.agents.clear();
-    s.crowd.reset();
-    s.mesh.reset();
+void Start() {
+    if (Slot()) throw std::logic_error("Navigation: already started; one Engine::Services at a time");
+    Slot() = std::make_unique<NavigationState>();
 }
+
+void Stop() {
+    auto& state = Slot();
+    if (!state) return;
+    // Agents still around (the scene's world goes first, so normally none) forget their places.
+    for (NavMeshAgent* agent : state->agents) NavigationSync::Forget(*agent);
+    state.reset();
+}
+
+bool IsRunning() { return Slot() != nullptr; }
 
 }  // namespace Navigation
 
@@ -205,7 +234,7 @@ void NavMeshAgent::OnDisable() {
 void NavMeshAgent::OnDestroy() { OnDisable(); }
 
 void NavMeshAgent::Remove() {
-    if (_agent >= 0 && S().crowd) S().crowd->RemoveAgent(_agent);
+    if (Nav::NavCrowd* crowd = CrowdIfAny(); _agent >= 0 && crowd) crowd->RemoveAgent(_agent);
     _agent = -1;
     _stopped = false;
 }

@@ -14,15 +14,8 @@
 
 namespace Engine {
 
-void HookPhysicsSync(Physics::PhysicsWorld& world);  // PhysicsSystem.cpp
-
 PhysicsRegistry& PhysicsRegistry::Get() {
     static PhysicsRegistry registry;
-    Physics::PhysicsWorld& world = Physics::PhysicsWorld::Main();
-    if (registry.HookedWorld != world.Id()) {
-        registry.HookedWorld = world.Id();
-        HookPhysicsSync(world);
-    }
     return registry;
 }
 

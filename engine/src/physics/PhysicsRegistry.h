@@ -17,10 +17,8 @@ struct PhysicsRegistry {
     std::vector<RagdollComponent*> Ragdolls;       // enabled ones
     std::vector<RagdollComponent*> BuiltRagdolls;  // every one holding bodies
 
-    std::uint64_t HookedWorld = 0;  // the main world whose steps sync the components
-
-    // The registry, with its sync hooked into the current main world's steps: whoever steps
-    // PhysicsWorld::Main() steps the scene with it.
+    // Empty outside PhysicsSystem::Start/Stop: components register while they hold bodies,
+    // and Stop drops what is left.
     static PhysicsRegistry& Get();
 
     template <class T>

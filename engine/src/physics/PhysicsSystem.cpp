@@ -9,6 +9,9 @@
 
 #include "PhysicsRegistry.h"
 
+#include <memory>
+#include <stdexcept>
+
 namespace Engine {
 
 struct PhysicsSync {
@@ -59,11 +62,6 @@ struct PhysicsSync {
     }
 };
 
-void HookPhysicsSync(Physics::PhysicsWorld& world) {
-    world.AddStepListener([](float) { PhysicsSync::Before(); }, Physics::PhysicsWorld::StepStage::Before);
-    world.AddStepListener([](float) { PhysicsSync::After(); }, Physics::PhysicsWorld::StepStage::After);
-}
-
 namespace PhysicsSystem {
 
 int Install(FrameLoop& loop) {
@@ -71,22 +69,30 @@ int Install(FrameLoop& loop) {
         Phase::FixedSteps, "physics", [] { Step(Time::FixedDeltaTime()); }, FrameLoop::kOrderPhysics);
 }
 
-void Step(float dt) {
-    PhysicsRegistry::Get();  // hooks the sync into the main world if nothing has yet
-    Physics::PhysicsWorld::Main().Step(dt);
+void Step(float dt) { Physics::PhysicsWorld::Main().Step(dt); }
+
+void Start() {
+    if (Physics::PhysicsWorld::HasMain())
+        throw std::logic_error("PhysicsSystem: already started; one Engine::Services at a time");
+    auto world = std::make_unique<Physics::PhysicsWorld>();
+    // Whoever steps the main world steps the scene with it.
+    world->AddStepListener([](float) { PhysicsSync::Before(); }, Physics::PhysicsWorld::StepStage::Before);
+    world->AddStepListener([](float) { PhysicsSync::After(); }, Physics::PhysicsWorld::StepStage::After);
+    Physics::PhysicsWorld::SetMain(std::move(world));
 }
 
-void Reset() {
+void Stop() {
     PhysicsRegistry& r = PhysicsRegistry::Get();
-    // Components that outlive the world let go of their bodies first (the world frees them).
+    // Components still around let go of their bodies first (the world frees them).
     PhysicsSync::DropAll(r);
     r.BuiltRagdolls.clear();
     r.Rigidbodies.clear();
     r.Statics.clear();
     r.Ragdolls.clear();
-    r.HookedWorld = 0;
-    Physics::PhysicsWorld::ResetMain();
+    Physics::PhysicsWorld::SetMain(nullptr);
 }
+
+bool IsRunning() { return Physics::PhysicsWorld::HasMain(); }
 
 }  // namespace PhysicsSystem
 

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/base/ServiceError.h"
+
 #include "BulletMath.h"
 
 #include <algorithm>
@@ -76,11 +78,14 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Main() {
     auto& slot = MainSlot();
-    if (!slot) slot = std::make_unique<PhysicsWorld>();
+    if (!slot) [[unlikely]]
+        ThrowServiceNotRunning("PhysicsWorld::Main");
     return *slot;
 }
 
-void PhysicsWorld::ResetMain() { MainSlot().reset(); }
+bool PhysicsWorld::HasMain() { return MainSlot() != nullptr; }
+
+void PhysicsWorld::SetMain(std::unique_ptr<PhysicsWorld> world) { MainSlot() = std::move(world); }
 
 Body& PhysicsWorld::CreateBody(const BodyDesc& desc) {
     _bodies.push_back(std::make_unique<Body>(*this, desc));

@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include "Registry.h"
+#include "SharedResource.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
 
@@ -16,15 +17,15 @@ Detail::Registry<LineRenderer> g_lines;
 }
 
 const std::shared_ptr<Material>& LineRenderer::DefaultMaterial() {
-    static std::shared_ptr<Material> material = [] {
+    static std::shared_ptr<Material> material;
+    return Detail::SharedResource(material, [] {
         auto m = Material::Create("line", glm::vec4(1.0f));
         m->Unlit = true;
         m->Blend = Gl::Blend::Alpha;
         m->DoubleSided = true;
         m->CastShadows = false;
         return m;
-    }();
-    return material;
+    });
 }
 
 LineRenderer::LineRenderer() : _material(DefaultMaterial()) {}

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "Registry.h"
+#include "SharedResource.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Transform.h"
 
@@ -37,20 +38,20 @@ std::shared_ptr<Texture> SoftDot() {
 }  // namespace
 
 const std::shared_ptr<Texture>& ParticleSystem::DefaultTexture() {
-    static std::shared_ptr<Texture> texture = SoftDot();
-    return texture;
+    static std::shared_ptr<Texture> texture;
+    return Detail::SharedResource(texture, SoftDot);
 }
 
 const std::shared_ptr<Material>& ParticleSystem::DefaultMaterial() {
-    static std::shared_ptr<Material> material = [] {
+    static std::shared_ptr<Material> material;
+    return Detail::SharedResource(material, [] {
         auto m = Material::Create("particle", glm::vec4(1.0f));
         m->Unlit = true;
         m->Blend = Gl::Blend::Additive;
         m->DoubleSided = true;
         m->CastShadows = false;
         return m;
-    }();
-    return material;
+    });
 }
 
 ParticleSystem::ParticleSystem() : _material(DefaultMaterial()), _rng(g_seed += 0x9e3779b9u) {}

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "SharedResource.h"
+
 #include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
 
@@ -52,14 +54,14 @@ std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& path) {
 
 const std::shared_ptr<Texture>& Texture::White() {
     // One per context would be exact; the engine has one context per process.
-    static std::shared_ptr<Texture> white = [] {
+    static std::shared_ptr<Texture> white;
+    return Detail::SharedResource(white, [] {
         Image image(1, 1);
         image.Set(0, 0, {255, 255, 255, 255});
         auto texture = std::make_shared<Texture>(image, TextureFilter::Nearest);
         texture->DebugName = "white";
         return texture;
-    }();
-    return white;
+    });
 }
 
 void Texture::Upload(const Image& image) {

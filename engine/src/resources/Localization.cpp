@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/base/Log.h"
+#include "engine/base/ServiceError.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/JsonRecord.h"
 #include "engine/storage/KeyValueStore.h"
@@ -14,8 +15,9 @@
 namespace Engine {
 
 Localization& Localization::Get() {
-    static Localization instance([]() -> KeyValueStore& { return Storage::Default(); }, {});
-    return instance;
+    if (!s_current) [[unlikely]]
+        ThrowServiceNotRunning("Localization");
+    return *s_current;
 }
 
 Localization::Localization(std::function<KeyValueStore&()> store, std::filesystem::path tablesFolder)

@@ -8,7 +8,8 @@ namespace Engine {
 
 Behaviour::~Behaviour() {
     // Normally the world has let go already (OnComponentDestroy); this covers objects freed
-    // without their hooks (scene teardown at exit).
+    // without their hooks (what a failing Reset left to the world's destructor).
+    if (!World::IsRunning()) return;
     World& world = World::Get();
     world.OnBehaviourNotLive(*this);
     world.StopRoutines(*this);

@@ -1,10 +1,12 @@
 #include "engine/scene/Prefabs.h"
 
+#include "engine/base/ServiceError.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace Engine {
@@ -16,9 +18,17 @@ struct Registry {
     std::map<std::string, PrefabDefinition> definitions;
 };
 
-Registry& GetRegistry() {
-    static Registry registry;
+// Made and dropped by Prefabs::Start/Stop (Engine::Services).
+std::unique_ptr<Registry>& Slot() {
+    static std::unique_ptr<Registry> registry;
     return registry;
+}
+
+Registry& GetRegistry() {
+    auto& registry = Slot();
+    if (!registry) [[unlikely]]
+        ThrowServiceNotRunning("Prefabs");
+    return *registry;
 }
 
 std::string Describe(const PrefabDefinition& definition) {
@@ -97,6 +107,15 @@ const PrefabDefinition& Prefabs::Get(const std::string& name) {
     if (found == registry.definitions.end()) throw std::out_of_range("Prefab '" + name + "' is not defined");
     return found->second;
 }
+
+void Prefabs::Start() {
+    if (Slot()) throw std::logic_error("Prefabs: already started; one Engine::Services at a time");
+    Slot() = std::make_unique<Registry>();
+}
+
+void Prefabs::Stop() { Slot().reset(); }
+
+bool Prefabs::IsRunning() { return Slot() != nullptr; }
 
 void Prefabs::Clear() {
     GetRegistry().factories.clear();

@@ -25,15 +25,20 @@ void Guarded(Fn&& fn) {
 
 }  // namespace
 
-World::World() = default;
+World::World() {
+    if (s_current) throw std::logic_error("World: another world is running; one Engine::Services at a time");
+    s_current = this;
+}
 
 World::~World() {
-    // At exit other services may be gone already: free everything without running hooks.
+    // The owner ran Reset() while the other services lived; whatever a failing hook left
+    // behind is freed here without hooks.
     _shuttingDown = true;
     for (RoutineEntry& entry : _routines)
         if (entry.handle) entry.handle.destroy();
     _routines.clear();
     _scenes.clear();
+    if (s_current == this) s_current = nullptr;
 }
 
 // --- hook lists ------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "WorldPass.h"
 #include "engine/base/Log.h"
+#include "engine/base/ServiceError.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/Application.h"
@@ -20,20 +21,28 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
+#include <stdexcept>
 
 namespace Engine::UI {
 
 UISystem& UISystem::Get() {
-    static UISystem instance;
-    return instance;
+    if (!s_current) [[unlikely]]
+        ThrowServiceNotRunning("UISystem");
+    return *s_current;
 }
 
 UISystem::UISystem()
     : _atlas(std::make_unique<TextureAtlas>(1024)),
       _sprites(std::make_unique<SpriteLibrary>(*_atlas)),
-      _world(std::make_unique<WorldPass>()) {}
+      _world(std::make_unique<WorldPass>()) {
+    if (s_current) throw std::logic_error("UISystem: another one is running; one Engine::Services at a time");
+    s_current = this;
+}
 
-UISystem::~UISystem() = default;
+UISystem::~UISystem() {
+    Gui::Queue().clear();
+    if (s_current == this) s_current = nullptr;
+}
 
 FontLibrary& UISystem::Fonts() {
     if (!_fonts) _fonts = std::make_unique<FontLibrary>(*_atlas, FontLibrary::DefaultFaces());

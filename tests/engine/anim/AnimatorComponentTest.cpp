@@ -4,6 +4,7 @@
 #include "engine/anim/ModelNodeTree.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,8 @@ using namespace Engine;
 
 namespace {
 
-class AnimatorComponentTest : public ::testing::Test {
+class AnimatorComponentTest : public EngineFixture {
 protected:
-    void TearDown() override { World::Get().Reset(); }
-
     std::shared_ptr<const Anim::ModelAsset> model =
         std::make_shared<const Anim::ModelAsset>(AnimTest::TwoBoneModel());
     std::shared_ptr<const Anim::AnimatorController> controller = std::make_shared<Anim::AnimatorController>(
@@ -139,12 +138,14 @@ TEST_F(AnimatorComponentTest, CarriedModeLooksAgainWhenReEnabled) {
     EXPECT_NEAR(bone->GetLocalPosition().x, 1.0f, 1e-5f);
 }
 
-// The list of enabled animators outlives static teardown: a world torn down after main (never
-// reset) still destroys its units safely. Shows under the address sanitizer.
+// A program that exits with the engine still running (a fatal path calling std::exit) runs no
+// destructor of the services' owner: the units stay, and nothing static trips over them.
+// Shows under the address sanitizer.
 TEST(AnimatorComponentTeardownTest, AUnitLeftInTheWorldAtExitIsDestroyedSafely) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            Services services;
             auto model = std::make_shared<const Anim::ModelAsset>(AnimTest::TwoBoneModel());
             auto controller = std::make_shared<Anim::AnimatorController>(
                 model, std::vector<Anim::AnimatorLayerDesc>{{"A", {{"Idle", "A_Idle"}}, "Idle", 1.0f}});

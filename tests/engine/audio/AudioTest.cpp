@@ -135,9 +135,10 @@ TEST(AudioClip, BadFilesNameTheFile) {
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 
 TEST(AudioSource, PlaysItsClipAndOneShotsAndStopsWhenDisabled) {
-    Engine::World::Get().Reset();
+    Engine::Services services;  // the world the gun lives in
     Init(Backend::Silent);
     auto reload = AudioClip::Load(Sounds() / "reload.wav");
     auto shot = AudioClip::Load(Sounds() / "rifle.wav");
@@ -154,5 +155,4 @@ TEST(AudioSource, PlaysItsClipAndOneShotsAndStopsWhenDisabled) {
     gun.SetActive(false);
     EXPECT_FALSE(source.IsPlaying());
     Shutdown();
-    Engine::World::Get().Reset();
 }

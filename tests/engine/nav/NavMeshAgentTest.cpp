@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,14 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct LevelFixture : ::testing::Test {
+struct LevelFixture : EngineFixture {
     void SetUp() override {
-        World::Get().Reset();
-        Navigation::Reset();
-        PhysicsSystem::Reset();
         GameObject& ground = GameObject::Create("Ground");
         ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         ground.AddComponent<BoxCollider>(glm::vec3(40.0f, 1.0f, 40.0f));
         GameObject& wall = GameObject::Create("Wall");
         wall.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
         wall.AddComponent<BoxCollider>(glm::vec3(16.0f, 2.0f, 1.0f));
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        Navigation::Reset();
-        PhysicsSystem::Reset();
     }
     static void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kDt) Navigation::Update(kDt);

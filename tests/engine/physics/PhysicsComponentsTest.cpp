@@ -8,6 +8,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include "engine/physics/TestHumanoid.h"
 #include "engine/physics/TestUnit.h"
@@ -27,17 +28,11 @@ std::filesystem::path RagdollFile() {
            "Humanoid.json";
 }
 
-struct SceneFixture : ::testing::Test {
+struct SceneFixture : EngineFixture {
     void SetUp() override {
-        World::Get().Reset();
-        PhysicsSystem::Reset();
         GameObject& ground = GameObject::Create("Ground");
         ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
         ground.AddComponent<BoxCollider>(glm::vec3(100.0f, 1.0f, 100.0f));
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        PhysicsSystem::Reset();
     }
     static void Run(float seconds) {
         for (float t = 0.0f; t < seconds; t += 0.02f) PhysicsSystem::Step(0.02f);
@@ -145,20 +140,6 @@ TEST_F(SceneFixture, SteppingTheMainWorldDirectlySyncsTheScene) {
     crate.AddComponent<Rigidbody>();
     for (int step = 0; step < 100; ++step) Physics::PhysicsWorld::Main().Step(0.02f);
     EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.03f);
-}
-
-// Restarts may empty physics before the scene: the components then let go of their bodies.
-TEST_F(SceneFixture, PhysicsResetBeforeTheSceneLeavesComponentsHarmless) {
-    GameObject& unit = MakeUnit({0.0f, 0.0f, 0.0f});
-    auto& ragdoll = unit.AddComponent<RagdollComponent>(RagdollComponent::LoadDescription(RagdollFile()));
-    Die(ragdoll, glm::vec3(0.0f, 100.0f, 0.0f));
-    GameObject& crate = GameObject::Create("Crate");
-    crate.AddComponent<BoxCollider>(glm::vec3(1.0f));
-    crate.AddComponent<Rigidbody>().AddForce({0.0f, 10.0f, 0.0f});
-    Run(0.1f);
-    PhysicsSystem::Reset();
-    World::Get().Reset();
-    EXPECT_EQ(Physics::PhysicsWorld::Main().BodyCount(), 0u);
 }
 
 // Units of one skeleton share the ragdoll definition and its shapes; each has its own bodies.

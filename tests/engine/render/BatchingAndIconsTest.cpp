@@ -19,14 +19,7 @@ namespace {
 
 using namespace Engine;
 
-class BatchingTest : public GlTest {
-protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-    }
-    void TearDown() override { World::Get().Reset(); }
-};
+using BatchingTest = GlTest;
 
 TEST_F(BatchingTest, PropsOfOneLookBecomeOneDrawInTheirWorldPlaces) {
     auto box = Mesh::Create(MeshBuilder::Box({1, 1, 1}, glm::vec4(1)), "box");

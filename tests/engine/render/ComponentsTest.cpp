@@ -8,6 +8,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,7 @@ namespace {
 
 using namespace Engine;
 
-class ComponentsTest : public testing::Test {
-protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-};
+using ComponentsTest = EngineFixture;
 
 TEST_F(ComponentsTest, LocalLinePointsMoveWithTheObjectWorldPointsDoNot) {
     GameObject& ring = GameObject::Create("ring");

@@ -1,17 +1,19 @@
 #pragma once
 // One offscreen GL context and renderer for every GL test of the process: contexts are slow to
 // make on a software rasteriser, and the engine's shared textures (white, the particle dot)
-// belong to the first context, as in the game.
+// belong to the first context, as in the game. Each test gets a fresh engine (EngineFixture),
+// whose tear-down releases the renderer's caches while the context lives.
 
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class GlTest : public testing::Test {
+class GlTest : public EngineFixture {
 public:
     static void SetUpTestSuite() {
         if (!s_context) {
@@ -21,7 +23,6 @@ public:
     }
 
 protected:
-    void SetUp() override { Engine::RenderSettings::Reset(); }
     Engine::Renderer& GetRenderer() { return *s_renderer; }
 
     static inline std::unique_ptr<Engine::GlContext> s_context;

@@ -152,14 +152,7 @@ TEST_F(GlTest, AMirroredCubeShowsTheSameFacesAsAnUnmirroredOne) {
     }
 }
 
-class MirrorBatchingTest : public GlTest {
-protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-    }
-    void TearDown() override { World::Get().Reset(); }
-};
+using MirrorBatchingTest = GlTest;
 
 // A character model beside its mirror image: with even light (no sun, the same ambient from
 // every side) the mirrored one must look like the unmirrored one flipped left to right. Drawn

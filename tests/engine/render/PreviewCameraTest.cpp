@@ -20,12 +20,7 @@ constexpr int kPreviewLayer = 8;
 
 class PreviewCameraTest : public GlTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-        RenderSettings::Sun.Enabled = false;
-    }
-    void TearDown() override { World::Get().Reset(); }
+    void SetUp() override { RenderSettings::Sun.Enabled = false; }
 
     std::shared_ptr<Mesh> box = Mesh::Create(MeshBuilder::Box({1.2f, 1.2f, 1.2f}, glm::vec4(1)), "box");
 

@@ -90,7 +90,7 @@ TEST_F(ApplicationEventsTest, ScriptedEventsFlipPauseOnlyWhenTheGameGoesOutOfVie
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAll();  // drops the subscriptions with the rest
+        TestSupport::ResetRuntime();  // drops the subscriptions with the rest
         Listen();
         ScriptedInput script;
         for (ApplicationEvent event : c.events) script.AddApplicationEvent(0, event);

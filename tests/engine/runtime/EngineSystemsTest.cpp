@@ -11,6 +11,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "support/EngineFixture.h"
 
 using namespace Engine;
 
@@ -47,19 +48,9 @@ private:
     float _value = 0.0f;
 };
 
-class EngineSystemsTest : public RuntimeTest {
+class EngineSystemsTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        RuntimeTest::SetUp();
-        World::Get().Reset();
-        TweenManager::Clear();
-        g_log.clear();
-    }
-    void TearDown() override {
-        TweenManager::Clear();
-        World::Get().Reset();
-        RuntimeTest::TearDown();
-    }
+    void SetUp() override { g_log.clear(); }
 };
 
 TEST_F(EngineSystemsTest, ABehavioursFrameFollowsTheDocumentedOrder) {

@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Application.h"
 #include "engine/runtime/Backend.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Time.h"
+#include "support/RuntimeReset.h"
 
+// The loop's state only: runtime tests need no engine services (EngineFixture has both).
 class RuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        Engine::Time::Reset();
-        Engine::Application::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-    }
+    void SetUp() override { TestSupport::ResetRuntime(); }
+    void TearDown() override { TestSupport::ResetRuntime(); }
 };
 
 // Plays the given frame deltas (then repeats the last) and records what the loop asked of it.

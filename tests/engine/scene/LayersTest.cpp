@@ -12,13 +12,7 @@ using namespace Engine;
 
 namespace {
 
-class LayersTest : public SceneTest::WorldFixture {
-protected:
-    void TearDown() override {
-        Prefabs::Clear();
-        WorldFixture::TearDown();
-    }
-};
+using LayersTest = SceneTest::WorldFixture;
 
 // Every object of a tree with its layer, depth first: "Root:8 Body:8 ...".
 std::string LayersOf(const GameObject& root) {

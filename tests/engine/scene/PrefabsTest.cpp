@@ -21,8 +21,6 @@ protected:
 class PrefabsTest : public SceneTest::WorldFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        Prefabs::Clear();
         Prefabs::RegisterFactory("enemy",
                                  [](const PrefabDefinition& definition, Transform* parent) -> GameObject& {
                                      GameObject& root = GameObject::Create(definition.Name, parent);
@@ -33,10 +31,6 @@ protected:
                                      speed.value = definition.Data["Speed"].get<float>();
                                      return root;
                                  });
-    }
-    void TearDown() override {
-        Prefabs::Clear();
-        WorldFixture::TearDown();
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Shared bits of the scene tests: a clean world per test and a behaviour that records its hooks.
+// Shared bits of the scene tests: a fresh engine per test and a behaviour that records its hooks.
 
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,8 @@
 
 namespace SceneTest {
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public EngineFixture {
 protected:
-    void SetUp() override { Engine::World::Get().Reset(); }
-    void TearDown() override { Engine::World::Get().Reset(); }
-
     // One frame as the loop runs it, without rendering.
     static void Frame() {
         Engine::World& world = Engine::World::Get();

@@ -10,16 +10,14 @@
 
 #include "engine/base/Random.h"
 #include "engine/tween/Tween.h"
+#include "support/EngineFixture.h"
 
 using namespace Engine;
 
 namespace {
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineFixture {
 protected:
-    void SetUp() override { TweenManager::Clear(); }
-    void TearDown() override { TweenManager::Clear(); }
-
     Tween FloatTween(float& value, float end, float duration) {
         return To([&value] { return value; }, [&value](float v) { value = v; }, end, duration)
             .SetTarget(&value);

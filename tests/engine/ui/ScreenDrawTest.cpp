@@ -22,16 +22,9 @@ protected:
     UI::UISystem& ui = UI::UISystem::Get();
 
     void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-        ui.Reset();
-        if (!ui.Sprites().Find("Panel")) ui.LoadTheme();
+        ui.LoadTheme();
         UI::Canvas& canvas = UI::UIObjects::CreateCanvas("Canvas");
         UI::UIObjects::CreateImage("Panel", canvas.GetRectTransform(), "Panel", {1, 1, 1, 0.5f});
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        ui.Reset();
     }
 };
 

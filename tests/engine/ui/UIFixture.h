@@ -1,5 +1,5 @@
 #pragma once
-// A canvas at 1920x1080 (scale 1) in a fresh world, and pointer helpers that drive the event
+// A canvas at 1920x1080 (scale 1) in a fresh engine, and pointer helpers that drive the event
 // system directly, one call per frame.
 
 #include "engine/scene/GameObject.h"
@@ -10,25 +10,21 @@
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
 
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
-class UIFixture : public ::testing::Test {
+class UIFixture : public EngineFixture {
 protected:
     Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
     Engine::UI::Canvas* canvas = nullptr;
     Engine::UI::RectTransform* root = nullptr;
 
     void SetUp() override {
-        Engine::World::Get().Reset();
-        ui.Reset();
         ui.SetScreenSizeOverride(glm::vec2(1920, 1080));
-        if (!ui.Sprites().Find("Panel")) ui.LoadTheme();  // The generated theme (tests run in bin/).
+        ui.LoadTheme();  // The generated theme (tests run in bin/).
         canvas = &Engine::UI::UIObjects::CreateCanvas("Canvas");
         root = &canvas->GetRectTransform();
-    }
-    void TearDown() override {
-        Engine::World::Get().Reset();
-        ui.Reset();
     }
 
     void Pointer(glm::vec2 p, bool down, bool held, bool up, std::int64_t id = 1) {

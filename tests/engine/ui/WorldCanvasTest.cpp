@@ -36,16 +36,7 @@ protected:
     UI::UISystem& ui = UI::UISystem::Get();
     std::shared_ptr<RenderTexture> target = std::make_shared<RenderTexture>(kWidth, kHeight, 24);
 
-    void SetUp() override {
-        GlTest::SetUp();
-        World::Get().Reset();
-        ui.Reset();
-        ui.InstallWorldPass(GetRenderer());
-    }
-    void TearDown() override {
-        World::Get().Reset();
-        ui.Reset();
-    }
+    void SetUp() override { ui.InstallWorldPass(GetRenderer()); }
 
     // A unit at `position` with a bar 2 x 0.5 world units, 1.5 above it, 40 of 100 filled.
     UI::WorldBar& Unit(glm::vec3 position, int layer = 0) {

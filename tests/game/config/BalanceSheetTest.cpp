@@ -7,6 +7,7 @@
 #include "game/config/PrefabCatalog.h"
 
 #include "engine/scene/Prefabs.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,15 +37,15 @@ TEST(BalanceSheetTest, HitChanceFollowsSpreadAndDistance) {
     EXPECT_EQ(Balance::HitChance(5, 0, 61), 0.0);
 }
 
-TEST(BalanceSheetTest, SheetMatchesTheShippedContent) {
-    Engine::Prefabs::Clear();
+using BalanceSheetContentTest = EngineFixture;
+
+TEST_F(BalanceSheetContentTest, SheetMatchesTheShippedContent) {
     const GameConfig config = GameConfig::Load();
     std::map<std::string, EnemyConfig> enemies;
     for (const std::string& prefab : PrefabCatalog::Names(PrefabCatalog::kEnemy)) {
         const std::string kind = Engine::Prefabs::Get(prefab).Data["EnemyConfig"].get<std::string>();
         enemies.emplace(kind, EnemyConfig::Load(kind));
     }
-    Engine::Prefabs::Clear();
 
     const std::string sheet = ReadFile(BRINDLEFORT_BALANCE_SHEET);
     ASSERT_FALSE(sheet.empty()) << BRINDLEFORT_BALANCE_SHEET;

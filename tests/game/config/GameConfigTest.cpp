@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Prefabs.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,17 +38,15 @@ std::string Config(const std::string& extra = "") {
            (extra.empty() ? "" : "," + extra) + "}";
 }
 
-class GameConfigTest : public ::testing::Test {
+class GameConfigTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Prefabs::Clear();
         Engine::Prefabs::Define("Hero", PrefabCatalog::kCharacter, Engine::Json::Value::object());
         Engine::Prefabs::Define("Gun", PrefabCatalog::kWeapon, Engine::Json::Value::object());
         assets.Write("icons/hero.png", "png");
         assets.Write("models/Gun.glb", "glb");  // a model icon
         assets.Write("icons/level.png", "png");
     }
-    void TearDown() override { Engine::Prefabs::Clear(); }
 
     GameConfig LoadText(const std::string& text, const std::string& name = "Test") {
         assets.Write(name + ".json", text);

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Prefabs.h"
+#include "support/EngineFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,10 +33,9 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
-class PrefabCatalogTest : public ::testing::Test {
+class PrefabCatalogTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::Prefabs::Clear();
         for (const char* model :
              {"models/Gun.glb", "models/Zombie.glb", "models/Hero.glb", "models/Round.glb"})
             assets.Write(model, "glb");
@@ -43,7 +43,6 @@ protected:
         assets.Write("Ragdolls/Body.json", "{}");
         assets.Write("Enemies/Imp.json", R"({"Health":40})");
     }
-    void TearDown() override { Engine::Prefabs::Clear(); }
 
     TempAssets assets;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefabs.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@ namespace {
 
 class ShippedContentTest : public ::testing::Test {
 protected:
+    // One engine for the suite: the prefabs the configuration defines are read by every test.
     static void SetUpTestSuite() {
-        Engine::Prefabs::Clear();
+        services = new Engine::Services();
         Engine::LogCapture log;
         config = new GameConfig(GameConfig::Load());
         warnings = new std::vector<std::string>(log.Texts(Engine::LogLevel::Warning));
@@ -31,9 +33,10 @@ protected:
     static void TearDownTestSuite() {
         delete config;
         delete warnings;
-        Engine::Prefabs::Clear();
+        delete services;
     }
 
+    static inline Engine::Services* services = nullptr;
     static inline GameConfig* config = nullptr;
     static inline std::vector<std::string>* warnings = nullptr;
 };

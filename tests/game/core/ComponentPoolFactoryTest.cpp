@@ -1,6 +1,7 @@
 #include "game/core/ComponentPoolFactory.h"
 
 #include "engine/scene/World.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,9 @@ protected:
 class BulletViewStub : public Behaviour {};
 
 // A template with a view, a content node, an optional storage node and the pool on its holder.
-class PoolTest : public ::testing::Test {
+class PoolTest : public EngineFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
         prefab = &GameObject::Create("EnemyTemplate");
         prefab->SetActive(false);  // a template does not play
         GameObject::Create("Body", &prefab->GetTransform());
@@ -34,7 +34,6 @@ protected:
         content = &GameObject::Create("Content").GetTransform();
         storage = &GameObject::Create("Storage").GetTransform();
     }
-    void TearDown() override { World::Get().Reset(); }
 
     ComponentPoolFactory& MakePool(int count, Transform* poolStorage) {
         return GameObject::Create("Pool").AddComponent<ComponentPoolFactory>(prefab, count, content,

@@ -9,6 +9,7 @@
 #include "game/managers/HudManager.h"
 #include "game/ui/GameView.h"
 #include "game/ui/hud/BaseHudWithModel.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +65,10 @@ class DerivedMediator : public NamedMediator<DerivedPanelView> {
     using NamedMediator::NamedMediator;
 };
 
-class HudManagerTest : public ::testing::Test {
+class HudManagerTest : public EngineFixture {
 protected:
     void SetUp() override {
         g_log.clear();
-        Engine::World::Get().Reset();
         Engine::GameObject& root = Engine::GameObject::Create("GameView");
         gameView = &root.AddComponent<Game::UI::GameView>();
         panel = AddView<PanelView>("panel");
@@ -76,10 +76,6 @@ protected:
         context.Install(&injector, &hudManager, gameView);
         context.ApplyInstall();
         g_log.clear();
-    }
-    void TearDown() override {
-        Engine::MainThread::Clear();
-        Engine::World::Get().Reset();
     }
 
     template <class View>

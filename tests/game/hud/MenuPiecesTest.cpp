@@ -16,6 +16,8 @@
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"
 
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 TEST(PlayerMenuController, OneWeaponModelPerFilledCellAndThePreviewHoldsTheFirst) {
@@ -23,6 +25,7 @@ TEST(PlayerMenuController, OneWeaponModelPerFilledCellAndThePreviewHoldsTheFirst
     Engine::Storage::Shutdown();
     Engine::Storage::SetDataDirectory(data.Path());
     {
+        Engine::Services services;  // the prefabs the configuration reads
         Game::Config::GameConfig config = Game::Config::GameConfig::Load();
         Game::MenuManager menu(config);
         menu.Model.SelectedWeapons = {2, -1, -1, 0};
@@ -62,16 +65,8 @@ TEST(MenuController, TheChosenButtonTakesOnePointFourShares) {
     EXPECT_TRUE(Game::UI::Hud::MenuController::ButtonLayout(0, 0).empty());
 }
 
-class ButtonAnimationTest : public ::testing::Test {
+class ButtonAnimationTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Engine::World::Get().Reset();
-        Engine::TweenManager::Clear();
-    }
-    void TearDown() override {
-        Engine::TweenManager::Clear();
-        Engine::World::Get().Reset();
-    }
     ButtonAnimation& Make(bool withButton, bool interactable, bool dependsOnInteractability) {
         Engine::GameObject& object = Engine::GameObject::Create("Button");
         object.AddComponent<Engine::UI::RectTransform>();

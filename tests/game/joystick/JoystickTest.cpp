@@ -17,6 +17,7 @@
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
 #include "game/joystick/Joystick.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,9 @@ constexpr float kWidth = 1920.0f;
 constexpr float kHeight = 1080.0f;
 constexpr std::int64_t kFinger = 3;
 
-class JoystickTest : public ::testing::Test {
+class JoystickTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::World::Get().Reset();
-        Engine::UI::UISystem::Get().Reset();
-        Engine::Time::Reset();
-        Engine::Input::Reset();
         Engine::HeadlessOptions options;
         options.Width = static_cast<int>(kWidth);
         options.Height = static_cast<int>(kHeight);
@@ -43,7 +40,7 @@ protected:
         _systems = std::make_unique<Engine::EngineSystems>(*_loop);
         Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
         ui.SetScreenSizeOverride(glm::vec2(kWidth, kHeight));
-        if (!ui.Sprites().Find("ButtonOrange")) ui.LoadTheme();
+        ui.LoadTheme();
 
         Engine::UI::Canvas& canvas = Objects::CreateCanvas("Overlay", {kWidth, kHeight});
         Engine::UI::RectTransform& root = canvas.GetRectTransform();
@@ -64,12 +61,9 @@ protected:
 
     void TearDown() override {
         Engine::Input::SetSource(nullptr);
-        Engine::World::Get().Reset();
-        Engine::UI::UISystem::Get().Reset();
-        Engine::UI::UISystem::Get().SetScreenSizeOverride(std::nullopt);
         _systems.reset();
+        ShutdownServices();  // before the loop that made them
         _loop.reset();
-        Engine::Input::Reset();
     }
 
     // Runs the loop up to and including script frame `frame`.

@@ -16,13 +16,9 @@ using Game::Level::CameraController;
 
 namespace {
 
-class CameraControllerTest : public ::testing::Test {
+class CameraControllerTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        LevelTest::ResetAll();
-        player = &Engine::GameObject::Create("Player");
-    }
-    void TearDown() override { LevelTest::ResetAll(); }
+    void SetUp() override { player = &Engine::GameObject::Create("Player"); }
 
     CameraController& Rig(Game::Level::ShakeSettings shake = {10, 0.5f, 0.3f}) {
         Engine::GameObject& rig = Engine::GameObject::Create("CameraRig");

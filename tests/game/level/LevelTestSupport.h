@@ -1,5 +1,5 @@
 #pragma once
-// A clean world per test with the game's template factories and descriptions loaded, and the
+// A fresh engine per test with the game's template factories and descriptions loaded, and the
 // frame steps the level tests drive by hand.
 
 #include "engine/nav/Navigation.h"
@@ -9,27 +9,18 @@
 #include "engine/tween/Tween.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/prefabs/PrefabFactories.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace LevelTest {
 
-inline void ResetAll() {
-    Engine::World::Get().Reset();
-    Engine::Navigation::Reset();
-    Engine::PhysicsSystem::Reset();
-    Engine::TweenManager::Clear();
-    Engine::Prefabs::Clear();
-}
-
-class UnitFixture : public ::testing::Test {
+class UnitFixture : public EngineFixture {
 protected:
     void SetUp() override {
-        ResetAll();
         Game::Prefabs::RegisterPrefabFactories();
         Game::Config::PrefabCatalog::LoadAll();
     }
-    void TearDown() override { ResetAll(); }
 };
 
 }  // namespace LevelTest

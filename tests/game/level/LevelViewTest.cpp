@@ -12,11 +12,7 @@ using Game::Level::LevelView;
 
 namespace {
 
-class LevelViewTest : public ::testing::Test {
-protected:
-    void SetUp() override { LevelTest::ResetAll(); }
-    void TearDown() override { LevelTest::ResetAll(); }
-};
+using LevelViewTest = EngineFixture;
 
 }  // namespace
 

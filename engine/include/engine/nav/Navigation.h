@@ -34,8 +34,13 @@ Nav::NavCrowd* GetCrowd();
 // Moves the agents by dt seconds (the frame's Navigation phase).
 void Update(float dt);
 int Install(FrameLoop& loop);
-// Drops the mesh and forgets every agent (restarts, tests; World::Reset first).
-void Reset();
+
+// The service's life, decided by Engine::Services; the calls above throw ServiceNotRunning
+// outside it. Start begins without a mesh (throws std::logic_error if it runs already); Stop
+// drops the mesh and crowd after the scene's world is torn down.
+void Start();
+void Stop();
+bool IsRunning();
 
 }  // namespace Navigation
 

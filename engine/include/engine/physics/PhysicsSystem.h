@@ -18,8 +18,13 @@ namespace PhysicsSystem {
 int Install(FrameLoop& loop);
 // One step of dt seconds with the scene synchronised on both sides.
 void Step(float dt);
-// Empties the main world; every component must be gone (World::Reset first).
-void Reset();
+
+// The service's life, decided by Engine::Services. Start makes the main world with the sync
+// hooked into its steps (throws std::logic_error if it runs already); Stop drops it, after the
+// scene's world is torn down (components still around lose their bodies).
+void Start();
+void Stop();
+bool IsRunning();
 
 }  // namespace PhysicsSystem
 

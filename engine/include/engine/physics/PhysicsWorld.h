@@ -47,9 +47,11 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world the scene components use. Reset() empties it (restarts, tests).
+    // The world the scene components use. PhysicsSystem::Start and Stop make and drop it (for
+    // Engine::Services); Main() throws ServiceNotRunning outside that time.
     static PhysicsWorld& Main();
-    static void ResetMain();
+    static bool HasMain();
+    static void SetMain(std::unique_ptr<PhysicsWorld> world);
 
     Body& CreateBody(const BodyDesc& desc);
     void DestroyBody(Body& body);
@@ -86,7 +88,7 @@ public:
     // Simulated bodies that are currently awake.
     std::size_t AwakeBodyCount() const;
     float SimulatedTime() const { return _time; }
-    // Unique per world made in this process (a new main world after ResetMain has a new one).
+    // Unique per world made in this process (each start of the physics service makes a new one).
     std::uint64_t Id() const { return _id; }
 
     // Escape hatch to the Bullet world, for the physics module's own sources and benchmarks

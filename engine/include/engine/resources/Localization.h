@@ -27,6 +27,7 @@
 namespace Engine {
 
 class KeyValueStore;
+class Services;
 
 struct Locale {
     std::string Code;         // "en", "zh-Hans"; also the name of the string table
@@ -41,9 +42,11 @@ public:
     static constexpr const char* kSelectedLocaleKey = "Engine.SelectedLocale";
     static constexpr const char* kFallbackCode = "en";
 
-    // The process-wide service: the default store (Storage::Default()) and
-    // Resources::ResolvePath("Locales").
+    // The process-wide service, on the default store (Storage::Default()) and
+    // Resources::ResolvePath("Locales"). Engine::Services owns it; Get() throws
+    // ServiceNotRunning outside its life.
     static Localization& Get();
+    static bool IsRunning() { return s_current != nullptr; }
 
     // A service on a given store and table folder (tests, tools). `store` returns the store to
     // read and write the selected locale in; it is called on each use, never kept.
@@ -77,6 +80,9 @@ public:
     static const Locale* MatchSystemLocale(std::string_view posixName);
 
 private:
+    friend class Services;
+    static inline Localization* s_current = nullptr;
+
     using Table = std::map<std::string, std::string, std::less<>>;
 
     const Table& TableOf(const Locale& locale);

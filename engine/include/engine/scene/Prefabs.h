@@ -54,6 +54,12 @@ public:
     // Throws std::out_of_range naming the prefab when it is not defined.
     static const PrefabDefinition& Get(const std::string& name);
     static void Clear();  // definitions and factories
+
+    // The registry's life, decided by Engine::Services; the calls above throw
+    // ServiceNotRunning outside it. Start throws std::logic_error if it runs already.
+    static void Start();
+    static void Stop();
+    static bool IsRunning();
 };
 
 // A new tree from the named prefab under `parent`, keeping the local placement the factory

@@ -3,10 +3,14 @@
 // calls, each frame: RunFixedUpdate (zero or more times), RunUpdate, RunRoutines, RunLateUpdate
 // and, after rendering, FlushDestroyed. Tests drive these by hand. Main thread only.
 //
+// One world runs at a time, owned by Engine::Services (engine/services/Services.h); World::Get()
+// throws ServiceNotRunning outside its life.
+//
 // Enumerating components across the world: ForEach<T>(fn) walks every loaded object; it is
 // meant for tools, tests and rare queries. Services with per-frame work (renderers, colliders,
 // agents) keep their own lists, filled from their components' OnEnable and left in OnDisable.
 
+#include "engine/base/ServiceError.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Routine.h"
@@ -27,9 +31,11 @@ class TreeCloner;
 class World {
 public:
     static World& Get() {
-        static World world;
-        return world;
+        if (!s_current) [[unlikely]]
+            ThrowServiceNotRunning("World");
+        return *s_current;
     }
+    static bool IsRunning() { return s_current != nullptr; }
 
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -47,7 +53,8 @@ public:
     // Handles to the destroyed objects read as gone from here on.
     void FlushDestroyed();
     // Everything gone: scenes (objects destroyed with their hooks), routines, pending work,
-    // the build list and the SceneLoaded/SceneUnloaded listeners. For restarts and tests.
+    // the build list and the SceneLoaded/SceneUnloaded listeners. For restarts; the owner calls
+    // it before the other services go, so the hooks still reach them.
     void Reset();
 
     // Calls fn(T&) for every T on the objects of every loaded scene (active in the hierarchy
@@ -75,6 +82,7 @@ public:
     std::size_t GetPendingDestroyCount() const { return _destroyQueue.size(); }
 
 private:
+    friend class Services;
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;
@@ -85,7 +93,10 @@ private:
     friend void Destroy(Component&);
     friend void DestroyImmediate(GameObject&);
 
+    // Only Engine::Services makes one; it becomes World::Get() until destroyed.
     World();
+
+    static inline World* s_current = nullptr;
 
     // The behaviours of one hook at one execution order, dense. Removal during a pass leaves
     // a hole that is closed (order kept) after the pass.

@@ -1,6 +1,7 @@
 #pragma once
 // The UI service: the shared atlas with its fonts and sprites, the canvases, the layout and
-// draw passes, the event system and the immediate-mode labels. One instance (UISystem::Get()).
+// draw passes, the event system and the immediate-mode labels. One instance (UISystem::Get()),
+// owned by Engine::Services; Get() throws ServiceNotRunning outside its life.
 //
 //   auto& ui = Engine::UI::UISystem::Get();
 //   ui.LoadTheme();                         // assets/ui/theme.json (generated at build time)
@@ -33,6 +34,7 @@
 namespace Engine {
 class FrameLoop;
 class Renderer;
+class Services;
 class Transform;
 struct CameraPassContext;
 }  // namespace Engine
@@ -63,6 +65,10 @@ struct WorldFrameStats {
 class UISystem {
 public:
     static UISystem& Get();
+    static bool IsRunning() { return s_current != nullptr; }
+    ~UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
 
     TextureAtlas& Atlas() { return *_atlas; }
     // Created on first use; throws std::runtime_error naming missing fonts.
@@ -123,8 +129,10 @@ public:
     void Reset();
 
 private:
+    friend class Engine::Services;
     UISystem();
-    ~UISystem();
+    static inline UISystem* s_current = nullptr;
+
     void BuildWorld(std::int64_t frame);
     struct HitEntry {
         Handle<Graphic> graphic;
