@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 namespace Engine {
 
@@ -24,12 +25,18 @@ namespace {
 
 bool s_running = false;
 
-// Runs one tear-down step; a failure is kept (the first one) and the next steps still run.
+// Runs one tear-down step; a failure is logged and kept (the first one), and the next steps
+// still run.
 template <class Fn>
-void Step(std::exception_ptr& first, Fn&& fn) {
+void Step(std::exception_ptr& first, const char* what, Fn&& fn) {
     try {
         fn();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Engine::Services: tearing down ") + what + " failed");
+        Log::Exception(error);
+        if (!first) first = std::current_exception();
     } catch (...) {
+        Log::Error(std::string("Engine::Services: tearing down ") + what + " failed");
         if (!first) first = std::current_exception();
     }
 }
@@ -71,10 +78,8 @@ Services::~Services() {
     if (!_running) return;
     try {
         Shutdown();
-    } catch (const std::exception& error) {
-        Log::Exception(error);
     } catch (...) {
-        Log::Error("Engine::Services: unknown failure while shutting down");
+        // Shutdown logged every failing step.
     }
 }
 
@@ -83,26 +88,26 @@ void Services::Shutdown() {
     _running = false;
     std::exception_ptr first;
     // Tweens call into objects (their setters, completion callbacks): they end first.
-    Step(first, [] { TweenManager::Clear(); });
+    Step(first, "the tweens", [] { TweenManager::Clear(); });
     if (_world) {
-        Step(first, [this] { _world->Reset(); });
-        Step(first, [this] { _world.reset(); });
+        Step(first, "the scenes", [this] { _world->Reset(); });
+        Step(first, "the world", [this] { _world.reset(); });
     }
     if (_ui) {
-        Step(first, [this] {
+        Step(first, "the UI's GL objects", [this] {
             if (Gl::Device::HasContext()) _ui->ReleaseGl();
         });
-        Step(first, [this] { _ui.reset(); });
+        Step(first, "the UI", [this] { _ui.reset(); });
     }
-    Step(first, [] { Navigation::Stop(); });
-    Step(first, [] { PhysicsSystem::Stop(); });
-    Step(first, [] { Audio::Shutdown(); });
+    Step(first, "navigation", [] { Navigation::Stop(); });
+    Step(first, "physics", [] { PhysicsSystem::Stop(); });
+    Step(first, "audio", [] { Audio::Shutdown(); });
     Localization::s_current = nullptr;
-    Step(first, [this] { _localization.reset(); });
-    Step(first, [] { Prefabs::Stop(); });
-    Step(first, [] { RenderCaches::Release(); });
+    Step(first, "localisation", [this] { _localization.reset(); });
+    Step(first, "prefabs", [] { Prefabs::Stop(); });
+    Step(first, "the render caches", [] { RenderCaches::Release(); });
     // Last, so that whatever the hooks above stored is saved.
-    Step(first, [] { Storage::Shutdown(); });
+    Step(first, "the store (saving it)", [] { Storage::Shutdown(); });
     RenderSettings::Reset();
     MainThread::Clear();
     s_running = false;

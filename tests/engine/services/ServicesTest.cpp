@@ -218,5 +218,6 @@ TEST_F(ServicesTest, TheDestructorLogsWhatShutdownWouldThrow) {
         GameObject::Create("Thrower").AddComponent<Thrower>();
     }
     EXPECT_FALSE(AnyRunning());
+    EXPECT_TRUE(log.Contains("Engine::Services: tearing down the scenes failed"));
     EXPECT_TRUE(log.Contains("boom in OnDestroy"));
 }

@@ -42,13 +42,14 @@ struct ServicesSettings {
 class Services {
 public:
     explicit Services(ServicesSettings settings = {});
-    // Shuts down if Shutdown() was not called, logging instead of throwing.
+    // Shuts down if Shutdown() was not called (failures are logged only).
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // Tears every service down in order. Every step runs even when one fails; the first
-    // failure (a behaviour's hook, the store's save) is rethrown afterwards. Once only.
+    // Tears every service down in order. Every step runs even when one fails; each failure is
+    // logged with its step, and the first (a behaviour's hook, the store's save) is rethrown
+    // afterwards. Once only.
     void Shutdown();
 
     static bool IsRunning();
