@@ -15,6 +15,8 @@
 #include "game/flow/GameRun.h"
 #include "game/tatool/TAShowFPS.h"
 
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,9 +25,9 @@ const std::string kSettings = "SettingsCanvas/SettingsHud/Panel/";
 
 // At a steady 50 frames per second on a 1080-pixel screen the overlay reads "FPS: 50.00" and
 // "间隔: 0.02", at y 540 and 565, and caps the frame rate at 100 while it is there.
-TEST(DeveloperAids, FrameRateOverlayMeasuresOnTheRealClock) {
-    Engine::World::Get().Reset();
-    Engine::Time::Reset();
+using DeveloperAidsOverlay = EngineFixture;
+
+TEST_F(DeveloperAidsOverlay, FrameRateOverlayMeasuresOnTheRealClock) {
     Engine::HeadlessOptions options;
     options.FrameStep = 1.0 / 50.0;
     options.Width = 1920;
@@ -42,8 +44,6 @@ TEST(DeveloperAids, FrameRateOverlayMeasuresOnTheRealClock) {
     EXPECT_FLOAT_EQ(overlay.FpsRect().y, 540.0f);
     EXPECT_FLOAT_EQ(overlay.IntervalRect().y, 565.0f);
     EXPECT_FLOAT_EQ(overlay.FpsRect().x, 20.0f);
-    Engine::World::Get().Reset();
-    Engine::Application::Reset();
 }
 
 TEST(DeveloperAids, CartridgeTagDrawsTheIconThenTheCount) {
