@@ -13,6 +13,7 @@
 #include "engine/scene/Rotation.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldBar.h"
 #include "engine/ui/WorldCanvas.h"
@@ -155,6 +156,8 @@ void CheckGoals(::Bench::Goals& goals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before the shared bars (their context outlives main): the UI goes while the context lives.
+    Engine::Services services;
     try {
         Shared();  // the GL context first: the rasteriser's threads stay free of the pinning below
     } catch (const std::exception& e) {

@@ -153,7 +153,7 @@ TEST_F(ApplicationEventsTest, TheWindowTurnsThePlatformsEventsIntoApplicationEve
 TEST_F(ApplicationEventsTest, GoingOutOfViewReleasesWhatWasHeld) {
     for (Uint32 away : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_APP_DIDENTERBACKGROUND)}) {
         SCOPED_TRACE(away == SDL_WINDOWEVENT ? "minimised" : "sent to the background");
-        ResetAll();
+        TestSupport::ResetRuntime();
         Listen();
         FrameLoop loop(std::make_unique<WindowBackend>(WindowOptions{}));
         Application::SetTargetFrameRate(0);
