@@ -102,9 +102,9 @@ protected:
         box.AddComponent<Rigidbody>();
         PhysicsSystem::Step(0.02f);
         UI::UIObjects::CreateCanvas("Hud");
-        Prefabs::Define("Crate", "prop", nlohmann::json::object());
+        Prefabs::Define("Crate", "prop", Json::Value::object());
         Prefabs::RegisterFactory("prop", [](const PrefabDefinition& d, Transform* parent) -> GameObject& {
-            return GameObject::Create(d.name, parent);
+            return GameObject::Create(d.Name, parent);
         });
     }
 
