@@ -85,6 +85,22 @@ TEST_F(FrameLoopTest, AddedSystemsRunFromTheNextRunRemovedOnesAtOnceNoMore) {
     EXPECT_EQ(loop.SystemNames(Phase::Update), std::vector<std::string>{"added"});
 }
 
+TEST_F(FrameLoopTest, SystemsRemovedByNameGoFromTheirPhaseOnly) {
+    FrameLoop loop(std::make_unique<ScriptedBackend>(std::vector<double>{}));
+    std::vector<std::string> ran;
+    loop.AddSystem(Phase::Render, "first", [&] {
+        ran.push_back("first");
+        EXPECT_EQ(loop.RemoveSystems(Phase::Render, "draw"), 2);  // both, the later one unrun
+    });
+    loop.AddSystem(Phase::Render, "draw", [&] { ran.push_back("draw"); });
+    loop.AddSystem(Phase::Render, "draw", [&] { ran.push_back("draw again"); });
+    loop.AddSystem(Phase::Update, "draw", [&] { ran.push_back("update's draw"); });
+    loop.RunFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"update's draw", "first"}));
+    EXPECT_EQ(loop.SystemNames(Phase::Render), std::vector<std::string>{"first"});
+    EXPECT_EQ(loop.RemoveSystems(Phase::Render, "draw"), 0);
+}
+
 TEST_F(FrameLoopTest, AFailingSystemIsLoggedAndTheFrameGoesOn) {
     LogCapture capture;
     FrameLoop loop(std::make_unique<ScriptedBackend>(std::vector<double>{}));

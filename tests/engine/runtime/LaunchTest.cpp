@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -196,6 +197,34 @@ TEST_F(LaunchTest, TheStateHashIsOneLineAtExitThatTheGameCanAddTo) {
     EXPECT_NE(hashLine({"--state-hash"}), first);
     EXPECT_TRUE(
         StateHash::ContributorNames().empty());  // the engine's went with the run, and so did the game's
+}
+
+TEST_F(LaunchTest, AHeadlessRunWithAGlContextDrawsEveryFrameOnlyWhenAsked) {
+    const struct {
+        bool drawing;
+        bool screenshot;
+        bool drawn;
+    } cases[] = {
+        {true, false, true}, {false, false, false}, {false, true, true},  // the shot needs its frame drawn
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> renderSystems;
+        LaunchSettings settings;
+        settings.HeadlessRendering = true;
+        settings.HeadlessDrawing = c.drawing;
+        settings.Setup = [&](FrameLoop& loop, const LaunchOptions&) {
+            EXPECT_NE(loop.GetWindow(), nullptr);  // built with a GL context either way
+            renderSystems = loop.SystemNames(Phase::Render);
+            ScreenshotHook::Set([](const std::filesystem::path&) {});
+        };
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", _dir.string()};
+        if (c.screenshot) args.insert(args.end(), {"--screenshot", (_dir / "shot.png").string()});
+        EXPECT_EQ(Run(args, settings), kExitOk);
+        const bool drawn =
+            std::find(renderSystems.begin(), renderSystems.end(), "render") != renderSystems.end();
+        EXPECT_EQ(drawn, c.drawn) << "drawing " << c.drawing << ", screenshot " << c.screenshot;
+        ScreenshotHook::Clear();
+    }
 }
 
 TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
