@@ -7,7 +7,7 @@ PRESET ?= dev
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test build deps bench asan clang fuzz clean showcase gallery
+.PHONY: play test build deps bench asan clang fuzz install clean showcase gallery
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,12 @@ asan:
 
 clang:
 	@$(MAKE) --no-print-directory PRESET=clang test
+
+# Installs the game under PREFIX (default /usr/local): games/, share/games/brindlefort, the
+# desktop file, metainfo, icons and man page (cmake/Install.cmake).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Every fuzz target for FUZZ_SECONDS each (default 60); see scripts/fuzz.
 fuzz:

@@ -104,6 +104,23 @@ void TearDownStep(const char* what, int& exitCode, Fn&& step) {
     }
 }
 
+// An installed game keeps its data apart from its binary (games/brindlefort and
+// share/games/brindlefort/assets, BRINDLEFORT_INSTALLED_ASSETS relative to the binary's folder);
+// a build keeps them side by side. Relative, so that an installed tree may be moved.
+void FindAssets(const LaunchOptions& options) {
+    if (!options.AssetsDir.empty()) {
+        Resources::SetAssetRoot(options.AssetsDir);
+        return;
+    }
+    if (const char* env = std::getenv("BRINDLEFORT_ASSETS"); env && *env) return;  // Resources reads it
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || std::filesystem::is_directory(exe.parent_path() / "assets", error)) return;
+    const std::filesystem::path installed =
+        (exe.parent_path() / BRINDLEFORT_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) Resources::SetAssetRoot(installed);
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDirectory() {
@@ -153,7 +170,7 @@ void LaunchSession::Start() {
     Log::Info(_settings.Program + " " + Application::Version() + ", random seed " + std::to_string(seed) +
               ", data folder " + dataDir.string());
     Storage::SetDataDirectory(dataDir);
-    if (!_options.AssetsDir.empty()) Resources::SetAssetRoot(_options.AssetsDir);
+    FindAssets(_options);
 
     _loop = std::make_unique<FrameLoop>(MakeBackend(_options, _settings));
     InstallSignalHandlers();  // after the backend, so that ours replace SDL's
