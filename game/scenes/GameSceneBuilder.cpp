@@ -24,6 +24,7 @@
 #include "game/core/Log.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/camera/CameraController.h"
+#include "game/scenes/ShopWindowsBuilder.h"
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
 #include "game/ui/SafeArea.h"
@@ -54,10 +55,11 @@ constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
 constexpr glm::vec4 kMuted{0.74f, 0.8f, 0.86f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 
-// Canvas sorting: the menu under the joystick under the settings panel.
+// Canvas sorting: the menu under the joystick under the settings panel under the cash prompt.
 constexpr int kMenuCanvasOrder = 0;
 constexpr int kJoystickCanvasOrder = 5;
 constexpr int kSettingsCanvasOrder = 20;
+constexpr int kPromptCanvasOrder = 30;
 
 glm::vec2 Vec(const std::array<float, 2>& a) { return {a[0], a[1]}; }
 
@@ -123,6 +125,7 @@ void GameSceneBuilder::Build() {
     Engine::GameObject& menuCamera = BuildMenuCamera();
     BuildMenuCanvas(menuCamera);
     BuildSettings();
+    ShopWindowsBuilder(*_gameView, _layout.ButtonBarHeight).BuildCashPrompt(kPromptCanvasOrder);
     BuildJoystick();
 
     // Last, once every view it registers exists (the joystick runs first by its order anyway).
@@ -227,10 +230,13 @@ void GameSceneBuilder::BuildMenuCanvas(Engine::GameObject& menuCamera) {
     };
     RectTransform& playerContent = content(playerWindow);
     auto& playerView = playerContent.GetGameObject().AddComponent<PlayerHudView>();
-    BuildPreviewWindow(playerView, playerContent, "Characters", _layout.CharacterPreview);
+    ShopWindowsBuilder shops(*_gameView, _layout.ButtonBarHeight);
+    shops.BuildCharacterShop(
+        playerView, BuildPreviewWindow(playerView, playerContent, "Characters", _layout.CharacterPreview));
     RectTransform& weaponContent = content(weaponWindow);
     auto& weaponView = weaponContent.GetGameObject().AddComponent<WeaponHudView>();
-    BuildPreviewWindow(weaponView, weaponContent, "Weapons", _layout.WeaponPreview);
+    shops.BuildWeaponShop(weaponView,
+                          BuildPreviewWindow(weaponView, weaponContent, "Weapons", _layout.WeaponPreview));
     BuildWorldWindow(worldWindow);
 
     RectTransform& overlay = SafeAreaOf(menuRect);
@@ -246,8 +252,8 @@ RectTransform& GameSceneBuilder::BuildWindow(RectTransform& windows, const char*
     return window;
 }
 
-void GameSceneBuilder::BuildPreviewWindow(PreviewHudView& view, RectTransform& content, const char* title,
-                                          const PreviewPlace& place) {
+RectTransform& GameSceneBuilder::BuildPreviewWindow(PreviewHudView& view, RectTransform& content,
+                                                    const char* title, const PreviewPlace& place) {
     _gameView->Huds.push_back(&view);
     RectTransform& area = SafeAreaOf(content);
     Text& heading = Caption(area, title, _layout.TitleFontSize, static_cast<int>(TextAnchor::UpperLeft));
@@ -256,6 +262,7 @@ void GameSceneBuilder::BuildPreviewWindow(PreviewHudView& view, RectTransform& c
     spawn.Place(Vec(place.Anchor), {0.5f, 0.0f}, Vec(place.Position), {10, 10});
     view._spawnPlace = &spawn.GetTransform();
     content.GetGameObject().SetActive(false);
+    return area;
 }
 
 void GameSceneBuilder::BuildWorldWindow(RectTransform& window) {

@@ -44,8 +44,10 @@ private:
     void BuildMenuCanvas(Engine::GameObject& menuCamera);
     void BuildButtonBar(Game::UI::Hud::MenuButtons& menu, Engine::UI::RectTransform& safeArea);
     Engine::UI::RectTransform& BuildWindow(Engine::UI::RectTransform& windows, const char* name);
-    void BuildPreviewWindow(Game::UI::Hud::PreviewHudView& view, Engine::UI::RectTransform& content,
-                            const char* title, const PreviewPlace& place);
+    // Returns the window's safe area, where the shop's contents go.
+    Engine::UI::RectTransform& BuildPreviewWindow(Game::UI::Hud::PreviewHudView& view,
+                                                  Engine::UI::RectTransform& content, const char* title,
+                                                  const PreviewPlace& place);
     void BuildWorldWindow(Engine::UI::RectTransform& window);
     Game::UI::Hud::LevelSlotView& BuildLevelSlotTemplate(Engine::UI::RectTransform& parent);
     void BuildCounters(Engine::UI::RectTransform& safeArea);
