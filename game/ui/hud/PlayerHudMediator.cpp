@@ -38,6 +38,8 @@ void PlayerHudMediator::InstantiateSlots() {
     for (const Game::Config::PlayerConfig& entry : _config->Players) {
         PlayerSlotView& slot =
             Engine::Instantiate(*_view->PlayerSlotPrefab(), &_view->Container()->GetTransform());
+        // Named by the character, so tests and tools find each slot.
+        slot.GetGameObject().SetName("PlayerSlot" + std::to_string(entry.Type));
         slot.GetGameObject().SetActive(true);
         auto model = std::make_unique<Domain::PlayerModel>(_config->PlayersMap.at(entry.Type));
         model->IsAvailable = progress.LoadPlayerIsAvailable(model->Type, entry.AvailableByDefault);

@@ -51,6 +51,8 @@ void WeaponHudMediator::InstantiateSlots() {
     for (const Game::Config::WeaponConfig& entry : _config->Weapons) {
         WeaponSlotView& slot =
             Engine::Instantiate(*_view->WeaponSlotPrefab(), &_view->Container()->GetTransform());
+        // Named by the weapon, so tests and tools find each slot.
+        slot.GetGameObject().SetName("WeaponSlot" + std::to_string(entry.Type));
         slot.GetGameObject().SetActive(true);
         auto model = std::make_unique<Domain::WeaponModel>(_config->WeaponsMap.at(entry.Type), progress);
         model->SetChanged();
