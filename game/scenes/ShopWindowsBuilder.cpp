@@ -251,20 +251,22 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
     stats.SetOffsets({kStatsLeft, 8}, {kWeaponListWidth - 16, -8});
     struct Row {
         const char* name;
+        const char* key;
         LocalizedText* WeaponSlotView::*caption;
         Text* WeaponSlotView::*value;
     };
     const Row rows[] = {
-        {"Damage", &WeaponSlotView::_damageText, &WeaponSlotView::_damageValueText},
-        {"FireRate", &WeaponSlotView::_fireRateText, &WeaponSlotView::_fireRateValueText},
-        {"ReloadTime", &WeaponSlotView::_reloadTimeText, &WeaponSlotView::_reloadTimeValueText},
-        {"Range", &WeaponSlotView::_rangeMaxText, &WeaponSlotView::_rangeMaxValueText}};
+        {"Damage", "Damage", &WeaponSlotView::_damageText, &WeaponSlotView::_damageValueText},
+        {"FireRate", "Fire Rate", &WeaponSlotView::_fireRateText, &WeaponSlotView::_fireRateValueText},
+        {"ReloadTime", "Reload Time", &WeaponSlotView::_reloadTimeText,
+         &WeaponSlotView::_reloadTimeValueText},
+        {"Range", "Range", &WeaponSlotView::_rangeMaxText, &WeaponSlotView::_rangeMaxValueText}};
     auto& view = button.GetGameObject().AddComponent<WeaponSlotView>();
     for (int i = 0; i < 4; ++i) {
         const float top = 1.0f - static_cast<float>(i) * 0.25f;
-        // The caption's key is given with the model (OnApplyModel).
-        LocalizedText& caption = Objects::CreateLocalizedText(std::string(rows[i].name) + "Caption", stats,
-                                                              "", 24, TextAnchor::MiddleLeft, kMuted);
+        // The slot sets the same key again when it is given its model.
+        LocalizedText& caption = Objects::CreateLocalizedText(
+            std::string(rows[i].name) + "Caption", stats, rows[i].key, 24, TextAnchor::MiddleLeft, kMuted);
         caption.GetRectTransform().SetAnchors({0, top - 0.25f}, {0.45f, top});
         caption.GetRectTransform().SetOffsets({0, 0}, {0, 0});
         caption.SetBestFit(true, 14, 24);

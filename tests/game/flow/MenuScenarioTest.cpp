@@ -148,7 +148,7 @@ TEST(MenuScenario, AddCashAndAddKillAreSavedAndShownAtOnce) {
     game.Tap(kSettings + "AddCash");
     game.Tap(kSettings + "AddKill");
     game.Tap(kSettings + "AddKill");
-    EXPECT_EQ(CashShown(game), "1100");
+    EXPECT_EQ(CashShown(game), "1 100") << "grouped by thousands";
     const nlohmann::json stored = StoredModel(game);
     EXPECT_EQ(stored["Cash"], 1100);
     EXPECT_EQ(stored["Enemies"], 2);
