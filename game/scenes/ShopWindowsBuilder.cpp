@@ -194,32 +194,34 @@ void ShopWindowsBuilder::BuildWeaponShop(WeaponHudView& view, RectTransform& are
             &frame.GetGameObject().AddComponent<WeaponCellView>(rect, i);
     }
 
+    // At most two show at once: buy alone for a weapon not owned; else upgrade beside equip or
+    // remove. So buy, equip and remove share the place at the right, upgrade stands left of it.
     struct Action {
         const char* name;
         const char* key;
         const char* sprite;
+        int place;  // from the right
         Button* WeaponHudView::*field;
         Text* WeaponHudView::*value;
     };
     const Action actions[] = {
-        {"RemoveWeaponButton", "Remove", "ButtonGrey", &WeaponHudView::_removeButton, nullptr},
-        {"EquipWeaponButton", "Equip", "ButtonTeal", &WeaponHudView::_equipButton, nullptr},
-        {"UpgradeWeaponButton", "Upgrade", "ButtonOrange", &WeaponHudView::_upgradeButton,
-         &WeaponHudView::_upgradeButtonText},
-        {"BuyWeaponButton", "Buy", "ButtonOrange", &WeaponHudView::_buyButton,
+        {"BuyWeaponButton", "Buy", "ButtonOrange", 0, &WeaponHudView::_buyButton,
          &WeaponHudView::_buyButtonText},
+        {"EquipWeaponButton", "Equip", "ButtonTeal", 0, &WeaponHudView::_equipButton, nullptr},
+        {"RemoveWeaponButton", "Remove", "ButtonGrey", 0, &WeaponHudView::_removeButton, nullptr},
+        {"UpgradeWeaponButton", "Upgrade", "ButtonOrange", 1, &WeaponHudView::_upgradeButton,
+         &WeaponHudView::_upgradeButtonText},
     };
-    float right = -kMargin;
     for (const Action& action : actions) {
         Text* value = nullptr;
         Button& button =
             ActionButton(area, action.name, action.key, action.sprite, action.value ? &value : nullptr);
+        const float right = -kMargin - static_cast<float>(action.place) * (kButtonSize.x + kButtonGap);
         button.GetComponent<RectTransform>()->Place({1, 0}, {1, 0}, {right, _bottomReserve + 24},
                                                     kButtonSize);
         button.GetGameObject().SetActive(false);
         view.*action.field = &button;
         if (action.value) view.*action.value = value;
-        right -= kButtonSize.x + kButtonGap;
     }
 }
 
