@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +127,26 @@ TEST(MenuScenario, BarButtonsMoveTheWindowsAndReproportionTheBar) {
             }
         }
     }
+}
+
+// A second click while the first click's tweens run: both drive the same anchors, and the last
+// to finish leaves the second click's layout.
+TEST(MenuScenario, TwoQuickClicksEndInTheLastOnesLayout) {
+    GameRun game;
+    game.Frames(20);
+    game.Run().Tap(kBar + kButtons[2]);  // 2 frames: its tweens are under way
+    auto* first = game.Find(kBar + kButtons[0])->GetComponent<ButtonMainMenuView>();
+    EXPECT_GT(Engine::ActiveTweenCount(first->Button()->GetComponent<Engine::UI::RectTransform>()), 0);
+    game.Run().Tap(kBar + kButtons[1]);
+    game.Frames(20);
+    const float big = 0.466667f, small = 0.266667f;
+    const float expected[3][2] = {{0, small}, {small, small + big}, {small + big, 1}};
+    for (int button = 0; button < 3; ++button) {
+        auto* view = game.Find(kBar + kButtons[button])->GetComponent<ButtonMainMenuView>();
+        EXPECT_NEAR(view->SizeLeft(), expected[button][0], 1e-4f) << button;
+        EXPECT_NEAR(view->SizeRight(), expected[button][1], 1e-4f) << button;
+    }
+    EXPECT_NEAR(WindowX(game, 1), 0.0f, 0.5f);
 }
 
 TEST(MenuScenario, EveryBarClickPlaysTheClickSoundOnce) {
