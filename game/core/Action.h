@@ -12,6 +12,7 @@
 // were when it began. That snapshot lives on the stack for up to kInlineHandlers handlers, so
 // raising allocates only for larger fields.
 
+#include "game/core/DeferredRelease.h"
 #include "game/core/Delegate.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ public:
     // by a handler propagates; the remaining handlers are not called.
     void Invoke(const Args&... values) const {
         const std::size_t count = _handlers.size();
+        const DeferredRelease::RaiseScope raising;
         if (count <= kInlineHandlers) {
             std::array<Handler, kInlineHandlers> snapshot;
             std::copy(_handlers.begin(), _handlers.end(), snapshot.begin());

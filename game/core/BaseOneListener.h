@@ -8,6 +8,8 @@
 // Handler is any small value type where a default-constructed value is "empty", explicit bool
 // tells a filled slot from an empty one and == is handler equality (Delegate, or a plain pointer).
 
+#include "game/core/DeferredRelease.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
@@ -74,6 +76,7 @@ protected:
     template <class Call>
     void RaiseWith(Call&& call) {
         if (_count == 0) return;
+        const DeferredRelease::RaiseScope raising;
         const std::size_t n = _list.size();
         for (std::size_t i = 0; i < n && i < _list.size(); ++i) {
             // A copy: the handler may add to the list and move its storage.

@@ -11,9 +11,12 @@
 // Every state is injected with the machine's injector before it becomes current. The name in the
 // log line is the state's C++ class name with dots ("Game.States.GameMenuState"); a state
 // publishes nothing for it. Ownership: the machine owns the instances it created by type (until
-// Dispose) and the fresh instance that is current; a state replaced during its own Initialize (a
-// nested switch) stays alive until the outermost switch returns. Main thread only.
+// Dispose) and the fresh instance that is current. A state that is replaced stays alive until the
+// outermost switch returns and, when the switch came from an event handler (a state switching
+// its own machine from its tick, a hit raised by another unit's tick), until that event's raise
+// has finished (DeferredRelease.h). Main thread only.
 
+#include "game/core/DeferredRelease.h"
 #include "game/core/IDisposable.h"
 #include "game/core/Inject.h"
 #include "game/core/InjectionError.h"
@@ -129,7 +132,7 @@ private:
     struct SwitchScope {
         explicit SwitchScope(StateManager& machine) : _machine(machine) { ++_machine._switchDepth; }
         ~SwitchScope() {
-            if (--_machine._switchDepth == 0) _machine._retired.clear();
+            if (--_machine._switchDepth == 0) _machine.ReleaseRetired();
         }
         SwitchScope(const SwitchScope&) = delete;
         SwitchScope& operator=(const SwitchScope&) = delete;
@@ -149,6 +152,14 @@ private:
     // one: one of their operations may still be running (a switch or Dispose from inside a state).
     void Retire(std::unique_ptr<T> state) {
         if (state) _retired.push_back(std::move(state));
+    }
+
+    // Frees the dropped states now, or hands them to the raise in progress that may still be
+    // running one of their handlers.
+    void ReleaseRetired() {
+        std::vector<std::unique_ptr<T>> retired;
+        retired.swap(_retired);
+        for (auto& state : retired) DeferredRelease::Keep(std::move(state));
     }
 
     static std::string MachineName() { return "StateManager<" + Injection::TypeName(typeid(T)) + ">"; }

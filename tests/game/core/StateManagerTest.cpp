@@ -288,3 +288,60 @@ TEST_F(MachineFixture, AStateThatDisposesItsMachineOutlivesTheCall) {
     machine.SwitchToState<FirstState>();
     EXPECT_EQ(machine.Current()->Name(), "First");
 }
+
+// A state that leaves its machine from one of its own handlers, and one replaced by another
+// object's handler in the same raise: neither is freed while that raise is running.
+TEST_F(MachineFixture, AStateReplacedDuringARaiseLivesUntilTheRaiseEnds) {
+    struct Record {
+        bool destroyed = false;
+        bool destroyedInsideHandler = false;
+    };
+    struct Ticking : TestState {
+        Record* record = nullptr;
+        StateManager<TestState>* machine = nullptr;
+        Game::Core::OneListener<>* tick = nullptr;
+        std::string Name() const override { return "Ticking"; }
+        ~Ticking() override { record->destroyed = true; }
+        void Dispose() override {
+            TestState::Dispose();
+            tick->Remove(MakeDelegate<&Ticking::OnTick>(this));
+        }
+        void OnTick() {
+            machine->SwitchToState<FirstState>();
+            record->destroyedInsideHandler = record->destroyed;  // this state is still here
+        }
+    };
+    struct Cases {
+        const char* name;
+        bool switchFromOwnHandler;
+    };
+    for (const Cases& c : {Cases{"own handler", true}, Cases{"another handler", false}}) {
+        SCOPED_TRACE(c.name);
+        Game::Core::OneListener<> tick;
+        Record record;
+        auto owned = std::make_unique<Ticking>();
+        Ticking* state = owned.get();
+        state->record = &record;
+        state->machine = &machine;
+        state->tick = &tick;
+        machine.SwitchToState(std::move(owned));
+        bool destroyedWhileRaising = false;
+        std::function<void()> other = [&] {
+            machine.SwitchToState<SecondState>();
+            destroyedWhileRaising = record.destroyed;
+        };
+        struct Caller {
+            std::function<void()>* call;
+            void Run() { (*call)(); }
+        } caller{&other};
+        if (c.switchFromOwnHandler) {
+            tick.Add(MakeDelegate<&Ticking::OnTick>(state));
+        } else {
+            tick.Add(MakeDelegate<&Caller::Run>(&caller));
+        }
+        tick.Invoke();
+        EXPECT_FALSE(record.destroyedInsideHandler);
+        EXPECT_FALSE(destroyedWhileRaising);
+        EXPECT_TRUE(record.destroyed);  // freed once the raise ended
+    }
+}
