@@ -3,9 +3,12 @@
 
 #include "app/GameLaunch.h"
 
+#include "engine/resources/Resources.h"
+#include "engine/runtime/CommandLine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameStartBehaviour.h"
 #include "game/scenes/BuildList.h"
+#include "game/states/LevelWarp.h"
 #include "game/ui/SafeArea.h"
 
 namespace App {
@@ -17,6 +20,15 @@ Engine::LaunchSettings GameLaunchSettings() {
         const std::array<int, 4> margins = options.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});
+        Game::States::LevelWarp::Set(std::nullopt);
+        if (options.Level) {
+            const std::size_t levels = Engine::Resources::LoadJson("GameConfig").at("Levels").size();
+            if (static_cast<std::size_t>(*options.Level) > levels) {
+                throw Engine::CommandLineError("--level " + std::to_string(*options.Level) +
+                                               ": the game has " + std::to_string(levels) + " levels");
+            }
+            Game::States::LevelWarp::Set(*options.Level - 1);
+        }
         Game::Scenes::RegisterBuildList();
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
     };

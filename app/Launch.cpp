@@ -256,6 +256,10 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
     } catch (const InputScriptError& error) {
         std::cerr << settings.Program << ": " << error.what() << "\n";
         return kExitUsage;
+    } catch (const CommandLineError& error) {
+        // An option the game itself refuses once it knows its content (--level past the last).
+        std::cerr << settings.program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.program);
+        return kExitUsage;
     } catch (const std::exception& error) {
         Log::Exception(error);
         std::cerr << settings.Program << ": " << error.what() << "\n";

@@ -47,7 +47,9 @@ public:
     float PlayerWalkSpeed = 6;
     // Turning rate factor of the character, walking and aiming.
     float PlayerRotateSpeed = 10;
-    // Multiplier of PlayerRotateSpeed used only while the character stands and aims.
+    // Multiplier of PlayerRotateSpeed used only while the character stands and aims: the aim
+    // turns at PlayerRotateSpeed x PlayerRotateSpeedKoef degrees per second (the walk uses
+    // PlayerRotateSpeed alone as a blend factor per second).
     float PlayerRotateSpeedKoef = 1;
 
     GameConfig() = default;

@@ -1,5 +1,7 @@
 #include "game/scenes/GameSceneBuilder.h"
 
+#include "game/scenes/LevelHudBuilder.h"
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -127,6 +129,7 @@ void GameSceneBuilder::Build() {
     BuildSettings();
     ShopWindowsBuilder(*_gameView, _layout.ButtonBarHeight).BuildCashPrompt(kPromptCanvasOrder);
     BuildJoystick();
+    LevelHudBuilder(*_gameView, Vec(_layout.ReferenceResolution)).Build();
 
     // Last, once every view it registers exists (the joystick runs first by its order anyway).
     entry.AddComponent<Game::GameStartBehaviour>();

@@ -2,8 +2,10 @@
 
 #include "game/config/GameConfig.h"
 #include "game/prefabs/PrefabFactories.h"
+#include "game/states/GameLoadLevelState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
+#include "game/states/LevelWarp.h"
 #include "game/ui/GameView.h"
 
 namespace Game::States {
@@ -21,6 +23,10 @@ void GameInitializeState::Initialize() {
     }
     _context->ApplyInstall();
     _gameStateManager->SwitchToState(std::make_unique<GameMenuState>());
+    // --level N: straight on into that level, from the menu that just opened.
+    if (const std::optional<int> warp = LevelWarp::Take();
+        warp && *warp < static_cast<int>(_config->Levels.size()))
+        _gameStateManager->SwitchToState(std::make_unique<GameLoadLevelState>(_config->Levels[*warp]));
 }
 
 }  // namespace Game::States

@@ -5,6 +5,7 @@
 #include "game/core/Log.h"
 #include "game/level/LevelView.h"
 #include "game/states/GameMenuState.h"
+#include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
 
 #include <stdexcept>
@@ -50,11 +51,7 @@ void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMo
     }
     view->SetLvlConfig(_levelConfig);
     _context->Install(view);
-    Game::Log::Warning("Level \"" + _levelConfig.Label +
-                       "\" loaded, but the game has no level run yet: back to the menu");
-    // The level goes again, so its view must not stay registered.
-    _context->Uninstall(view);
-    ReturnToMenu(scene.GetBuildIndex());
+    _gameStateManager->SwitchToState<GamePlayState>();
 }
 
 void GameLoadLevelState::ReturnToMenu(int loadedIndex) {

@@ -3,8 +3,8 @@
 // gives its LevelView the level's configuration and registers it, then hands over to the level
 // run. Made fresh by the level window for every level start.
 //
-// While the game has no level run, the loaded level is unloaded again and the menu reopens (a
-// warning says so): a level that cannot be played is never shown as if it were.
+// A level whose scene the build lacks, or whose scene has no root object with a LevelView, is
+// reported in the log naming the level, and the menu reopens with no level scene left behind.
 
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameConfig.h"

@@ -75,4 +75,11 @@ float Value() {
 
 float Range(float min, float max) { return min + (max - min) * Value(); }
 
+std::uint64_t StateDigest() {
+    const Generator& g = Shared();
+    std::uint64_t digest = 0;
+    for (std::uint64_t word : g.s) digest = Rotl(digest, 17) ^ word;
+    return digest;
+}
+
 }  // namespace Engine::Random

@@ -113,6 +113,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             ParseSize(value(), options);
         else if (name == "--frames")
             options.Frames = ParseNumber<std::int64_t>(name, value(), 1);
+        else if (name == "--level")
+            options.Level = ParseNumber<int>(name, value(), 1);
         else if (name == "--seed")
             options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
@@ -165,6 +167,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --input-script FILE      play the taps, drags, holds, keys and axes written in FILE\n"
            "  --state-hash             print \"state hash: <16 hex digits>\" of the final state at exit\n"
            "  --show-fps               show the frame-rate overlay\n"
+           "  --level N                start the N-th configured level right after start-up\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";

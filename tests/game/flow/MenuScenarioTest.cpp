@@ -21,6 +21,7 @@
 #include "game/managers/MenuManager.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameMenuState.h"
+#include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
 #include "game/ui/hud/LevelSlotView.h"
@@ -272,7 +273,7 @@ TEST(MenuScenario, LockedLevelRefusesSilently) {
 
 // An open level loads its scene next to the game scene and registers its view; with no level
 // run in the game yet, the level goes again and the menu comes back, saying so.
-TEST(MenuScenario, OpenLevelLoadsItsSceneAndTheMenuComesBack) {
+TEST(MenuScenario, OpenLevelLoadsItsSceneAndStartsTheLevelRun) {
     GameRun game;
     game.Frames(2);
     game.Tap(kBar + kButtons[2]);
@@ -297,15 +298,12 @@ TEST(MenuScenario, OpenLevelLoadsItsSceneAndTheMenuComesBack) {
     EXPECT_FALSE(seen.counters);
     EXPECT_FALSE(seen.world);
     game.Frames(4);
-    EXPECT_EQ(StateLines(game, mark), (std::vector<std::string>{"Change state Game.States.GameLoadLevelState",
-                                                                "Change state Game.States.GameMenuState"}));
-    EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
-    const std::vector<std::string> warnings = game.Lines(Engine::LogLevel::Warning, mark);
-    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& line) {
-        return line.find("Farm Road") != std::string::npos && line.find("no level run") != std::string::npos;
-    }));
-    EXPECT_EQ(Engine::SceneManager::GetSceneByBuildIndex(1), nullptr) << "the level is unloaded again";
-    EXPECT_EQ(LevelSlots(game).size(), 6u) << "a fresh level window";
+    EXPECT_EQ(StateLines(game, mark),
+              (std::vector<std::string>{"Change state Game.States.GameLoadLevelState",
+                                        "Change state Game.States.GamePlayState",
+                                        "Change state Game.Level.Player.PlayerIdleAttackState"}));
+    EXPECT_NE(dynamic_cast<Game::States::GamePlayState*>(game.State()), nullptr);
+    EXPECT_NE(Engine::SceneManager::GetSceneByBuildIndex(1), nullptr) << "the level scene is loaded";
 }
 
 TEST(MenuScenario, ALevelWithSceneIndexZeroOnlyLogsTheError) {

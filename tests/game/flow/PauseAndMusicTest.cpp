@@ -51,17 +51,21 @@ TEST(PauseAndMusic, TheMenuPlaysItsLoopAndALevelItsOwn) {
     const Engine::Audio::VoiceId menuVoice = music->CurrentVoice();
     EXPECT_NE(menuVoice, 0u);
     EXPECT_TRUE(Engine::Audio::IsPlaying(menuVoice));
-    // The level loads (and, with no level run yet, the menu comes back): the level's loop starts,
-    // then a new menu loop, each fading in over the one before.
+    // The level starts: its loop fades in over the menu's; leaving it brings a new menu loop.
     game.Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
-    const std::uint64_t before = Engine::Audio::PlayCount();
     game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid/LevelSlot");
     game.Frames(4);
-    EXPECT_EQ(Engine::Audio::PlayCount(), before + 3) << "the two loops, and the menu's start-window click";
-    EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Menu);
-    EXPECT_NE(music->CurrentVoice(), menuVoice);
+    EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Level);
+    const Engine::Audio::VoiceId levelVoice = music->CurrentVoice();
+    EXPECT_NE(levelVoice, menuVoice);
     game.Frames(120);  // the 1.5 s fade
     EXPECT_FALSE(Engine::Audio::IsPlaying(menuVoice)) << "the first menu loop faded out";
+    EXPECT_TRUE(Engine::Audio::IsPlaying(levelVoice));
+    game.Tap("PlayCanvas/GamePlayHud/SafeArea/LeaveButton");
+    game.Tap("GameOverCanvas/GameOverHud/Panel/BackToMenuButton");
+    game.Frames(2);
+    EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Menu);
+    EXPECT_NE(music->CurrentVoice(), levelVoice);
     EXPECT_TRUE(Engine::Audio::IsPlaying(music->CurrentVoice()));
 }
 

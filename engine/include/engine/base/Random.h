@@ -19,5 +19,7 @@ float Range(float min, float max);
 float Value();
 // 64 raw bits.
 std::uint64_t Next();
+// A digest of the generator's position in its sequence, without drawing (for state hashes).
+std::uint64_t StateDigest();
 
 }  // namespace Engine::Random

@@ -15,6 +15,8 @@
 //                                    of the devices, from the first frame on
 //   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
 //   --show-fps                       show the frame-rate overlay (a game option)
+//   --level N                        start the N-th level right after start-up (a game option;
+//                                    the game refuses a level it does not have, exit code 2)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
 //   --version, --help
 //
@@ -54,6 +56,7 @@ struct LaunchOptions {
     std::filesystem::path InputScript;
     bool StateHash = false;
     bool ShowFps = false;
+    std::optional<int> Level;  // from --level, 1-based
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool ShowVersion = false;
     bool ShowHelp = false;

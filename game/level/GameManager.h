@@ -1,0 +1,60 @@
+#pragma once
+// The manager of one level run: the level's copy of the progress, the character, the living
+// enemies and the level's end. The play state makes one for each level, registers it in the
+// root context for the level's states, modules and screens, and removes it when the level ends.
+//
+//   GameManager manager(config);                       // loads the progress from the store
+//   EnemyController* target = manager.FindNearestEnemy({weapon.MinRange, weapon.MaxRange});
+//   manager.FireGameOver(false);                       // the character died, or the player left
+//
+// Main thread only.
+
+#include "game/core/Action.h"
+#include "game/core/IDisposable.h"
+#include "game/domain/GameModel.h"
+
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+namespace Game::Config {
+class GameConfig;
+}
+namespace Game::Level::Enemy {
+class EnemyController;
+}
+namespace Game::Level::Player {
+class PlayerController;
+}
+
+namespace Game {
+
+class GameManager : public ::Core::IDisposable {
+public:
+    // Raised with true for a win (the clock ran out), false for a loss.
+    Core::Action<bool> ON_GAME_OVER;
+
+    Domain::GameModel Model;
+    // Set by the play state once the character is built; owned by it.
+    Level::Player::PlayerController* Player = nullptr;
+    // The living enemies, in the order they appeared; the enemy module adds and removes them.
+    std::vector<Level::Enemy::EnemyController*> Enemies;
+
+    explicit GameManager(const Config::GameConfig& config);
+    ~GameManager() override = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    void Dispose() override {}
+
+    // The enemy nearest to the character in the ground plane (x and z) with radius.x <= d <=
+    // radius.y; the earlier one on a tie; null when none is in the band or there is no
+    // character. Enemies whose view is gone are skipped.
+    Level::Enemy::EnemyController* FindNearestEnemy(glm::vec2 radius) const;
+
+    // Raises ON_GAME_OVER; nothing when nobody listens. Ending the level more than once is the
+    // listeners' business: the play state acts on the first raise only.
+    void FireGameOver(bool isWin);
+};
+
+}  // namespace Game

@@ -1,0 +1,175 @@
+#include "game/scenes/LevelHudBuilder.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObjects.h"
+#include "game/ui/GameView.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/hud/ButtonAnimation.h"
+#include "game/ui/hud/DamageBorderHudView.h"
+#include "game/ui/hud/GameOverHudView.h"
+#include "game/ui/hud/GamePlayHudView.h"
+
+namespace Game::Scenes {
+
+using namespace Engine::UI;
+using namespace Game::UI::Hud;
+namespace Objects = Engine::UI::UIObjects;
+
+namespace {
+
+constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
+constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr glm::vec4 kWin{0.55f, 0.92f, 0.55f, 1.0f};
+constexpr glm::vec4 kLose{1.0f, 0.45f, 0.38f, 1.0f};
+constexpr float kBorderWidth = 48.0f;
+
+RectTransform& SafeAreaOf(RectTransform& parent) {
+    RectTransform& area = Objects::CreateRect("SafeArea", parent);
+    area.Stretch();
+    area.GetGameObject().AddComponent<Game::UI::SafeArea>();
+    return area;
+}
+
+}  // namespace
+
+void LevelHudBuilder::Build() {
+    BuildDamageBorder();
+    BuildPlayHud();
+    BuildGameOver();
+}
+
+Engine::UI::Button& LevelHudBuilder::Button(RectTransform& parent, const char* name, const char* key,
+                                            const char* sprite, int fontSize) {
+    Engine::UI::Button& button = Objects::CreateButton(name, parent, "", sprite, fontSize);
+    if (Engine::Transform* plain = button.GetTransform().Find("Label"))
+        Engine::DestroyImmediate(plain->GetGameObject());
+    Text& label = Objects::CreateLocalizedText("Label", *button.GetComponent<RectTransform>(), key, fontSize,
+                                               TextAnchor::MiddleCenter, kCream);
+    label.GetRectTransform().Stretch(12, 6, 12, 6);
+    label.SetBestFit(true, 16, fontSize);
+    label.SetRaycastTarget(false);
+    button.GetGameObject().AddComponent<ButtonAnimation>();
+    return button;
+}
+
+void LevelHudBuilder::BuildPlayHud() {
+    Canvas& canvas = Objects::CreateCanvas("PlayCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kPlayCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    RectTransform& viewRect = Objects::CreateRect("GamePlayHud", root);
+    viewRect.Stretch();
+    auto& view = viewRect.GetGameObject().AddComponent<GamePlayHudView>();
+    RectTransform& area = SafeAreaOf(viewRect);
+
+    Engine::UI::Button& leave = Button(area, "LeaveButton", "Leave", "ButtonSlate", 34);
+    leave.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {32, -28}, {220, 96});
+    view._leaveButton = &leave;
+
+    Image& timeBack = Objects::CreateImage("TimePanel", area, "PanelDark");
+    timeBack.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {260, 96});
+    timeBack.SetRaycastTarget(false);
+    Text& time = Objects::CreateText("LevelTime", timeBack.GetRectTransform(), "0:00", 56,
+                                     TextAnchor::MiddleCenter, kCream);
+    time.GetRectTransform().Stretch(8, 4, 8, 4);
+    time.SetRaycastTarget(false);
+    view._levelTimeText = &time;
+
+    _gameView.Huds.push_back(&view);
+    viewRect.GetGameObject().SetActive(false);
+}
+
+void LevelHudBuilder::BuildDamageBorder() {
+    Canvas& canvas = Objects::CreateCanvas("DamageCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kBorderCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    RectTransform& viewRect = Objects::CreateRect("DamageBorderHud", root);
+    viewRect.Stretch();
+    auto& view = viewRect.GetGameObject().AddComponent<DamageBorderHudView>();
+    struct Edge {
+        const char* name;
+        glm::vec2 anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    const float w = kBorderWidth;
+    const Edge edges[] = {{"Top", {0, 1}, {1, 1}, {0, -w}, {0, 0}},
+                          {"Bottom", {0, 0}, {1, 0}, {0, 0}, {0, w}},
+                          {"Left", {0, 0}, {0, 1}, {0, w}, {w, -w}},
+                          {"Right", {1, 0}, {1, 1}, {-w, w}, {0, -w}}};
+    for (const Edge& edge : edges) {
+        Image& image = Objects::CreateImage(edge.name, viewRect, "", {1.0f, 0.0f, 0.0f, 0.0f});
+        image.GetRectTransform().SetAnchors(edge.anchorMin, edge.anchorMax);
+        image.GetRectTransform().SetOffsets(edge.offsetMin, edge.offsetMax);
+        image.SetRaycastTarget(false);  // the flash never takes a touch
+        view._image.push_back(&image);
+    }
+    _gameView.Huds.push_back(&view);
+    viewRect.GetGameObject().SetActive(false);
+}
+
+void LevelHudBuilder::BuildGameOver() {
+    Canvas& canvas = Objects::CreateCanvas("GameOverCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kGameOverCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    // The backdrop takes every tap: the window is modal.
+    Image& backdrop = Objects::CreateImage("GameOverHud", root, "", kShade);
+    backdrop.GetRectTransform().Stretch();
+    auto& view = backdrop.GetGameObject().AddComponent<GameOverHudView>();
+
+    Image& panel = Objects::CreateImage("Panel", backdrop.GetRectTransform(), "Panel");
+    panel.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 760});
+    RectTransform& rect = panel.GetRectTransform();
+
+    Text& win =
+        Objects::CreateLocalizedText("WinText", rect, "Level cleared", 68, TextAnchor::MiddleCenter, kWin);
+    win.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {820, 96});
+    Text& lose =
+        Objects::CreateLocalizedText("LoseText", rect, "Level lost", 68, TextAnchor::MiddleCenter, kLose);
+    lose.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {820, 96});
+    view._winText = &win.GetGameObject();
+    view._loseText = &lose.GetGameObject();
+
+    RawImage& icon = Objects::CreateRawImage("LevelIcon", rect);
+    icon.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -160}, {360, 240});
+    icon.SetRaycastTarget(false);
+    view._lvlIcon = &icon;
+
+    struct Stat {
+        const char* name;
+        const char* icon;
+        const char* key;
+        float x;
+        Text* GameOverHudView::*field;
+    };
+    const Stat stats[] = {{"Cash", "IconCash", "Cash", -210, &GameOverHudView::_cashLvlText},
+                          {"Kills", "IconKills", "Kills", 210, &GameOverHudView::_enemiesLvlText}};
+    for (const Stat& stat : stats) {
+        Image& back = Objects::CreateImage(std::string(stat.name) + "Panel", rect, "PanelDark");
+        back.GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {stat.x, 190}, {380, 150});
+        RectTransform& box = back.GetRectTransform();
+        Image& image = Objects::CreateImage(std::string(stat.name) + "Icon", box, stat.icon);
+        image.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {20, -12}, {80, 80});
+        Text& caption = Objects::CreateLocalizedText(std::string(stat.name) + "Caption", box, stat.key, 28,
+                                                     TextAnchor::UpperLeft, kCream);
+        caption.GetRectTransform().Place({0, 1}, {0, 1}, {116, -10}, {250, 40});
+        Text& value =
+            Objects::CreateText(std::string(stat.name) + "Lvl", box, "0", 60, TextAnchor::MiddleLeft, kCream);
+        value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {116, -16}, {250, 80});
+        value.SetBestFit(true, 24, 60);
+        view.*stat.field = &value;
+    }
+
+    Engine::UI::Button& back = Button(rect, "BackToMenuButton", "Back to menu", "ButtonOrange", 40);
+    back.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 110});
+    view._backToMenuButton = &back;
+
+    _gameView.Huds.push_back(&view);
+    backdrop.GetGameObject().SetActive(false);
+}
+
+}  // namespace Game::Scenes

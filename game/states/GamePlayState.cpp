@@ -1,0 +1,182 @@
+#include "game/states/GamePlayState.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/runtime/StateHash.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "engine/scene/Rotation.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "game/config/GameConfig.h"
+#include "game/core/Delegate.h"
+#include "game/core/Timer.h"
+#include "game/core/TypeName.h"
+#include "game/joystick/Joystick.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelView.h"
+#include "game/level/camera/CameraController.h"
+#include "game/level/player/PlayerController.h"
+#include "game/level/player/PlayerIdleAttackState.h"
+#include "game/level/player/PlayerView.h"
+#include "game/managers/HudManager.h"
+#include "game/ui/GameView.h"
+#include "game/ui/hud/DamageBorderHudMediator.h"
+#include "game/ui/hud/GameOverHudMediator.h"
+#include "game/ui/hud/GamePlayHudMediator.h"
+
+namespace Game::States {
+
+using Game::Level::Player::PlayerController;
+using Game::Level::Player::PlayerView;
+using namespace Game::UI::Hud;
+
+GamePlayState::GamePlayState() = default;
+GamePlayState::~GamePlayState() = default;
+
+PlayerView* GamePlayState::GetPlayerView() const { return _player ? _player->View() : nullptr; }
+
+void GamePlayState::Initialize() {
+    _isGameOver = false;
+    if (Engine::GameObject* light = _levelView->Light()) light->SetActive(true);
+
+    _gameManager = std::make_unique<GameManager>(*_config);
+    _context->Install(_gameManager.get());
+
+    const Game::Config::PlayerConfig& playerConfig =
+        _config->PlayersMap.at(_gameManager->Model.SelectedPlayer);
+    Engine::GameObject& character =
+        Engine::Instantiate(playerConfig.Prefab.Name, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    _playerView = character.GetComponent<PlayerView>();
+    if (!_playerView) {
+        Engine::Destroy(character);
+        throw std::logic_error("Character template \"" + playerConfig.Prefab.Name + "\" has no PlayerView");
+    }
+    _playerView->SetEuler({0.0f, 180.0f, 0.0f});
+
+    _player = std::make_unique<PlayerController>(*_playerView, playerConfig, *_context);
+    _gameManager->Player = _player.get();
+
+    if (Game::Level::CameraController* rig = _gameView->CameraController) {
+        rig->Player = Engine::Handle<Engine::Transform>(&_playerView->GetTransform());
+        rig->Bounds = _levelView->CameraBoundsOfLevel();
+        rig->SetEnabled(true);
+    }
+
+    InitLevelModules();
+
+    _hudManager->ShowAdditional<GamePlayHudMediator>();
+    _hudManager->ShowAdditional<DamageBorderHudMediator>();
+
+    JoystickVisibility(true);
+    _player->SwitchToState(std::make_unique<Game::Level::Player::PlayerIdleAttackState>());
+
+    _duration = _levelView->Duration();
+    _endTime = Engine::Time::GameTime() + _duration;
+
+    _gameManager->ON_GAME_OVER += Game::Core::MakeDelegate<&GamePlayState::OnGameOver>(this);
+    _player->ON_DAMAGE += Game::Core::MakeDelegate<&GamePlayState::OnPlayerDamage>(this);
+    _timer->TICK().Add(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
+
+    // What the level adds to the run's state hash: the counters, the character and its weapons,
+    // where the shared random generator stands.
+    _stateHashId = Engine::StateHash::AddContributor("level", [this](Engine::StateHasher& h) {
+        h.Add(_gameManager->Model.CashLvl);
+        h.Add(_gameManager->Model.EnemiesLvl);
+        h.Add(static_cast<int>(_gameManager->Enemies.size()));
+        h.Add(_isGameOver);
+        h.Add(_player->Model.Health);
+        if (const PlayerView* view = _player->View()) {
+            h.Add(view->Position());
+            h.Add(view->CurrentStateName());
+        }
+        for (const auto& weapon : _player->Weapons) {
+            h.Add(weapon->Type);
+            h.Add(weapon->RoundsLeft);
+            h.Add(weapon->ReloadTimeElapsed);
+        }
+        h.Add(Engine::Random::StateDigest());
+    });
+}
+
+void GamePlayState::InitLevelModules() {}
+
+void GamePlayState::OnTick() {
+    const float remaining = _endTime - Engine::Time::GameTime();
+    _levelView->FireTimeElapsed(remaining);
+    if (!(remaining > 0)) _gameManager->FireGameOver(true);
+}
+
+void GamePlayState::OnGameOver(bool isWin) {
+    // A level ends once: a death after the win, or the leave button after the clock ran out,
+    // must neither add the earnings again nor open a second window.
+    if (_isGameOver) return;
+    _isGameOver = true;
+    _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
+    JoystickVisibility(false);
+    _hudManager->ShowAdditional<GameOverHudMediator>(isWin);
+}
+
+void GamePlayState::OnPlayerDamage() {
+    if (Game::Level::CameraController* rig = _gameView->CameraController) rig->Shake();
+}
+
+void GamePlayState::DisposeLevelModules() {
+    for (const auto& module : _levelModules) module->Dispose();
+    _levelModules.clear();
+}
+
+void GamePlayState::JoystickVisibility(bool value) {
+    ::Joystick* joystick = _gameView->Joystick;
+    if (!joystick) return;
+    joystick->SetEnabled(value);
+    joystick->IsTouched = false;
+    joystick->Horizontal = joystick->Vertical = 0.0f;
+    joystick->GetGameObject().SetActive(value);
+}
+
+void GamePlayState::Dispose() {
+    if (!_gameManager) return;  // never initialised, or disposed already
+    if (_stateHashId) Engine::StateHash::RemoveContributor(_stateHashId);
+    _stateHashId = 0;
+    if (Engine::GameObject* light = _levelView ? _levelView->Light() : nullptr) light->SetActive(false);
+    if (Game::Level::CameraController* rig = _gameView->CameraController) {
+        rig->SetEnabled(false);
+        rig->Player = {};
+    }
+
+    DisposeLevelModules();
+
+    _hudManager->HideAdditional<GamePlayHudMediator>();
+    _hudManager->HideAdditional<DamageBorderHudMediator>();
+    // The game-over window's own button only hides it; leaving the level releases it, so that no
+    // finished level's manager or view stays referenced.
+    _hudManager->HideAdditional<GameOverHudMediator>();
+
+    JoystickVisibility(false);
+
+    _gameManager->ON_GAME_OVER -= Game::Core::MakeDelegate<&GamePlayState::OnGameOver>(this);
+    _player->ON_DAMAGE -= Game::Core::MakeDelegate<&GamePlayState::OnPlayerDamage>(this);
+    _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
+
+    _player->Dispose();
+    _gameManager->Player = nullptr;
+    _context->Uninstall(_gameManager.get());
+    _player.reset();
+    _playerView = nullptr;
+    _gameManager.reset();
+
+    UnloadLevelScene();
+}
+
+void GamePlayState::UnloadLevelScene() {
+    if (Engine::SceneManager::GetSceneCount() < 2) return;
+    Engine::Scene& level = Engine::SceneManager::GetSceneAt(1);
+    const std::string name = level.GetName();
+    Engine::Log::Info("当前场景名称为：" + name);
+    Engine::SceneManager::UnloadScene(name);
+}
+
+}  // namespace Game::States
