@@ -140,6 +140,11 @@ void GameSceneBuilder::BuildCameraRig() {
     Engine::GameObject& cameraObject = Engine::GameObject::Create("MainCamera", &rig.GetTransform());
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetCullingMask(~(1u << CharacterPreview::kPreviewLayer));
+    const LevelCameraLayout& pose = _layout.LevelCamera;
+    cameraObject.GetTransform().SetLocalPosition({pose.Position[0], pose.Position[1], pose.Position[2]});
+    cameraObject.GetTransform().SetLocalEulerAngles({pose.Euler[0], pose.Euler[1], pose.Euler[2]});
+    camera.SetFieldOfView(pose.FieldOfView);
+    camera.SetClipPlanes(pose.ClipPlanes[0], pose.ClipPlanes[1]);
     const auto& c = _layout.BackgroundColor;
     camera.SetBackgroundColor({c[0], c[1], c[2], c[3]});
     const CameraShakeLayout& shake = _layout.CameraShake;

@@ -10,9 +10,10 @@ ENGINE_JSON_RECORD(PreviewPlace, Anchor, Position)
 ENGINE_JSON_RECORD(LevelSlotsLayout, Columns, Size, Spacing, Top)
 ENGINE_JSON_RECORD(JoystickLayout, BaseSize, KnobSize)
 ENGINE_JSON_RECORD(CameraShakeLayout, Vibrato, Duration, Strength)
+ENGINE_JSON_RECORD(LevelCameraLayout, Position, Euler, FieldOfView, ClipPlanes)
 ENGINE_JSON_RECORD(GameSceneLayout, ReferenceResolution, BackgroundColor, ButtonBarHeight, TitleFontSize,
                    CountersSize, CharacterPreview, WeaponPreview, LevelSlots, SettingsPanelSize, Joystick,
-                   CameraShake, MenuLightEuler)
+                   CameraShake, LevelCamera, MenuLightEuler)
 
 GameSceneLayout GameSceneLayout::Load(std::string_view name) {
     GameSceneLayout layout;

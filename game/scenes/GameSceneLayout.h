@@ -33,6 +33,14 @@ struct CameraShakeLayout {
     float Strength = 0.3f;  // largest offset per axis, world units
 };
 
+// Where the level camera sits on its rig (the rig follows the character on the ground).
+struct LevelCameraLayout {
+    std::array<float, 3> Position{0.0f, 19.0f, -15.0f};  // world units from the rig
+    std::array<float, 3> Euler{52.0f, 0.0f, 0.0f};       // degrees about x, y, z
+    float FieldOfView = 45.0f;                           // vertical, degrees
+    std::array<float, 2> ClipPlanes{0.5f, 120.0f};       // near and far, world units
+};
+
 struct GameSceneLayout {
     std::array<float, 2> ReferenceResolution{1920.0f, 1080.0f};
     // The menu's backdrop: what the menu camera clears to behind the preview.
@@ -47,6 +55,7 @@ struct GameSceneLayout {
     JoystickLayout Joystick;
     // The level camera's shake when the character is hit.
     CameraShakeLayout CameraShake;
+    LevelCameraLayout LevelCamera;
     // Direction of the menu's light (degrees about x, y, z) relative to the menu camera.
     std::array<float, 3> MenuLightEuler{32.0f, -24.0f, 0.0f};
 

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
+#include "game/modules/FirstLevelHintView.h"
 #include "game/ui/GameView.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/hud/ButtonAnimation.h"
@@ -83,6 +84,19 @@ void LevelHudBuilder::BuildPlayHud() {
 
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
+
+    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons.
+    Image& hint = Objects::CreateImage("FirstLevelHint", root, "PanelDark");
+    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {980, 120});
+    hint.SetRaycastTarget(false);
+    Text& caption =
+        Objects::CreateLocalizedText("Caption", hint.GetRectTransform(), "Drag to walk, let go to shoot", 44,
+                                     TextAnchor::MiddleCenter, kCream);
+    caption.GetRectTransform().Stretch(16, 8, 16, 8);
+    caption.SetBestFit(true, 20, 44);
+    caption.SetRaycastTarget(false);
+    _gameView.GetGameObject().AddComponent<Game::Modules::FirstLevelHintView>(&hint.GetGameObject());
+    hint.GetGameObject().SetActive(false);
 }
 
 void LevelHudBuilder::BuildDamageBorder() {

@@ -19,6 +19,7 @@ constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kFrameRateCap = "FrameRateCap";
 constexpr const char* kScreenShake = "ScreenShake";
 constexpr const char* kShowFps = "ShowFps";
+constexpr const char* kFirstLevelHintSeen = "FirstLevelHintSeen";
 
 constexpr float kDefaultMusicVolume = 0.5f;
 constexpr float kDefaultEffectsVolume = 1.0f;
@@ -93,6 +94,13 @@ bool GameSettings::ScreenShake() const { return _store->GetInt(kScreenShake, 1) 
 
 void GameSettings::SetScreenShake(bool on) {
     _store->SetInt(kScreenShake, on ? 1 : 0);
+    Saved();
+}
+
+bool GameSettings::FirstLevelHintSeen() const { return _store->GetInt(kFirstLevelHintSeen, 0) != 0; }
+
+void GameSettings::SetFirstLevelHintSeen(bool seen) {
+    _store->SetInt(kFirstLevelHintSeen, seen ? 1 : 0);
     Saved();
 }
 

@@ -52,6 +52,9 @@ public:
     void SetScreenShake(bool on);
     bool ShowFps() const;
     void SetShowFps(bool on);
+    // Whether the walk-and-shoot hint of the first level start has been shown.
+    bool FirstLevelHintSeen() const;
+    void SetFirstLevelHintSeen(bool seen);
 
     // Volumes onto the audio groups, the cap onto the application, a chosen language onto the
     // localisation service.

@@ -22,6 +22,7 @@
 #include "game/level/player/PlayerIdleAttackState.h"
 #include "game/level/player/PlayerView.h"
 #include "game/managers/HudManager.h"
+#include "game/modules/FirstLevelHintModule.h"
 #include "game/ui/GameView.h"
 #include "game/ui/hud/DamageBorderHudMediator.h"
 #include "game/ui/hud/GameOverHudMediator.h"
@@ -101,7 +102,9 @@ void GamePlayState::Initialize() {
     });
 }
 
-void GamePlayState::InitLevelModules() {}
+void GamePlayState::InitLevelModules() {
+    AddModule<Game::Modules::FirstLevelHintModule, Game::Modules::FirstLevelHintView>(*_gameView);
+}
 
 void GamePlayState::OnTick() {
     const float remaining = _endTime - Engine::Time::GameTime();
