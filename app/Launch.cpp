@@ -258,7 +258,7 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
         return kExitUsage;
     } catch (const CommandLineError& error) {
         // An option the game itself refuses once it knows its content (--level past the last).
-        std::cerr << settings.program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.program);
+        std::cerr << settings.Program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.Program);
         return kExitUsage;
     } catch (const std::exception& error) {
         Log::Exception(error);

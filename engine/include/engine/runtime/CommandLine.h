@@ -56,7 +56,7 @@ struct LaunchOptions {
     std::filesystem::path InputScript;
     bool StateHash = false;
     bool ShowFps = false;
-    std::optional<int> Level;  // from --level, 1-based
+    std::optional<int> Level;                    // from --level, 1-based
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool ShowVersion = false;
     bool ShowHelp = false;
