@@ -77,3 +77,10 @@ TEST(DeveloperAids, SettingsSwitchTheOverlayAndTheFrameCap) {
     dropdown("Frame rate choice")->SetValue(0);
     EXPECT_EQ(Engine::Application::TargetFrameRate(), 30);
 }
+
+TEST(DeveloperAids, ShowFpsOnTheCommandLineShowsTheOverlayWhateverTheSettings) {
+    GameRun game({1920, 1080}, false, {"--show-fps"});
+    game.Frames(2);
+    EXPECT_NE(game.Start()->FpsOverlay(), nullptr);
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 100);
+}

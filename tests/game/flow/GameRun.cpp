@@ -10,14 +10,14 @@
 
 namespace {
 
-std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering) {
+std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vector<std::string> extra) {
     // The settings file belongs to the data folder of the run before: this run gets its own.
     Game::Settings::GameSettings::CloseDefault();
     ScenarioOptions options;
     options.rendering = rendering;
-    auto scenario = std::make_unique<Scenario>(
-        std::vector<std::string>{"--screensize", std::to_string(screen.x) + "x" + std::to_string(screen.y)},
-        App::GameLaunchSettings(), options);
+    std::vector<std::string> args{"--screensize", std::to_string(screen.x) + "x" + std::to_string(screen.y)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto scenario = std::make_unique<Scenario>(args, App::GameLaunchSettings(), options);
     // The process remembers the last run's language; the game starts on the first frame.
     Engine::Localization::Get().SetSelectedLocale("en");
     return scenario;
@@ -25,7 +25,8 @@ std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering) {
 
 }  // namespace
 
-GameRun::GameRun(glm::ivec2 screen, bool rendering) : _scenario(StartGame(screen, rendering)) {}
+GameRun::GameRun(glm::ivec2 screen, bool rendering, std::vector<std::string> extra)
+    : _scenario(StartGame(screen, rendering, std::move(extra))) {}
 
 GameRun::~GameRun() {
     _scenario.reset();

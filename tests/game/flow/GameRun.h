@@ -28,7 +28,9 @@ class GameState;
 
 class GameRun {
 public:
-    explicit GameRun(glm::ivec2 screen = {1920, 1080}, bool rendering = false);
+    // `extra`: more of the command line ("--safe-area", "0,0,40,0").
+    explicit GameRun(glm::ivec2 screen = {1920, 1080}, bool rendering = false,
+                     std::vector<std::string> extra = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

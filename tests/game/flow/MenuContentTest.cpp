@@ -11,7 +11,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/config/GameConfig.h"
 #include "game/flow/GameRun.h"
-#include "game/ui/SafeArea.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +48,12 @@ TEST(MenuContent, EveryCaptionIsInBothLanguages) {
     }
 }
 
-// With margins of 120 px left, 30 top, 90 right and 50 bottom the bar, the counters and the
+// With --safe-area margins of 120 px left, 30 top, 90 right and 50 bottom the bar, the counters and the
 // window titles stay inside them, on a wide phone and on a tablet.
 TEST(MenuContent, ButtonsStayInsideTheSafeArea) {
     for (glm::ivec2 screen : {glm::ivec2(2340, 1080), glm::ivec2(1600, 1200)}) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
-        GameRun game(screen);
-        Game::UI::SafeArea::SetInsets({120, 30, 90, 50});
+        GameRun game(screen, false, {"--safe-area", "120,30,90,50"});
         game.Frames(3);
         Engine::UI::UISystem::Get().Layout();
         const glm::vec4 bar = ScreenRect(game.Find("MenuCanvas/MainMenu/SafeArea/ButtonBar"));
@@ -68,7 +66,6 @@ TEST(MenuContent, ButtonsStayInsideTheSafeArea) {
         const glm::vec4 title =
             ScreenRect(game.Find("MenuCanvas/MainMenu/Windows/PlayerWindow/Content/SafeArea/Characters"));
         EXPECT_GE(title.x, 120.0f);
-        Game::UI::SafeArea::SetInsets({0, 0, 0, 0});
     }
 }
 
