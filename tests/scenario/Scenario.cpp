@@ -61,7 +61,14 @@ Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings setting
 
     settings.HeadlessRendering = settings.HeadlessRendering || options.rendering;
     settings.HeadlessDrawing = settings.HeadlessDrawing && options.drawing;
-    _session = std::make_unique<Engine::LaunchSession>(launch, settings);
+    try {
+        _session = std::make_unique<Engine::LaunchSession>(launch, settings);
+    } catch (...) {
+        // No destructor runs for a scenario that did not start: the folder goes here.
+        std::error_code ignored;
+        if (_ownDataDir) std::filesystem::remove_all(_dataDir, ignored);
+        throw;
+    }
     // An input script given on the command line drives the run; otherwise the gestures do.
     if (launch.InputScript.empty()) {
         Engine::Input::SetSource(&_input);

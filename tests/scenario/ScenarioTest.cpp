@@ -239,6 +239,24 @@ TEST_F(ScenarioTest, AnInputScriptOnTheCommandLineDrivesTheRun) {
     std::filesystem::remove(file);
 }
 
+TEST_F(ScenarioTest, ARunThatCannotStartThrowsAndLeavesNoFolderBehind) {
+    LaunchSettings broken = TestGame(seen);
+    broken.Setup = [](FrameLoop&, const LaunchOptions&) { throw std::runtime_error("no scene today"); };
+    const auto folders = [] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+            n += entry.path().filename().string().starts_with("brindlefort-scenario-" +
+                                                              std::to_string(::getpid()));
+        return n;
+    };
+    const int before = folders();
+    EXPECT_THROW(Scenario({}, broken), std::runtime_error);
+    EXPECT_THROW(Scenario({"--frames", "none"}), CommandLineError);
+    EXPECT_EQ(folders(), before);
+    Scenario after({}, TestGame(seen));  // and the next one starts
+    EXPECT_EQ(after.RunFrames(2), 2);
+}
+
 TEST_F(ScenarioTest, TheDefaultIsTheGameAsTheExecutableStartsIt) {
     Scenario s;
     EXPECT_EQ(s.RunFrames(10), 10);
