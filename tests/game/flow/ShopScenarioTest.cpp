@@ -2,6 +2,7 @@
 // against what the store keeps: the per-item keys ("1Player", "2Weapon", "2Lvl") and the "model"
 // document.
 
+#include "engine/resources/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
@@ -326,4 +327,22 @@ TEST_F(ShopScenario, TheChangedLoadoutIsWhatTheNextMenuVisitHolds) {
     EXPECT_TRUE(Shown(kWeaponArea + "WeaponCell0/WeaponSlot0"));
     EXPECT_TRUE(Shown(kWeaponArea + "WeaponCell1/WeaponSlot2"));
     EXPECT_EQ(ListOrder().size(), 4u);
+}
+
+// A change of language redraws the open shop's names, level lines and captions at once.
+TEST_F(ShopScenario, TheShopsFollowTheLanguage) {
+    Open("WeaponButton", 100);
+    const std::string pistol = kWeaponArea + "WeaponCell0/WeaponSlot0";
+    ASSERT_EQ(TextOf(pistol + "/Right/Label"), "Pistol");
+    for (const Engine::Locale& locale : Engine::Localization::AvailableLocales())
+        if (locale.Code == "zh-Hans") Engine::Localization::Get().SetSelectedLocale(locale);
+    game().Frames(1);
+    EXPECT_EQ(TextOf(pistol + "/Right/Label"), "手枪");
+    EXPECT_EQ(TextOf(pistol + "/Right/Level"), "升级 0/4");
+    EXPECT_EQ(TextOf(pistol + "/Stats/DamageCaption"), "伤害");
+    EXPECT_EQ(TextOf(kPlayerList + "PlayerSlot3/Label"), "侦察兵");
+    // The prompt, hidden until now, shows in the new language.
+    game().Tap(kWeaponList + "WeaponSlot2");
+    game().Tap(kWeaponArea + "BuyWeaponButton");
+    EXPECT_EQ(TextOf(kPromptButtons + "PromptEarnCashButton/Earn cash"), "赚取金币");
 }
