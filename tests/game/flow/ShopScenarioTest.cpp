@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameStartBehaviour.h"
 #include "game/core/Context.h"
@@ -14,9 +15,12 @@
 #include "game/domain/PlayerModel.h"
 #include "game/domain/WeaponModel.h"
 #include "game/flow/GameRun.h"
+#include "game/level/GameManager.h"
+#include "game/level/player/PlayerController.h"
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
 #include "game/states/GameMenuState.h"
+#include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"
@@ -345,4 +349,46 @@ TEST_F(ShopScenario, TheShopsFollowTheLanguage) {
     game().Tap(kWeaponList + "WeaponSlot2");
     game().Tap(kWeaponArea + "BuyWeaponButton");
     EXPECT_EQ(TextOf(kPromptButtons + "PromptEarnCashButton/Earn cash"), "赚取金币");
+}
+
+// The loadout built in the shop is what the next level's character holds, in cell order (not
+// configuration order), the first cell's weapon in hand.
+TEST_F(ShopScenario, TheNextLevelIsPlayedWithTheNewLoadoutInCellOrder) {
+    Open("WeaponButton", 900 + 350);
+    const std::string smg = kWeaponList + "WeaponSlot1";
+    const std::string shotgun = kWeaponList + "WeaponSlot2";
+    game().Tap(shotgun);
+    game().Tap(kWeaponArea + "BuyWeaponButton");
+    game().Tap(kWeaponArea + "EquipWeaponButton");  // [0, 2]
+    game().Tap(kWeaponArea + "WeaponCell0/WeaponSlot0");
+    game().Tap(kWeaponArea + "RemoveWeaponButton");  // [-1, 2]
+    game().Tap(smg);
+    game().Tap(kWeaponArea + "BuyWeaponButton");
+    game().Tap(kWeaponArea + "EquipWeaponButton");  // [1, 2]
+    ScrollWeaponListDown();
+    game().Tap(kWeaponList + "WeaponSlot0");
+    game().Tap(kWeaponArea + "EquipWeaponButton");  // [1, 2, 0]
+    ASSERT_EQ(Stored()["SelectedWeapons"], nlohmann::json::parse("[1,2,0,-1]"));
+
+    game().Tap(kBar + std::string("WorldButton"));
+    game().Frames(20);
+    Engine::GameObject* firstLevel = nullptr;
+    for (Engine::Transform* child :
+         game().Find(kWindows + "WorldWindow/Content/SafeArea/LevelGrid")->GetTransform().GetChildren())
+        if (!firstLevel && !child->GetGameObject().IsDestroyPending()) firstLevel = &child->GetGameObject();
+    ASSERT_NE(firstLevel, nullptr);
+    glm::vec3 corners[4];
+    firstLevel->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+    game().TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    game().Frames(4);
+
+    auto* play = dynamic_cast<Game::States::GamePlayState*>(game().State());
+    ASSERT_NE(play, nullptr);
+    const Game::Level::Player::PlayerController* player = play->GetGameManager()->Player;
+    ASSERT_NE(player, nullptr);
+    std::vector<int> held;
+    for (const auto& weapon : player->Weapons) held.push_back(weapon->Type);
+    EXPECT_EQ(held, (std::vector<int>{1, kShotgun, 0}));
+    ASSERT_TRUE(player->Model.Weapon);
+    EXPECT_EQ(player->Model.Weapon->Type, 1) << "the first cell's weapon is in hand";
 }
