@@ -71,6 +71,11 @@ void Compose() {
 
 }  // namespace
 
+// Under AddressSanitizer (the asan preset runs this at build time too), Mesa's driver is unloaded
+// before the leak checker runs and its allocations read as leaks no suppression can match; the
+// GL tests turn leak checking off for the same reason.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::cerr << "usage: icongen DIR\n";
