@@ -44,6 +44,8 @@ constexpr float kPlayerSlotHeight = 140.0f;
 constexpr float kPlayerListWidth = 520.0f;
 constexpr float kWeaponSlotHeight = 150.0f;
 constexpr float kWeaponListWidth = 820.0f;
+// Where the weapon list starts, as a fraction of the window's width.
+constexpr float kWeaponListLeft = 0.52f;
 constexpr float kIconWidth = 124.0f;
 // The weapon slot's right part ends at this fraction of the slot's width while in the list.
 constexpr float kWeaponRightEnd = 0.45f;
@@ -177,6 +179,10 @@ PlayerSlotView& ShopWindowsBuilder::BuildPlayerSlotTemplate(RectTransform& paren
 void ShopWindowsBuilder::BuildWeaponShop(WeaponHudView& view, RectTransform& area) {
     const float listBottom = _bottomReserve + 24 + kButtonSize.y + 20;
     view._container = &BuildList(area, "WeaponList", -kMargin - kWeaponListWidth, -kMargin, listBottom);
+    // The list starts right of the preview at any aspect (a 4:3 tablet is 1440 units wide).
+    RectTransform& listWindow = *view._container->ParentRect();
+    listWindow.SetAnchors({kWeaponListLeft, 0.0f}, {1.0f, 1.0f});
+    listWindow.SetOffsets({0.0f, listBottom}, {-kMargin, -kListTop});
     view._weaponSlotPrefab = &BuildWeaponSlotTemplate(area);
 
     // The loadout: four cells down the window's left side, cell i holding loadout entry i.
@@ -249,8 +255,8 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
     locked.GetRectTransform().SetOffsets({4, 10}, {-8, 0});
 
     RectTransform& stats = Objects::CreateRect("Stats", slot);
-    stats.SetAnchors({0, 0}, {0, 1});
-    stats.SetOffsets({kStatsLeft, 8}, {kWeaponListWidth - 16, -8});
+    stats.SetAnchors({0, 0}, {1, 1});
+    stats.SetOffsets({kStatsLeft, 8}, {-16, -8});
     struct Row {
         const char* name;
         const char* key;
