@@ -117,16 +117,23 @@ function(brindlefort_bench name)
   set_property(GLOBAL APPEND PROPERTY BRINDLEFORT_BENCHES ${name})
 endfunction()
 
-# brindlefort_generate(TARGET TOOL SUBDIR)
+# brindlefort_generate(TARGET TOOL SUBDIR [GL])
 # Runs the generator executable TOOL at build time with the folder
 # ${BRINDLEFORT_GENERATED_ASSETS}/SUBDIR as its argument, again only when TOOL changes (a stamp
-# file records the last run), as part of ALL under the target name TARGET.
+# file records the last run), as part of ALL under the target name TARGET. GL marks a generator
+# that renders with an offscreen GL context: as for GL tests, Mesa's driver is unloaded before the
+# leak checker runs, so under the sanitizer preset its leak checking is off (the other checks stay).
 function(brindlefort_generate target tool subdir)
+  cmake_parse_arguments(ARG "GL" "" "" ${ARGN})
   set(dir "${BRINDLEFORT_GENERATED_ASSETS}/${subdir}")
   set(stamp "${dir}/.${tool}-stamp")
+  set(run ${tool})
+  if(ARG_GL)
+    set(run ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1" $<TARGET_FILE:${tool}>)
+  endif()
   add_custom_command(OUTPUT "${stamp}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-    COMMAND ${tool} "${dir}"
+    COMMAND ${run} "${dir}"
     COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
     DEPENDS ${tool}
     COMMENT "Generating ${subdir} with ${tool}"
