@@ -25,6 +25,7 @@
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"
 #include "game/ui/hud/PlayerSlotView.h"
+#include "game/ui/hud/WeaponHudView.h"
 #include "game/ui/hud/WeaponSlotView.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,14 @@ TEST_F(ShopScenario, TheWeaponWindowOpensWithTheLoadoutInItsCellsAndNothingClick
     EXPECT_TRUE(Shown(kWeaponArea + "UpgradeWeaponButton"));
     EXPECT_FALSE(Shown(kWeaponArea + "RemoveWeaponButton"));
     EXPECT_FALSE(Shown(kWeaponArea + "EquipWeaponButton"));
+
+    // The clicked slot clicked again rebuilds nothing: the preview keeps its weapon object.
+    const auto* view =
+        game().Find(kWindows + "WeaponWindow/Content")->GetComponent<Game::UI::Hud::WeaponHudView>();
+    const Engine::GameObject* held = view->Preview().Weapon();
+    ASSERT_NE(held, nullptr);
+    game().Tap(kWeaponArea + "WeaponCell0/WeaponSlot0");
+    EXPECT_EQ(view->Preview().Weapon(), held);
 }
 
 TEST_F(ShopScenario, BuyingWithExactCashThenUpgradingToTheTopShowsMax) {
@@ -331,6 +340,16 @@ TEST_F(ShopScenario, TheChangedLoadoutIsWhatTheNextMenuVisitHolds) {
     EXPECT_TRUE(Shown(kWeaponArea + "WeaponCell0/WeaponSlot0"));
     EXPECT_TRUE(Shown(kWeaponArea + "WeaponCell1/WeaponSlot2"));
     EXPECT_EQ(ListOrder().size(), 4u);
+
+    // The new visit's shop answers each tap once: a listener left from the first visit would
+    // charge twice and find the cash short.
+    SetCash(500);
+    game().Tap(kBar + std::string("PlayerButton"));
+    game().Frames(20);
+    game().Tap(kPlayerList + "PlayerSlot1");
+    game().Tap(kPlayerArea + "BuyCharacterButton");
+    EXPECT_EQ(Stored()["Cash"], 0);
+    EXPECT_EQ(Huds().OpenedHud(), nullptr);
 }
 
 // A change of language redraws the open shop's names, level lines and captions at once.
