@@ -1,0 +1,396 @@
+// A level through the real frame loop: the level clock, leaving, dying, walking, the screens
+// and the way back to the menu, in a headless run of the game (seed 1, fixed 1/60 s frames).
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/Navigation.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefabs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameStartBehaviour.h"
+#include "game/config/GameConfig.h"
+#include "game/core/Context.h"
+#include "game/core/Delegate.h"
+#include "game/domain/GameModel.h"
+#include "game/flow/GameRun.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelView.h"
+#include "game/level/enemy/EnemyController.h"
+#include "game/level/enemy/EnemyView.h"
+#include "game/level/player/PlayerController.h"
+#include "game/level/player/PlayerDieState.h"
+#include "game/level/player/PlayerIdleAttackState.h"
+#include "game/level/player/PlayerView.h"
+#include "game/managers/HudManager.h"
+#include "game/modules/FirstLevelHintModule.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GamePlayState.h"
+#include "game/ui/hud/DamageBorderHudMediator.h"
+#include "game/ui/hud/GameOverHudMediator.h"
+#include "game/ui/hud/GamePlayHudView.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Game::Core::MakeDelegate;
+using Game::States::GamePlayState;
+
+const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
+const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
+const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
+const std::string kTime = "PlayCanvas/GamePlayHud/SafeArea/TimePanel/LevelTime";
+const std::string kGameOver = "GameOverCanvas/GameOverHud";
+const std::string kBackToMenu = kGameOver + "/Panel/BackToMenuButton";
+
+// Every raise of a level's ON_GAME_OVER, with the game time it came at.
+struct GameOvers {
+    struct Raise {
+        bool isWin;
+        float time;
+    };
+    std::vector<Raise> raises;
+    void OnGameOver(bool isWin) { raises.push_back({isWin, Engine::Time::GameTime()}); }
+};
+
+// What the level view tells each frame: the remaining seconds and when.
+struct Told {
+    std::vector<float> remaining;
+    std::vector<float> times;
+    void OnTime(float time) {
+        remaining.push_back(time);
+        times.push_back(Engine::Time::GameTime());
+    }
+};
+
+struct Counter {
+    int count = 0;
+    void Count() { ++count; }
+};
+
+class LevelRun : public testing::Test {
+protected:
+    GameRun game;
+
+    Injection::Context& Context() { return *game.Start()->Context(); }
+    GamePlayState* Play() { return dynamic_cast<GamePlayState*>(game.State()); }
+    Game::GameManager& Manager() { return *Play()->GetGameManager(); }
+    Game::Level::Player::PlayerController& Player() { return *Manager().Player; }
+    Game::Level::Player::PlayerView& View() { return *Play()->GetPlayerView(); }
+
+    // Taps the first level's slot and runs until the level has started (its scene loads in a
+    // later frame); returns the game time of the frame it started on.
+    float StartLevel() {
+        game.Tap(kWorldButton);
+        Engine::GameObject* slot = nullptr;
+        for (Engine::Transform* child : game.Find(kLevelGrid)->GetTransform().GetChildren()) {
+            if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
+                slot = &child->GetGameObject();
+                break;
+            }
+        }
+        glm::vec3 corners[4];
+        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+        game.TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+        for (int i = 0; i < 30 && !Play(); ++i) game.Frames(1);
+        EXPECT_NE(Play(), nullptr) << "the level did not start";
+        return Engine::Time::GameTime();
+    }
+
+    int SaveLines(std::size_t from) const {
+        int n = 0;
+        for (const std::string& line : game.Lines(Engine::LogLevel::Info, from))
+            n += line == "GameModel. Save.";
+        return n;
+    }
+
+    Game::Domain::GameModel Stored() {
+        return Game::Domain::GameModel::Load(*Context().Get<Game::Config::GameConfig>(), game.Store());
+    }
+
+    int OpenGameOverWindows() {
+        int n = 0;
+        for (const auto& mediator : Context().Get<Game::Managers::HudManager>()->AdditionalHuds())
+            n += dynamic_cast<Game::UI::Hud::GameOverHudMediator*>(mediator.get()) != nullptr;
+        return n;
+    }
+
+    bool Shown(const std::string& path) {
+        Engine::GameObject* object = game.Find(path);
+        return object && object->ActiveInHierarchy();
+    }
+
+    std::string TimeShown() { return game.Find(kTime)->GetComponent<Engine::UI::Text>()->GetText(); }
+};
+
+TEST_F(LevelRun, ALevelOfSixtySecondsIsWonOnceInTheFirstFramePastItsEnd) {
+    game.Frames(2);
+    ASSERT_FLOAT_EQ(Context().Get<Game::Config::GameConfig>()->Levels[0].Duration, 60.0f);
+    const float start = StartLevel();
+    GameOvers overs;
+    Manager().ON_GAME_OVER += MakeDelegate<&GameOvers::OnGameOver>(&overs);
+    Told told;
+    Context().Get<Game::Level::LevelView>()->ON_TIME_ELAPSED += MakeDelegate<&Told::OnTime>(&told);
+    const std::size_t mark = game.LogSize();
+    game.Frames(60 * 60 + 30);
+    ASSERT_EQ(overs.raises.size(), 1u);
+    EXPECT_TRUE(overs.raises[0].isWin);
+    const float dt = 1.0f / 60.0f;
+    ASSERT_GE(told.remaining.size(), 2u);
+    // The level ends 60 s after the frame it started on (the scene's load completes between
+    // two frames, so `start` may be read a frame later).
+    EXPECT_NEAR(told.remaining.front() + (told.times.front() - start), 60.0f, dt + 1e-3f);
+    // The clock is told every frame up to the raise, and the raise comes on the first frame whose
+    // remaining time is not above zero.
+    EXPECT_LE(told.remaining.back(), 0.0f);
+    EXPECT_GT(told.remaining[told.remaining.size() - 2], 0.0f);
+    EXPECT_FLOAT_EQ(told.times.back(), overs.raises[0].time);
+    EXPECT_NEAR(overs.raises[0].time - start, 60.0f, dt + 1e-3f);
+    EXPECT_EQ(TimeShown(), "0:00");
+    EXPECT_TRUE(Shown(kGameOver + "/Panel/WinText"));
+    EXPECT_FALSE(Shown(kGameOver + "/Panel/LoseText"));
+    EXPECT_EQ(SaveLines(mark), 1);
+    // A death after the win ends nothing more.
+    Player().Damage(100000);
+    game.Frames(2);
+    EXPECT_EQ(overs.raises.size(), 2u) << "the death still reports";
+    EXPECT_EQ(SaveLines(mark), 1);
+    EXPECT_EQ(OpenGameOverWindows(), 1);
+    EXPECT_TRUE(Shown(kGameOver + "/Panel/WinText"));
+}
+
+TEST_F(LevelRun, LeavingAtFortySecondsSavesTheEarningsOnceAndStopsTheClock) {
+    game.Frames(2);
+    const Game::Domain::GameModel before = Stored();
+    StartLevel();
+    GameOvers overs;
+    Manager().ON_GAME_OVER += MakeDelegate<&GameOvers::OnGameOver>(&overs);
+    game.Frames(20 * 60);
+    Manager().Model.CashLvl = 25;
+    Manager().Model.EnemiesLvl = 3;
+    const std::size_t mark = game.LogSize();
+    game.Tap(kLeave);
+    const std::string shownAtLeave = TimeShown();
+    EXPECT_TRUE(shownAtLeave == "0:40" || shownAtLeave == "0:39") << shownAtLeave;
+    ASSERT_EQ(overs.raises.size(), 1u);
+    EXPECT_FALSE(overs.raises[0].isWin);
+    EXPECT_TRUE(Shown(kGameOver + "/Panel/LoseText"));
+    EXPECT_FALSE(Shown(kGameOver + "/Panel/WinText"));
+    EXPECT_EQ(game.Find(kGameOver + "/Panel/CashPanel/CashLvl")->GetComponent<Engine::UI::Text>()->GetText(),
+              "25");
+    EXPECT_EQ(
+        game.Find(kGameOver + "/Panel/KillsPanel/KillsLvl")->GetComponent<Engine::UI::Text>()->GetText(),
+        "3");
+    EXPECT_EQ(Stored().Cash, before.Cash + 25);
+    EXPECT_EQ(Stored().Enemies, before.Enemies + 3);
+    EXPECT_EQ(SaveLines(mark), 1);
+
+    // The leave button again (it is under the window, so pressed directly), then the clock's end.
+    game.Find(kLeave)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+    game.Frames(25 * 60);
+    EXPECT_EQ(Stored().Cash, before.Cash + 25) << "nothing added twice";
+    EXPECT_EQ(SaveLines(mark), 1);
+    EXPECT_EQ(OpenGameOverWindows(), 1);
+    EXPECT_EQ(overs.raises.size(), 2u) << "the second press reports, no win follows";
+    EXPECT_FALSE(overs.raises[1].isWin);
+    EXPECT_EQ(TimeShown(), shownAtLeave) << "the clock stopped";
+}
+
+TEST_F(LevelRun, AHitThatTakesTheLastHealthFlashesOnceKillsTheCharacterAndLosesTheLevel) {
+    game.Frames(2);
+    StartLevel();
+    game.Frames(5);
+    GameOvers overs;
+    Manager().ON_GAME_OVER += MakeDelegate<&GameOvers::OnGameOver>(&overs);
+    Counter hits;
+    Player().ON_DAMAGE += MakeDelegate<&Counter::Count>(&hits);
+    Player().Model.Health = 20;
+    Player().Damage(30);
+    EXPECT_EQ(hits.count, 1);
+    EXPECT_EQ(Player().Model.Health, 0);
+    EXPECT_NE(dynamic_cast<Game::Level::Player::PlayerDieState*>(Player().CurrentState()), nullptr);
+    EXPECT_TRUE(View().IsDied()) << "a ragdoll";
+    ASSERT_EQ(overs.raises.size(), 1u);
+    EXPECT_FALSE(overs.raises[0].isWin);
+    game.Frames(2);
+    EXPECT_TRUE(Shown(kGameOver + "/Panel/LoseText"));
+    EXPECT_TRUE(Shown("DamageCanvas/DamageBorderHud")) << "the border flashed";
+    Player().Damage(10);
+    EXPECT_EQ(hits.count, 1) << "a dead character takes no hits";
+    EXPECT_EQ(overs.raises.size(), 1u);
+}
+
+TEST_F(LevelRun, TheCharacterWalksAtItsSpeedAndStaysOnTheNavigationMesh) {
+    game.Frames(2);
+    StartLevel();
+    game.Frames(3);
+    // The stick straight up: the character first turns round (it starts facing the camera)...
+    game.Run().HoldAxes(0.0f, 1.0f, 60);
+    // ...then walks forward at full speed (the walk starts on the tick after the touch).
+    const glm::vec3 from = View().Position();
+    game.Run().HoldAxes(0.0f, 1.0f, 60);
+    const glm::vec3 to = View().Position();
+    const float speed = glm::length(glm::vec2(to.x - from.x, to.z - from.z)) / 1.0f;
+    EXPECT_NEAR(speed, Context().Get<Game::Config::GameConfig>()->PlayerWalkSpeed * 59.0f / 60.0f, 0.25f);
+    EXPECT_GT(to.z, from.z) << "up the screen is forward";
+
+    // A finger dragged far to the left and down, past fences and props, leaves the character on
+    // the navigation mesh after every stretch.
+    const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    for (int stretch = 0; stretch < 6; ++stretch) {
+        game.Run().Drag({900, 400}, {600, 300}, 40);
+        const glm::vec3 at = View().Position();
+        const std::optional<glm::vec3> onMesh = mesh->NearestPoint(at, {0.05f, 2.0f, 0.05f});
+        EXPECT_TRUE(onMesh.has_value()) << "off the mesh at " << at.x << ", " << at.y << ", " << at.z;
+    }
+    EXPECT_TRUE(game.LogContains("Change state Game.Level.Player.PlayerWalkState"));
+}
+
+// A tap on the leave button is the button's, not the joystick's: the character does not walk.
+TEST_F(LevelRun, ATapOnTheLeaveButtonDoesNotWalkTheCharacter) {
+    game.Frames(2);
+    StartLevel();
+    game.Frames(3);
+    const glm::vec3 start = View().Position();
+    const std::size_t mark = game.LogSize();
+    Counter walks;
+    game.Run().Tap(kLeave);
+    EXPECT_EQ(View().Position(), start);
+    for (const std::string& line : game.Lines(Engine::LogLevel::Info, mark))
+        walks.count += line == "Change state Game.Level.Player.PlayerWalkState";
+    EXPECT_EQ(walks.count, 0);
+    EXPECT_TRUE(Shown(kGameOver)) << "the tap left the level";
+}
+
+TEST_F(LevelRun, BackAtTheMenuTheLevelIsGoneAndTheMenuShowsTheSavedTotals) {
+    game.Frames(2);
+    StartLevel();
+    game.Frames(10);
+    Manager().Model.CashLvl = 40;
+    game.Tap(kLeave);
+    const int saved = Stored().Cash;
+    game.Tap(kBackToMenu);
+    game.Frames(2);
+    EXPECT_NE(dynamic_cast<Game::States::GameMenuState*>(game.State()), nullptr);
+    EXPECT_EQ(Engine::SceneManager::GetSceneCount(), 1u);
+    EXPECT_FALSE(Context().Contains(typeid(Game::GameManager)));
+    EXPECT_TRUE(Context().Contains(typeid(Game::Level::LevelView))) << "the last level's view stays";
+    EXPECT_EQ(OpenGameOverWindows(), 0) << "the window is released with the level";
+    EXPECT_FALSE(Shown(kGameOver));
+    EXPECT_EQ(game.Find("MenuCanvas/SafeArea/Counters/Cash")->GetComponent<Engine::UI::Text>()->GetText(),
+              std::to_string(saved));
+}
+
+TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSecondLevels) {
+    game.Frames(2);
+    StartLevel();
+    GamePlayState* first = Play();
+    ASSERT_EQ(first->_levelModules.size(), 1u);
+    EXPECT_TRUE(Shown("PlayCanvas/FirstLevelHint")) << "a first level start shows the hint";
+    game.Run().TapAt({960, 300});  // the first touch takes it away
+    game.Frames(1);
+    EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint"));
+    game.Tap(kLeave);
+    game.Tap(kBackToMenu);
+    game.Frames(2);
+    EXPECT_TRUE(first->_levelModules.empty());
+    StartLevel();
+    EXPECT_EQ(Play(), first);
+    EXPECT_EQ(Play()->_levelModules.size(), 1u);
+    EXPECT_NE(dynamic_cast<Game::Modules::FirstLevelHintModule*>(Play()->_levelModules[0].get()), nullptr);
+    EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint")) << "shown once";
+    EXPECT_EQ(Engine::SceneManager::GetSceneCount(), 2u);
+}
+
+// Standing enemies put into the level's list by hand, where the enemy module would put them.
+class LevelWithEnemies : public LevelRun {
+protected:
+    std::vector<std::unique_ptr<Game::Level::Enemy::EnemyController>> enemies;
+
+    Game::Level::Enemy::EnemyController* Add(glm::vec3 at) {
+        Engine::GameObject& object = Engine::Instantiate("ZombieWalker", at, glm::quat(1, 0, 0, 0));
+        enemies.push_back(std::make_unique<Game::Level::Enemy::EnemyController>(
+            object.GetComponent<Game::Level::Enemy::EnemyView>()));
+        Manager().Enemies.push_back(enemies.back().get());
+        return enemies.back().get();
+    }
+    void TearDown() override {
+        if (Play()) Manager().Enemies.clear();
+    }
+};
+
+// Shots as the weapon module would hear them.
+struct Shots {
+    std::vector<float> times;
+    Game::Level::Enemy::EnemyController* lastTarget = nullptr;
+    void OnAttack(Engine::Transform*, Game::Level::Enemy::EnemyController* target,
+                  Game::Domain::WeaponModel*) {
+        times.push_back(Engine::Time::GameTime());
+        lastTarget = target;
+    }
+};
+
+TEST_F(LevelWithEnemies, TheNearestEnemyIsTheFirstOfTheNearestInsideTheBandOnTheGround) {
+    game.Frames(2);
+    StartLevel();
+    const glm::vec3 c = View().Position();
+    EXPECT_EQ(Manager().FindNearestEnemy({2, 10}), nullptr) << "no enemies";
+    Add(c + glm::vec3(1, 0, 0));
+    Add(c + glm::vec3(0, 0, 12));
+    Game::Level::Enemy::EnemyController* firstAtSeven = Add(c + glm::vec3(7, 0, 0));
+    Add(c + glm::vec3(0, 0, -7));
+    EXPECT_EQ(Manager().FindNearestEnemy({2, 10}), firstAtSeven);
+    EXPECT_EQ(Manager().FindNearestEnemy({7.5f, 11}), nullptr) << "none inside the band";
+    Game::Level::Enemy::EnemyController* above = Add(c + glm::vec3(0, 5, 0));
+    EXPECT_EQ(Manager().FindNearestEnemy({0, 10}), above) << "height does not count";
+}
+
+// The aim turns at PlayerRotateSpeed x PlayerRotateSpeedKoef degrees per second, between 180 and
+// 360: an enemy straight behind the character is shot after half a second to a second of turning.
+TEST_F(LevelWithEnemies, AnEnemyStraightBehindIsShotAfterTheCharacterHasTurned) {
+    game.Frames(2);
+    StartLevel();
+    auto* idle = dynamic_cast<Game::Level::Player::PlayerIdleAttackState*>(Player().CurrentState());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_GE(idle->RotateSpeed(), 180.0f);
+    EXPECT_LE(idle->RotateSpeed(), 360.0f);
+    Shots shots;
+    Player().ON_PLAYER_ATTACK += MakeDelegate<&Shots::OnAttack>(&shots);
+    // The character faces -z (toward the camera); straight behind it is +z.
+    Game::Level::Enemy::EnemyController* behind = Add(View().Position() + glm::vec3(0, 0, 4));
+    const float start = Engine::Time::GameTime();
+    game.Frames(90);
+    ASSERT_FALSE(shots.times.empty());
+    EXPECT_EQ(shots.lastTarget, behind);
+    EXPECT_NEAR(shots.times.front() - start, 180.0f / idle->RotateSpeed(), 0.1f);
+    Game::Domain::WeaponModel& weapon = *Player().Model.Weapon;
+    EXPECT_EQ(static_cast<int>(shots.times.size()), weapon.Rounds - weapon.RoundsLeft);
+    for (std::size_t i = 1; i < shots.times.size(); ++i)
+        EXPECT_GE(shots.times[i] - shots.times[i - 1], weapon.FireRate - 1e-4f) << "shot " << i;
+}
+
+}  // namespace
+
+TEST(PlayHudTime, RemainingSecondsShowAsMinutesAndTwoDigitSeconds) {
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{90.0f, "1:30"}, Case{75.9f, "1:15"}, Case{59.99f, "0:59"}, Case{60.0f, "1:00"},
+          Case{0.4f, "0:00"}, Case{0.0f, "0:00"}, Case{-0.5f, "0:00"}, Case{605.0f, "10:05"}}) {
+        EXPECT_EQ(Game::UI::Hud::GamePlayHudView::FormatTime(c.seconds), c.shown) << c.seconds;
+    }
+}
