@@ -18,6 +18,7 @@ void FirstLevelHintModule::Initialize() {
     settings.SetFirstLevelHintSeen(true);
     _view->SetShown(true);
     _timer->TICK().Add(MakeDelegate<&FirstLevelHintModule::OnTick>(this));
+    _gameManager->ON_GAME_OVER += MakeDelegate<&FirstLevelHintModule::OnGameOver>(this);
     _listening = true;
 }
 
@@ -27,9 +28,14 @@ void FirstLevelHintModule::OnTick() {
     if (touched) Close();
 }
 
+void FirstLevelHintModule::OnGameOver(bool) { Close(); }
+
 void FirstLevelHintModule::Close() {
     _view->SetShown(false);
-    if (_listening) _timer->TICK().Remove(MakeDelegate<&FirstLevelHintModule::OnTick>(this));
+    if (_listening) {
+        _timer->TICK().Remove(MakeDelegate<&FirstLevelHintModule::OnTick>(this));
+        _gameManager->ON_GAME_OVER -= MakeDelegate<&FirstLevelHintModule::OnGameOver>(this);
+    }
     _listening = false;
 }
 
