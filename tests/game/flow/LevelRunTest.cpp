@@ -3,6 +3,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
@@ -27,6 +28,7 @@
 #include "game/level/player/PlayerIdleAttackState.h"
 #include "game/level/player/PlayerView.h"
 #include "game/managers/HudManager.h"
+#include "game/managers/MenuManager.h"
 #include "game/modules/FirstLevelHintModule.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GamePlayState.h"
@@ -312,6 +314,65 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     EXPECT_NE(dynamic_cast<Game::Modules::FirstLevelHintModule*>(Play()->_levelModules[0].get()), nullptr);
     EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint")) << "shown once";
     EXPECT_EQ(Engine::SceneManager::GetSceneCount(), 2u);
+}
+
+// The loadout's filled cells in order, the first held; the ring shows its reach.
+TEST_F(LevelRun, TheLoadoutGivesTheWeaponsInCellOrderAndTheRingTheHeldWeaponsReach) {
+    game.Frames(2);
+    game.Menu()->Model.SelectedWeapons = {-1, 3, -1, 1};
+    game.Menu()->Model.Save();
+    StartLevel();
+    ASSERT_EQ(Player().Weapons.size(), 2u);
+    EXPECT_EQ(Player().Weapons[0]->Type, 3);
+    EXPECT_EQ(Player().Weapons[1]->Type, 1);
+    ASSERT_NE(Player().Model.Weapon, nullptr);
+    EXPECT_EQ(Player().Model.Weapon->Type, 3);
+    EXPECT_TRUE(Player().Model.Weapon->IsActive);
+    EXPECT_FALSE(Player().Weapons[1]->IsActive);
+    Engine::GameObject* held = View().Weapon.Get();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetTransform().GetParent(), View().WeaponNode());
+
+    const std::vector<glm::vec3>& ring = View().RangeLine()->GetPositions();
+    ASSERT_EQ(ring.size(), 60u);
+    EXPECT_NEAR(glm::distance(ring.front(), ring.back()), 0.0f, 1e-4f) << "a closed ring";
+    const float radius = Player().Model.Weapon->MaxRange - 0.05f;
+    for (const glm::vec3& point : ring) {
+        EXPECT_NEAR(glm::length(glm::vec2(point.x, point.z)), radius, 1e-4f);
+        EXPECT_FLOAT_EQ(point.y, 0.05f);
+    }
+
+    // The held weapon again: nothing is made anew. The other one: its object and its ring.
+    Player().SetActiveWeapon(Player().Weapons[0].get());
+    EXPECT_EQ(View().Weapon.Get(), held);
+    Player().SetActiveWeapon(Player().Weapons[1].get());
+    EXPECT_NE(View().Weapon.Get(), held);
+    EXPECT_TRUE(Player().Weapons[1]->IsActive);
+    EXPECT_FALSE(Player().Weapons[0]->IsActive);
+    EXPECT_NEAR(glm::length(glm::vec2(View().RangeLine()->GetPositions()[10].x,
+                                      View().RangeLine()->GetPositions()[10].z)),
+                Player().Weapons[1]->MaxRange - 0.05f, 1e-4f);
+}
+
+// Two hits two frames apart give one flash, restarted from its fade-in by the second hit; it
+// fades out and ends transparent.
+TEST_F(LevelRun, ASecondHitDuringTheFlashRestartsItsFadeIn) {
+    game.Frames(2);
+    StartLevel();
+    game.Frames(2);
+    auto* border = game.Find("DamageCanvas/DamageBorderHud/Top")->GetComponent<Engine::UI::Image>();
+    auto alpha = [&] { return border->GetColor().a; };
+    Player().Damage(1);
+    game.Frames(3);
+    const float before = alpha();
+    EXPECT_GT(before, 0.3f) << "fading in";
+    Player().Damage(1);
+    game.Frames(1);
+    EXPECT_LT(alpha(), before) << "the fade-in starts again";
+    EXPECT_GT(alpha(), 0.0f);
+    game.Frames(12);
+    EXPECT_FLOAT_EQ(alpha(), 0.0f) << "faded out";
+    EXPECT_TRUE(Shown("DamageCanvas/DamageBorderHud")) << "shown but clear until the next hit";
 }
 
 // Standing enemies put into the level's list by hand, where the enemy module would put them.
