@@ -66,6 +66,7 @@ std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options, const LaunchS
     window.Width = width;
     window.Height = height;
     window.FullScreen = options.FullScreen.value_or(false);
+    window.GamepadMappings = Application::PersistentDataPath() / "gamecontrollerdb.txt";
     return std::make_unique<WindowBackend>(window);
 }
 

@@ -37,6 +37,11 @@ struct DeviceState {
     std::array<bool, kKeyCount> keysPressed{};
     std::array<bool, kKeyCount> keysReleased{};
     glm::vec2 stick{0.0f};
+    std::array<bool, kGamepadButtonCount> padHeld{};
+    std::array<bool, kGamepadButtonCount> padPressed{};
+    std::array<bool, kGamepadButtonCount> padReleased{};
+    std::array<float, kGamepadTriggerCount> triggers{};
+    int gamepads = 0;
 };
 
 struct FrameState {
@@ -45,6 +50,8 @@ struct FrameState {
     std::array<bool, kMouseButtonCount> mouseUp{};
     std::array<bool, kKeyCount> keyDown{};
     std::array<bool, kKeyCount> keyUp{};
+    std::array<bool, kGamepadButtonCount> padDown{};
+    std::array<bool, kGamepadButtonCount> padUp{};
     bool mousePresent = false;
 };
 
@@ -53,6 +60,7 @@ FrameState g_frame;
 InputSource* g_source = nullptr;
 int g_sourceFrame = 0;
 float g_deadZone = 0.2f;
+Input::RumbleHandler g_rumble;
 
 int KeyIndex(KeyCode key) {
     int index = static_cast<int>(key);
@@ -105,16 +113,25 @@ InputSnapshot SnapshotFromDevice() {
     for (int k = 0; k < kKeyCount; ++k)
         s.keysHeld[k] = g_device.keysHeld[k] || (g_device.keysPressed[k] && g_device.keysReleased[k]);
 
-    float h = KeyAxis(s.keysHeld, KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
-    float v = KeyAxis(s.keysHeld, KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
-    // Keys win over the stick, so a resting stick with a little drift never masks them.
-    if (h == 0.0f && v == 0.0f) {
-        h = Input::ApplyDeadZone(g_device.stick.x, g_deadZone);
-        v = Input::ApplyDeadZone(g_device.stick.y, g_deadZone);
-    }
-    s.horizontal = h;
-    s.vertical = v;
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        s.PadButtonsHeld[b] = g_device.padHeld[b] || (g_device.padPressed[b] && g_device.padReleased[b]);
+    s.PadTriggers = g_device.triggers;
+    s.PadStick = g_device.stick;
+    s.horizontal = KeyAxis(s.keysHeld, KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D);
+    s.vertical = KeyAxis(s.keysHeld, KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
     return s;
+}
+
+// Keys (or a script's axes) win over the stick, so a resting stick with a little drift never
+// masks them.
+void AddStickToAxes(InputSnapshot& s) {
+    if (s.horizontal != 0.0f || s.vertical != 0.0f) return;
+    s.horizontal = Input::ApplyDeadZone(s.PadStick.x, g_deadZone);
+    s.vertical = Input::ApplyDeadZone(s.PadStick.y, g_deadZone);
+}
+
+bool ValidPadButton(GamepadButton button) {
+    return static_cast<int>(button) >= 0 && static_cast<int>(button) < kGamepadButtonCount;
 }
 
 }  // namespace
@@ -159,9 +176,45 @@ bool Input::AnyKey() {
 float Input::GetAxisRaw(std::string_view axisName) {
     if (axisName == "Horizontal") return g_frame.snapshot.horizontal;
     if (axisName == "Vertical") return g_frame.snapshot.vertical;
+    if (std::optional<GamepadTrigger> trigger = GamepadTriggerFromName(axisName))
+        return GetPadTrigger(*trigger);
     throw std::invalid_argument("Input::GetAxisRaw: unknown axis \"" + std::string(axisName) +
-                                "\" (known: \"Horizontal\", \"Vertical\")");
+                                "\" (known: \"Horizontal\", \"Vertical\", \"LeftTrigger\", "
+                                "\"RightTrigger\")");
 }
+
+bool Input::GetPadButton(GamepadButton button) {
+    return ValidPadButton(button) && g_frame.snapshot.PadButtonsHeld[static_cast<std::size_t>(button)];
+}
+
+bool Input::GetPadButtonDown(GamepadButton button) {
+    return ValidPadButton(button) && g_frame.padDown[static_cast<std::size_t>(button)];
+}
+
+bool Input::GetPadButtonUp(GamepadButton button) {
+    return ValidPadButton(button) && g_frame.padUp[static_cast<std::size_t>(button)];
+}
+
+float Input::GetPadTrigger(GamepadTrigger trigger) {
+    const auto i = static_cast<std::size_t>(trigger);
+    return i < g_frame.snapshot.PadTriggers.size() ? g_frame.snapshot.PadTriggers[i] : 0.0f;
+}
+
+int Input::GamepadCount() { return g_device.gamepads; }
+
+bool Input::Rumble(const RumblePulse& pulse) {
+    if (!g_rumble) return false;
+    RumblePulse clamped;
+    // NaN reads as 0 (std::clamp would pass it through).
+    auto unit = [](float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; };
+    clamped.Low = unit(pulse.Low);
+    clamped.High = unit(pulse.High);
+    clamped.Seconds = pulse.Seconds > 0.0f ? std::min(pulse.Seconds, 2.0f) : 0.0f;
+    if (clamped.Seconds <= 0.0f || (clamped.Low <= 0.0f && clamped.High <= 0.0f)) return false;
+    return g_rumble(clamped);
+}
+
+void Input::SetRumbleHandler(RumbleHandler handler) { g_rumble = std::move(handler); }
 
 float Input::StickDeadZone() { return g_deadZone; }
 
@@ -185,6 +238,7 @@ void Input::Reset() {
     g_source = nullptr;
     g_sourceFrame = 0;
     g_deadZone = 0.2f;
+    g_rumble = nullptr;
 }
 
 void Input::DeviceTouch(std::int64_t fingerId, glm::vec2 positionPixels, bool down, bool up, bool cancelled) {
@@ -233,6 +287,21 @@ void Input::DeviceStick(glm::vec2 stick) {
     g_device.stick = glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
+void Input::DevicePadButton(GamepadButton button, bool down) {
+    if (!ValidPadButton(button)) return;
+    const auto i = static_cast<std::size_t>(button);
+    if (down == g_device.padHeld[i]) return;
+    g_device.padHeld[i] = down;
+    (down ? g_device.padPressed : g_device.padReleased)[i] = true;
+}
+
+void Input::DevicePadTrigger(GamepadTrigger trigger, float value) {
+    const auto i = static_cast<std::size_t>(trigger);
+    if (i < g_device.triggers.size()) g_device.triggers[i] = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
+void Input::DeviceGamepadCount(int count) { g_device.gamepads = std::max(count, 0); }
+
 void Input::DeviceReleaseAll() {
     for (DeviceFinger& f : g_device.fingers) {
         f.lifted = true;
@@ -243,6 +312,9 @@ void Input::DeviceReleaseAll() {
     for (int k = 1; k < kKeyCount; ++k)
         if (g_device.keysHeld[k]) DeviceKey(static_cast<KeyCode>(k), false);
     g_device.stick = glm::vec2(0.0f);
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        if (g_device.padHeld[b]) DevicePadButton(static_cast<GamepadButton>(b), false);
+    g_device.triggers = {};
 }
 
 void Input::BeginFrame() {
@@ -260,6 +332,12 @@ void Input::BeginFrame() {
             next.keyDown[k] = next.snapshot.keysHeld[k] && !previous.snapshot.keysHeld[k];
             next.keyUp[k] = !next.snapshot.keysHeld[k] && previous.snapshot.keysHeld[k];
         }
+        for (int b = 0; b < kGamepadButtonCount; ++b) {
+            next.padDown[b] = next.snapshot.PadButtonsHeld[b] && !previous.snapshot.PadButtonsHeld[b];
+            next.padUp[b] = !next.snapshot.PadButtonsHeld[b] && previous.snapshot.PadButtonsHeld[b];
+        }
+        for (float& t : next.snapshot.PadTriggers) t = std::clamp(t, 0.0f, 1.0f);
+        next.snapshot.PadStick = glm::clamp(next.snapshot.PadStick, glm::vec2(-1.0f), glm::vec2(1.0f));
         next.mousePresent = true;
     } else {
         next.snapshot = SnapshotFromDevice();
@@ -267,13 +345,19 @@ void Input::BeginFrame() {
         next.mouseUp = g_device.mouseReleased;
         next.keyDown = g_device.keysPressed;
         next.keyUp = g_device.keysReleased;
+        next.padDown = g_device.padPressed;
+        next.padUp = g_device.padReleased;
         next.mousePresent = g_device.mouseSeen;
+        g_device.padPressed = {};
+        g_device.padReleased = {};
         g_device.mousePressed = {};
         g_device.mouseReleased = {};
         g_device.keysPressed = {};
         g_device.keysReleased = {};
         g_device.scroll = glm::vec2(0.0f);
     }
+
+    AddStickToAxes(next.snapshot);
 
     // Movement since the previous frame, for whichever source.
     for (Touch& t : next.snapshot.touches) {

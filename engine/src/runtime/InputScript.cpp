@@ -136,7 +136,8 @@ struct Tally {
 void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
     const int frame = line.Frame();
     if (line.WordCount() < 2)
-        line.Fail("expected a command after the frame (tap, hold, drag, key, axes, mouse or app)");
+        line.Fail(
+            "expected a command after the frame (tap, hold, drag, key, axes, mouse, pad, stick or app)");
     const std::string_view command = line.Command();
     if (command == "tap") {
         line.ExpectValues(2, "X Y");
@@ -176,6 +177,23 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
         const glm::vec2 at = line.Position(0);
         const int frames = line.Frames(2, frame);
         script.MouseHold(frame, frame + frames, at);
+    } else if (command == "pad") {
+        line.ExpectValues(2, "NAME FRAMES");
+        const std::string_view name = line.Value(0);
+        const std::optional<GamepadButton> button = GamepadButtonFromName(name);
+        const std::optional<GamepadTrigger> trigger = GamepadTriggerFromName(name);
+        if (!button && !trigger)
+            line.Fail("pad: unknown button \"" + std::string(name) +
+                      "\" (names as A, B, X, Y, Start, LeftShoulder, DPadUp, LeftTrigger)");
+        const int frames = line.Frames(1, frame);
+        if (button) script.PadButton(frame, frame + frames, *button);
+        if (trigger) script.PadTrigger(frame, frame + frames, *trigger, 1.0f);
+    } else if (command == "stick") {
+        line.ExpectValues(3, "X Y FRAMES");
+        const float x = line.Axis(0, "stick X");
+        const float y = line.Axis(1, "stick Y");
+        const int frames = line.Frames(2, frame);
+        script.Stick(frame, frame + frames, {x, y});
     } else if (command == "app") {
         line.ExpectValues(1, "EVENT");
         const std::optional<ApplicationEvent> event = ApplicationEventFromName(line.Value(0));
@@ -186,7 +204,7 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
         script.AddApplicationEvent(frame, *event);
     } else {
         line.Fail("unknown command \"" + std::string(command) +
-                  "\" (tap, hold, drag, key, axes, mouse or app)");
+                  "\" (tap, hold, drag, key, axes, mouse, pad, stick or app)");
     }
 }
 

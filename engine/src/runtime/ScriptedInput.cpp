@@ -84,6 +84,24 @@ void ScriptedInput::Key(int start, int end, KeyCode key) {
     for (int f = start; f < end; ++f) Frame(f).keysHeld[static_cast<std::size_t>(index)] = true;
 }
 
+void ScriptedInput::PadButton(int start, int end, GamepadButton button) {
+    const int index = static_cast<int>(button);
+    if (index < 0 || index >= kGamepadButtonCount)
+        throw std::invalid_argument("ScriptedInput::PadButton: not a button");
+    for (int f = start; f < end; ++f) Frame(f).PadButtonsHeld[static_cast<std::size_t>(index)] = true;
+}
+
+void ScriptedInput::PadTrigger(int start, int end, GamepadTrigger trigger, float value) {
+    const int index = static_cast<int>(trigger);
+    if (index < 0 || index >= kGamepadTriggerCount)
+        throw std::invalid_argument("ScriptedInput::PadTrigger: not a trigger");
+    for (int f = start; f < end; ++f) Frame(f).PadTriggers[static_cast<std::size_t>(index)] = value;
+}
+
+void ScriptedInput::Stick(int start, int end, glm::vec2 stick) {
+    for (int f = start; f < end; ++f) Frame(f).PadStick = stick;
+}
+
 void ScriptedInput::AddApplicationEvent(int frame, ApplicationEvent event) {
     Frame(frame).applicationEvents.push_back(event);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Gamepads.h"
 #include "SdlWindow.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
@@ -87,50 +88,6 @@ double SecondsNow() {
 
 }  // namespace
 
-// Open game controllers; the first one with a moved stick drives the axes.
-class GamepadSet {
-public:
-    GamepadSet() {
-        _ok = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!_ok) Log::Warning(std::string("Gamepads disabled: ") + SDL_GetError());
-    }
-    ~GamepadSet() {
-        for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
-        if (_ok) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    void Added(int deviceIndex) {
-        if (!_ok || !SDL_IsGameController(deviceIndex)) return;
-        if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
-            _controllers.push_back(c);
-            Log::Info(std::string("Gamepad connected: ") +
-                      (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
-        }
-    }
-    void Removed(SDL_JoystickID id) {
-        std::erase_if(_controllers, [id](SDL_GameController* c) {
-            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != id) return false;
-            SDL_GameControllerClose(c);
-            return true;
-        });
-        UpdateStick();
-    }
-    void UpdateStick() {
-        glm::vec2 stick(0.0f);
-        for (SDL_GameController* c : _controllers) {
-            float x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-            float y =
-                -SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;  // SDL's y points down
-            if (std::max(std::abs(x), std::abs(y)) > std::max(std::abs(stick.x), std::abs(stick.y)))
-                stick = {x, y};
-        }
-        Input::DeviceStick(stick);
-    }
-
-private:
-    bool _ok = false;
-    std::vector<SDL_GameController*> _controllers;
-};
-
 WindowBackend::WindowBackend(const WindowOptions& options) {
     // Touch gives touch events only: the joystick and the UI tell touch from mouse themselves.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -147,7 +104,7 @@ WindowBackend::WindowBackend(const WindowOptions& options) {
     windowOptions.fullScreen = options.FullScreen;
     windowOptions.resizable = options.Resizable;
     _window = std::make_unique<SdlWindow>(windowOptions);
-    _gamepads = std::make_unique<GamepadSet>();
+    _gamepads = std::make_unique<GamepadSet>(options.GamepadMappings);
     UpdateScreenSize();
     int displayIndex = SDL_GetWindowDisplayIndex(_window->GetSdlWindow());
     float dpi = 0.0f;
@@ -269,16 +226,8 @@ void WindowBackend::HandleEvent(const void* rawEvent, bool& quit) {
         case SDL_KEYUP:
             Input::DeviceKey(KeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            _gamepads->Added(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            _gamepads->Removed(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            _gamepads->UpdateStick();
-            break;
         default:
+            _gamepads->HandleEvent(e);
             break;
     }
 }

@@ -106,6 +106,12 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileTheLineAndTheFault) {
         {"0 mouse 1 2", "mouse: expected X Y FRAMES, got 2 values"},
         {"0 app Paused", "run.txt:1: app: unknown event \"Paused\""},
         {"0 app", "run.txt:1: app: expected EVENT, got 0 values"},
+        {"0 pad Z 1", "run.txt:1: pad: unknown button \"Z\""},
+        {"0 pad A", "run.txt:1: pad: expected NAME FRAMES, got 1 value"},
+        {"0 pad A 0", "pad FRAMES: must be at least 1, got 0"},
+        {"0 stick 1.2 0 5", "run.txt:1: stick X: must lie in [-1, 1], got 1.2"},
+        {"0 stick 0 nan 5", "stick Y: expected a number, got \"nan\""},
+        {"0 stick 0 0", "stick: expected X Y FRAMES, got 2 values"},
         {"215999 key A 5", "run.txt:1: key: frames 215999 to 216004 reach past the last frame"},
         {"216000 tap 1 1", "run.txt:1: tap: lifts on frame 216001, past the last frame"},
         {"0 hold 1 1 200000\n0 hold 2 2 200000\n0 hold 3 3 200000\n0 hold 4 4 200000\n0 hold 5 5 200000\n",
@@ -165,6 +171,42 @@ TEST(InputScriptTest, KeyNamesAreKeyCodes) {
     for (const auto& [name, key] : names) EXPECT_EQ(KeyCodeFromName(name), key) << name;
     for (const char* name : {"", "a", "space", "None", "Count", "F13"})
         EXPECT_FALSE(KeyCodeFromName(name)) << name;
+}
+
+TEST(InputScriptTest, PadButtonsTriggersAndTheStickPlayOnTheirFrames) {
+    ScriptedInput script = ParseInputScript(
+        "2 pad A 2\n"
+        "3 pad LeftShoulder 1\n"
+        "4 pad RightTrigger 1\n"
+        "6 stick 0.5 -1 2\n",
+        "pad.txt");
+    EXPECT_EQ(script.Length(), 8);
+    auto button = [&](int frame, GamepadButton b) {
+        return At(script, frame).PadButtonsHeld[static_cast<std::size_t>(b)];
+    };
+    EXPECT_FALSE(button(1, GamepadButton::A));
+    EXPECT_TRUE(button(2, GamepadButton::A));
+    EXPECT_TRUE(button(3, GamepadButton::A));
+    EXPECT_TRUE(button(3, GamepadButton::LeftShoulder));
+    EXPECT_FALSE(button(4, GamepadButton::A));
+    EXPECT_FLOAT_EQ(At(script, 4).PadTriggers[static_cast<std::size_t>(GamepadTrigger::Right)], 1.0f);
+    EXPECT_FLOAT_EQ(At(script, 5).PadTriggers[static_cast<std::size_t>(GamepadTrigger::Right)], 0.0f);
+    EXPECT_EQ(At(script, 6).PadStick, glm::vec2(0.5f, -1.0f));
+    EXPECT_EQ(At(script, 7).PadStick, glm::vec2(0.5f, -1.0f));
+    EXPECT_EQ(At(script, 8).PadStick, glm::vec2(0.0f));
+}
+
+TEST(InputScriptTest, PadNamesAreGamepadButtonsAndTriggers) {
+    for (int b = 0; b < kGamepadButtonCount; ++b) {
+        const auto button = static_cast<GamepadButton>(b);
+        EXPECT_EQ(GamepadButtonFromName(GamepadButtonName(button)), button) << GamepadButtonName(button);
+    }
+    EXPECT_EQ(GamepadTriggerFromName("LeftTrigger"), GamepadTrigger::Left);
+    EXPECT_EQ(GamepadTriggerFromName("RightTrigger"), GamepadTrigger::Right);
+    for (const char* name : {"", "a", "Count", "LeftTrigger2", "Trigger"}) {
+        EXPECT_FALSE(GamepadButtonFromName(name)) << name;
+        EXPECT_FALSE(GamepadTriggerFromName(name)) << name;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "RuntimeFixture.h"
 #include "engine/runtime/ScriptedInput.h"
 
+#include <tuple>
+
 using namespace Engine;
 
 namespace {
@@ -205,6 +207,91 @@ TEST_F(InputTest, ScriptedHoldIsStationaryBetweenItsEnds) {
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary,
                                                TouchPhase::Stationary, TouchPhase::Ended}));
     EXPECT_THROW(script.Drag(0, 1, {0, 0}, {1, 1}, 0), std::invalid_argument);
+}
+
+TEST_F(InputTest, PadButtonsHaveEdgesLikeKeysFromDevicesAndScripts) {
+    // Devices: a press and release between two frames still reads held for one frame.
+    Input::DevicePadButton(GamepadButton::A, true);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPadButton(GamepadButton::A));
+    EXPECT_TRUE(Input::GetPadButtonDown(GamepadButton::A));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPadButton(GamepadButton::A));
+    EXPECT_FALSE(Input::GetPadButtonDown(GamepadButton::A));
+    Input::DevicePadButton(GamepadButton::A, false);
+    Input::DevicePadButton(GamepadButton::B, true);
+    Input::DevicePadButton(GamepadButton::B, false);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetPadButton(GamepadButton::A));
+    EXPECT_TRUE(Input::GetPadButtonUp(GamepadButton::A));
+    EXPECT_TRUE(Input::GetPadButton(GamepadButton::B));
+    EXPECT_TRUE(Input::GetPadButtonDown(GamepadButton::B));
+
+    Input::DevicePadButton(GamepadButton::Start, true);
+    Input::DevicePadTrigger(GamepadTrigger::Left, 0.75f);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetAxisRaw("LeftTrigger"), 0.75f);
+    Input::DeviceReleaseAll();  // focus lost: what the pad held goes up
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetPadButton(GamepadButton::Start));
+    EXPECT_EQ(Input::GetAxisRaw("LeftTrigger"), 0.0f);
+
+    ScriptedInput script;
+    script.PadButton(1, 3, GamepadButton::RightShoulder);
+    script.PadTrigger(1, 2, GamepadTrigger::Right, 0.5f);
+    Input::SetSource(&script);
+    std::vector<std::tuple<bool, bool, bool, float>> seen;  // held, down, up, right trigger
+    for (int frame = 0; frame < 5; ++frame) {
+        Input::BeginFrame();
+        seen.emplace_back(Input::GetPadButton(GamepadButton::RightShoulder),
+                          Input::GetPadButtonDown(GamepadButton::RightShoulder),
+                          Input::GetPadButtonUp(GamepadButton::RightShoulder),
+                          Input::GetAxisRaw("RightTrigger"));
+    }
+    using S = std::tuple<bool, bool, bool, float>;
+    EXPECT_EQ(seen, (std::vector<S>{S{false, false, false, 0.0f}, S{true, true, false, 0.5f},
+                                    S{true, false, false, 0.0f}, S{false, false, true, 0.0f},
+                                    S{false, false, false, 0.0f}}));
+}
+
+TEST_F(InputTest, AScriptedStickWalksThroughTheDeadZoneAndAxesWinOverIt) {
+    struct Case {
+        glm::vec2 stick;
+        glm::vec2 axes;  // the script's own axes on the same frame
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {{0.1f, -0.15f}, {0, 0}, {0, 0}},        // drift inside the dead zone
+        {{0.6f, -1.0f}, {0, 0}, {0.5f, -1.0f}},  // rescaled from the dead zone's edge
+        {{1.0f, 0.0f}, {-1, 0}, {-1, 0}},        // the axes (keys) win
+    };
+    for (const Case& c : cases) {
+        ScriptedInput script;
+        script.Stick(0, 1, c.stick);
+        script.Axes(0, 1, c.axes.x, c.axes.y);
+        Input::SetSource(&script);
+        Input::BeginFrame();
+        EXPECT_NEAR(Input::GetAxisRaw("Horizontal"), c.expected.x, 1e-5f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(Input::GetAxisRaw("Vertical"), c.expected.y, 1e-5f) << c.stick.x << "," << c.stick.y;
+    }
+}
+
+TEST_F(InputTest, RumbleIsSilentWithoutAPadAndClampedWithOne) {
+    EXPECT_FALSE(Input::Rumble({}));  // headless: nothing takes it, nothing breaks
+    std::vector<RumblePulse> pulses;
+    Input::SetRumbleHandler([&](const RumblePulse& p) {
+        pulses.push_back(p);
+        return true;
+    });
+    EXPECT_TRUE(Input::Rumble({.Low = 2.0f, .High = -1.0f, .Seconds = 9.0f}));
+    EXPECT_FALSE(Input::Rumble({.Low = 0.0f, .High = 0.0f, .Seconds = 0.2f}));  // nothing to feel
+    EXPECT_FALSE(Input::Rumble({.Low = 0.5f, .High = 0.5f, .Seconds = -1.0f}));
+    ASSERT_EQ(pulses.size(), 1u);
+    EXPECT_EQ(pulses[0].Low, 1.0f);
+    EXPECT_EQ(pulses[0].High, 0.0f);
+    EXPECT_EQ(pulses[0].Seconds, 2.0f);
+    Input::Reset();
+    EXPECT_FALSE(Input::Rumble({}));
 }
 
 }  // namespace

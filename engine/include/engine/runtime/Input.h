@@ -1,18 +1,20 @@
 #pragma once
-// Input of the current frame: touches with phases, the mouse, keys and the raw "Horizontal" and
-// "Vertical" axes (arrow keys and WASD, a gamepad's left stick). The backend feeds device
-// events during the Input phase; Input then freezes one snapshot for the whole frame. A scripted
+// Input of the current frame: touches with phases, the mouse, keys, gamepad buttons and triggers,
+// and the raw "Horizontal" and "Vertical" axes (arrow keys and WASD, a gamepad's left stick). The backend
+// feeds device events during the Input phase; Input then freezes one snapshot for the whole frame. A scripted
 // source (ScriptedInput, or any InputSource) can replace the devices for tests and autoplay.
 // Positions are pixels from the bottom-left corner of the screen. Main thread only.
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/runtime/ApplicationEvent.h"
+#include "engine/runtime/Gamepad.h"
 
 namespace Engine {
 
@@ -109,6 +111,11 @@ struct InputSnapshot {
     // Focus and background changes a scripted source reports at the start of this frame (the
     // devices' come from the backend instead). Input::BeginFrame raises them, in this order.
     std::vector<ApplicationEvent> applicationEvents;
+    // The gamepad: buttons held, triggers in [0, 1], the left stick in [-1, 1] (y up) before the
+    // dead zone. A stick outside the dead zone drives the axes when no movement key is held.
+    std::array<bool, kGamepadButtonCount> PadButtonsHeld{};
+    std::array<float, kGamepadTriggerCount> PadTriggers{};
+    glm::vec2 PadStick{0.0f};
 };
 
 // A source of whole input frames that replaces the devices while installed.
@@ -143,9 +150,26 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool AnyKey();
 
-    // "Horizontal" (left -1 .. right +1) or "Vertical" (down -1 .. up +1), unsmoothed. Throws
-    // std::invalid_argument naming an unknown axis.
+    // "Horizontal" (left -1 .. right +1) or "Vertical" (down -1 .. up +1), unsmoothed, or a
+    // trigger, "LeftTrigger" or "RightTrigger" (0 .. 1). Throws std::invalid_argument naming an
+    // unknown axis.
     static float GetAxisRaw(std::string_view axisName);
+
+    // Gamepad buttons of the frame, as keys: held, went down, went up (any pad: they add up).
+    static bool GetPadButton(GamepadButton button);
+    static bool GetPadButtonDown(GamepadButton button);
+    static bool GetPadButtonUp(GamepadButton button);
+    // In [0, 1].
+    static float GetPadTrigger(GamepadTrigger trigger);
+    // Pads connected now (0 headless or without a pad).
+    static int GamepadCount();
+
+    // Asks the pad to vibrate. Returns whether a pad took it: false headless, with no pad, or a
+    // pad without motors. The strengths are clamped to [0, 1] and the length to (0, 2] seconds.
+    static bool Rumble(const RumblePulse& pulse);
+    // The backend's way to the motors (nullptr: none). Tests install one to see the pulses.
+    using RumbleHandler = std::function<bool(const RumblePulse&)>;
+    static void SetRumbleHandler(RumbleHandler handler);
 
     // Dead zone of the gamepad stick, as a fraction of full travel (default 0.2): smaller
     // deflections read 0, larger ones are rescaled to start from 0.
@@ -157,7 +181,7 @@ public:
     static void SetSource(InputSource* source);
     static InputSource* GetSource();
 
-    // Forgets everything (no touches, nothing held, devices as source).
+    // Forgets everything (no touches, nothing held, devices as source, no rumble handler).
     static void Reset();
 
     // --- Fed by the backends ---
@@ -171,6 +195,9 @@ public:
     static void DeviceKey(KeyCode key, bool down);
     // The gamepad's left stick, each axis in [-1, 1] (y up), before the dead zone.
     static void DeviceStick(glm::vec2 stick);
+    static void DevicePadButton(GamepadButton button, bool down);
+    static void DevicePadTrigger(GamepadTrigger trigger, float value);
+    static void DeviceGamepadCount(int count);
     // The window lost focus or the device went away: release everything held.
     static void DeviceReleaseAll();
 

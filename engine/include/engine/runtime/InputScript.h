@@ -12,6 +12,8 @@
 //   130  axes  1 0 60                     "Horizontal" 1, "Vertical" 0 for 60 frames
 //   200  mouse 640 360 10                 the left mouse button held at 640,360 for 10 frames
 //   300  app   EnteredBackground          the platform reports a focus or background change
+//   320  pad   A 2                        a gamepad button (or trigger, fully pulled) for 2 frames
+//   330  stick 1 0 30                     the gamepad's left stick at 1,0 for 30 frames
 //
 // Every touch gesture is a finger of its own (ids 1, 2, ... in the order of the lines), so
 // gestures that overlap in time are several fingers down at once. Key names are KeyCode's: A..Z,
@@ -19,6 +21,9 @@
 // LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1..F12. Axes lie in
 // [-1, 1]; counts of frames are at least 1, and no gesture reaches past kInputScriptMaxFrame
 // (the touches of all lines together stay within kInputScriptMaxTouchFrames).
+// Pad names are GamepadButton's (A, B, X, Y, Back, Guide, Start, LeftStick, RightStick,
+// LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight) and the triggers,
+// LeftTrigger and RightTrigger; the stick's X and Y lie in [-1, 1], before the dead zone.
 // Application events are ApplicationEvent's names: FocusLost, FocusGained, Minimized, Restored,
 // EnteredBackground, EnteredForeground.
 //

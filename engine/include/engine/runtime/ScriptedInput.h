@@ -34,6 +34,11 @@ public:
     void Axes(int start, int end, float horizontal, float vertical);
     // A key held on frames [start, end).
     void Key(int start, int end, KeyCode key);
+    // A gamepad button held, a trigger pulled to `value` in [0, 1], or the left stick at (x, y)
+    // (before the dead zone) on frames [start, end).
+    void PadButton(int start, int end, GamepadButton button);
+    void PadTrigger(int start, int end, GamepadTrigger trigger, float value);
+    void Stick(int start, int end, glm::vec2 stick);
     // A focus or background change reported at the start of `frame` (after others of that frame).
     void AddApplicationEvent(int frame, ApplicationEvent event);
 

@@ -3,6 +3,7 @@
 // cannot be had), SDL events fed to Input (touches, mouse, keys, gamepads), vertical sync and
 // frame pacing to Application's target frame rate.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ struct WindowOptions {
     int Height = 720;
     bool FullScreen = false;  // desktop-sized borderless full screen
     bool Resizable = true;
+    // Extra gamepad mappings in SDL's gamecontrollerdb.txt format, added to SDL's own when the
+    // file exists (empty: none).
+    std::filesystem::path GamepadMappings;
 };
 
 class WindowBackend : public Backend {
