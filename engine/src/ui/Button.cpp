@@ -58,6 +58,11 @@ void Button::OnPointerClick(PointerEventData&) {
     onClick.Invoke();
 }
 
+void Button::Submit() {
+    if (!Accepts()) return;
+    onClick.Invoke();
+}
+
 void Button::OnPointerEnter(PointerEventData&) {
     _hovered = true;
     UpdateTint();

@@ -185,6 +185,13 @@ int UISystem::Render(glm::ivec2 screenSize) {
     return _stats.DrawCalls;
 }
 
+std::vector<Graphic*> UISystem::RaycastTargets() const {
+    std::vector<Graphic*> out;
+    for (const HitEntry& hit : _hits)
+        if (Graphic* g = hit.graphic.Get(); g && g->IsActiveAndEnabled()) out.push_back(g);
+    return out;
+}
+
 Graphic* UISystem::RaycastGraphic(glm::vec2 p) const {
     for (auto it = _hits.rbegin(); it != _hits.rend(); ++it) {
         Graphic* g = it->graphic.Get();
@@ -202,6 +209,7 @@ void UISystem::Install(FrameLoop& loop, bool drawWithoutRenderer) {
         [this] {
             Gui::Queue().clear();  // Labels are per frame: last frame's were drawn (or not at all).
             _events.ProcessInput();
+            _focus.ProcessInput();
         },
         FrameLoop::kOrderFirst);
     if (drawWithoutRenderer)
@@ -273,6 +281,7 @@ void UISystem::Reset() {
     _hits.clear();
     _batch.Clear();
     _events.Reset();
+    _focus.Reset();
     Gui::Queue().clear();
     _screenOverride.reset();
     _renderedSize.reset();

@@ -39,6 +39,9 @@ public:
     void SetTargetGraphic(Graphic* graphic);
     ColorBlock colors;
 
+    // A press from the keyboard or a gamepad: the click, when the button takes input.
+    void Submit();
+
     bool IsPressed() const { return _pressed; }
     bool IsHovered() const { return _hovered; }
 

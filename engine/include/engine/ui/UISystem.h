@@ -18,6 +18,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/TextureAtlas.h"
@@ -98,6 +99,8 @@ public:
     void NoteMeshRebuilt() { ++_stats.MeshesRebuilt; }
 
     EventSystem& Events() { return _events; }
+    // Keyboard and gamepad focus over the buttons (see FocusNavigator), run after the events.
+    FocusNavigator& Focus() { return _focus; }
 
     // Adds the event system to the Update phase (first) and, when drawWithoutRenderer, the UI
     // pass to the Render phase (use the renderer's overlay hook instead when there is one).
@@ -118,6 +121,8 @@ public:
 
     // The topmost raycast-target graphic under a screen point, or nullptr.
     Graphic* RaycastGraphic(glm::vec2 screenPoint) const;
+    // The live raycast-target graphics of the screen canvases as of the last layout, bottom first.
+    std::vector<Graphic*> RaycastTargets() const;
 
     // Canvases register themselves while enabled.
     void Register(Canvas& canvas);
@@ -150,6 +155,7 @@ private:
     UIRenderer _renderer;
     UIBatch _batch;
     EventSystem _events;
+    FocusNavigator _focus;
     std::vector<Handle<Canvas>> _canvases;
     std::vector<HitEntry> _hits;
     std::optional<glm::vec2> _screenOverride;
