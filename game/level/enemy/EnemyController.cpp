@@ -1,0 +1,71 @@
+#include "game/level/enemy/EnemyController.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Transform.h"
+#include "game/core/ActionExtentions.h"
+#include "game/core/MathUtil.h"
+#include "game/core/TypeName.h"
+#include "game/level/enemy/enemystates/EnemyDieState.h"
+#include "game/level/enemy/enemystates/EnemyWalkState.h"
+#include "game/level/healthbar/HealthBarView.h"
+
+#include <algorithm>
+
+namespace Game::Level::Enemy {
+
+EnemyController::EnemyController(EnemyView& view, EnemyType type, int index, const glm::vec3& position,
+                                 const Injection::Context& context)
+    : Model(view.Config()), _view(&view), _type(type), _index(index), _context(&context) {
+    if (HealthBar::HealthBarView* bar = view.HealthBar()) bar->SetModel(&Model);
+    _context.Install(this, &view, &_injector);
+    _injector.Inject(&_stateManager);
+    view.SetPosition(position);
+    if (Engine::Transform* body = view.LocalTransform()) {
+        const float mirror = Utilities::MathUtil::Random(0, 1) == 0 ? -1.0f : 1.0f;
+        body->SetLocalScale({mirror, 1.0f, 1.0f});
+    }
+    SwitchToState(std::make_unique<EnemyStates::EnemyWalkState>());
+}
+
+EnemyController::~EnemyController() { Dispose(); }
+
+glm::vec3 EnemyController::AimPosition() const {
+    EnemyView* view = View();
+    if (!view) return glm::vec3(0.0f);
+    Engine::Transform* aim = view->AimNode();
+    return aim ? aim->GetPosition() : view->Position();
+}
+
+void EnemyController::SwitchToState(std::unique_ptr<EnemyStates::EnemyState> state) {
+    if (_disposed) return;
+    if (EnemyView* view = View()) view->CurrentState = Injection::DottedTypeName(typeid(*state));
+    _stateManager.SwitchToState(std::move(state));
+}
+
+void EnemyController::Damage(int damage) {
+    if (Model.Health <= 0 || _disposed) return;
+    Model.Health = std::max(Model.Health - damage, 0);
+    Model.SetChanged();
+    if (EnemyView* view = View()) {
+        if (Engine::ParticleSystem* blood = view->BloodEffect()) blood->Play(true);
+    }
+    if (Model.Health <= 0) SwitchToState(std::make_unique<EnemyStates::EnemyDieState>());
+}
+
+void EnemyController::FireEnemyDied() { Core::ActionExtentions::SafeInvoke(ON_ENEMY_DIED, this); }
+
+void EnemyController::FireEnemyRemove() { Core::ActionExtentions::SafeInvoke(ON_ENEMY_REMOVE, this); }
+
+void EnemyController::Dispose() {
+    if (_disposed) return;
+    _disposed = true;
+    _self.reset();
+    _stateManager.Dispose();
+    // The pooled body goes on to another enemy: its bar must not watch this one's model.
+    if (EnemyView* view = View()) {
+        if (HealthBar::HealthBarView* bar = view->HealthBar(); bar && bar->Model() == &Model)
+            bar->SetModel(nullptr);
+    }
+}
+
+}  // namespace Game::Level::Enemy

@@ -1,0 +1,23 @@
+#pragma once
+// Builds the weapon module's scene part on a holder object: one bullet pool per bullet template
+// (in BulletIndex order), their content node, and the target marker (a spinning broken ring
+// lying on the ground), hidden until the first shot.
+//
+//   auto& view = Game::Level::Weapon::AddWeaponModuleView(gameStart, {"BulletRound", "BulletTracer"}, 24);
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Game::Level::Weapon {
+
+class WeaponModuleView;
+
+// `bulletsPerPool` copies of each are made when the pools wake; a pool grows past it on demand.
+WeaponModuleView& AddWeaponModuleView(Engine::GameObject& holder,
+                                      const std::vector<std::string>& bulletPrefabs, int bulletsPerPool);
+
+}  // namespace Game::Level::Weapon

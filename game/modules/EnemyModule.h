@@ -1,0 +1,94 @@
+#pragma once
+// The level module that fills a level with enemies: the level's opening enemies, then one at a
+// random spawn point after every random interval of the level's spawn-rate range; a ring of
+// sub-enemies around the character when an enemy of such a kind dies; bodies back to their
+// pools 5 seconds after death; every living enemy frozen when the level ends.
+//
+//   EnemyModule& enemies = playState.AddModule<EnemyModule, EnemyModuleView>(levelView);
+//   // each TICK: spawns when the interval is over; each death: sub-enemies; each removal: pool
+//
+// Two lists side by side: the module's own (alive and dying, until the body is removed) and
+// GameManager::Enemies (alive only: the character's targets). Controllers are owned here; one
+// whose body was removed is freed on the module's next tick, since its die state is still
+// returning from the call that asked for the removal.
+
+#include "game/config/GameConfig.h"
+#include "game/core/Inject.h"
+#include "game/core/Timer.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelView.h"
+#include "game/level/enemy/EnemyModuleView.h"
+#include "game/level/enemy/EnemyType.h"
+#include "game/level/modules/Module.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace Game {
+class GameManager;
+}
+namespace Game::Config {
+class GameConfig;
+}
+namespace Game::Core {
+class Timer;
+}
+namespace Game::Level {
+class LevelView;
+}
+namespace Game::Level::Enemy {
+class EnemyController;
+class EnemyView;
+}  // namespace Game::Level::Enemy
+namespace Injection {
+class Context;
+}
+
+namespace Game::Modules {
+
+class EnemyModule : public Level::Module<Level::Enemy::EnemyModuleView> {
+public:
+    static constexpr float _radiusSubEnemy = 5.0f;
+    static constexpr float _heightSubEnemy = 5.0f;
+
+    explicit EnemyModule(Level::Enemy::EnemyModuleView& view);
+    ~EnemyModule() override;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    // Every enemy created and not yet removed, dying ones included, in creation order.
+    const std::vector<std::unique_ptr<Level::Enemy::EnemyController>>& Enemies() const { return _enemies; }
+    bool IsSpawning() const { return _spawning; }
+
+protected:
+    Injection::Inject<Core::Timer> _timer = nullptr;
+    Injection::Inject<GameManager> _gameManager = nullptr;
+    Injection::Inject<Injection::Context> _context = nullptr;
+    Injection::Inject<Config::GameConfig> _config = nullptr;
+    Injection::Inject<Level::LevelView> _level = nullptr;
+    INJECTION_POINTS(Injection::Injectable, &EnemyModule::_timer, &EnemyModule::_gameManager,
+                     &EnemyModule::_context, &EnemyModule::_config, &EnemyModule::_level)
+
+private:
+    void EnemiesOnStart();
+    void CreateRandomEnemy();
+    void OnCreateEnemy(Level::Enemy::EnemyView& view, Level::Enemy::EnemyType type, int index,
+                       const glm::vec3& position);
+    void OnTick();
+    void OnEnemyDied(Level::Enemy::EnemyController* enemy);
+    void OnEnemyRemove(Level::Enemy::EnemyController* enemy);
+    void OnGameOver(bool obj);
+    void SpawnSubEnemies(const Level::Enemy::EnemyController& enemy);
+    void FreeRemoved();
+
+    std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _enemies;
+    // Removed controllers, freed on the next tick (see the header's note).
+    std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _removed;
+    float _enemySpawnTime = 0;
+    bool _spawning = false;
+};
+
+}  // namespace Game::Modules
