@@ -27,6 +27,8 @@
 #include "game/joystick/Joystick.h"
 #include "game/level/camera/CameraController.h"
 #include "game/scenes/ShopWindowsBuilder.h"
+#include "game/level/weapon/WeaponModuleSetup.h"
+#include "game/scenes/WeaponSwitcherScene.h"
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
 #include "game/ui/SafeArea.h"
@@ -130,6 +132,9 @@ void GameSceneBuilder::Build() {
     ShopWindowsBuilder(*_gameView, _layout.ButtonBarHeight).BuildCashPrompt(kPromptCanvasOrder);
     BuildJoystick();
     LevelHudBuilder(*_gameView, Vec(_layout.ReferenceResolution)).Build();
+    BuildWeaponSwitcher(*_gameView, Vec(_layout.ReferenceResolution));
+    // The weapon module's bullet pools (in BulletIndex order) and target marker.
+    Game::Level::Weapon::AddWeaponModuleView(entry, {"BulletRound", "BulletTracer"}, 24);
 
     // Last, once every view it registers exists (the joystick runs first by its order anyway).
     entry.AddComponent<Game::GameStartBehaviour>();

@@ -1,0 +1,15 @@
+#pragma once
+// The level's weapon switcher in the game scene: its canvas, the column of slots at the right
+// edge and the slot template, registered with the game view for its mediator.
+
+#include <glm/vec2.hpp>
+
+namespace Game::UI {
+class GameView;
+}
+
+namespace Game::Scenes {
+
+void BuildWeaponSwitcher(Game::UI::GameView& gameView, glm::vec2 referenceResolution);
+
+}  // namespace Game::Scenes
