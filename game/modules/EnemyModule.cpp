@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +17,7 @@
 #include "game/level/enemy/enemystates/EnemyIdleState.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
+#include "game/level/unit/UnitPhysicsView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +104,8 @@ void EnemyModule::OnEnemyDied(EnemyController* enemy) {
     enemy->ON_ENEMY_DIED -= Core::MakeDelegate<&EnemyModule::OnEnemyDied>(this);
     auto& living = _gameManager->Enemies;
     living.erase(std::remove(living.begin(), living.end(), enemy), living.end());
+    CapAwakeRagdolls();
+    _ragdolls.push_back(enemy->GetRef());
     if (enemy->Type() == EnemyType::SubEnemy) return;
     if (enemy->Model.SubEnemyCount <= 0 || !enemy->Model.SpawnSubEnemy) return;
     SpawnSubEnemies(*enemy);
@@ -160,6 +164,21 @@ void EnemyModule::OnGameOver(bool obj) {
 
 void EnemyModule::FreeRemoved() { _removed.clear(); }
 
+// Runs as an enemy dies, before its own body turns ragdoll: keeps the earlier dead, at most
+// kMaxAwakeRagdolls - 1 of them, awake beside it.
+void EnemyModule::CapAwakeRagdolls() {
+    while (!_ragdolls.empty() && EnemyController::Resolve(_ragdolls.front()) == nullptr)
+        _ragdolls.pop_front();
+    while (_ragdolls.size() >= kMaxAwakeRagdolls) {
+        EnemyController* oldest = EnemyController::Resolve(_ragdolls.front());
+        _ragdolls.pop_front();
+        EnemyView* view = oldest ? oldest->View() : nullptr;
+        if (Level::Unit::UnitPhysicsView* physics = view ? view->PhysicsView() : nullptr)
+            for (Engine::Rigidbody* body : physics->RigidBodies())
+                if (body) body->Sleep();
+    }
+}
+
 void EnemyModule::Dispose() {
     _spawning = false;
     _gameManager->ON_GAME_OVER -= Core::MakeDelegate<&EnemyModule::OnGameOver>(this);
@@ -168,6 +187,7 @@ void EnemyModule::Dispose() {
     for (const auto& [type, pools] : _view->EnemiesMap)
         for (auto* pool : pools) pool->ReleaseAllInstances();
     _gameManager->Enemies.clear();
+    _ragdolls.clear();
     _enemies.clear();
     _removed.clear();
 }

@@ -17,12 +17,14 @@
 #include "game/core/Timer.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
+#include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/enemy/EnemyType.h"
 #include "game/level/modules/Module.h"
 
 #include <glm/vec3.hpp>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,9 @@ class EnemyModule : public Level::Module<Level::Enemy::EnemyModuleView> {
 public:
     static constexpr float _radiusSubEnemy = 5.0f;
     static constexpr float _heightSubEnemy = 5.0f;
+    // Ragdolls left awake at once; the oldest beyond it are put to sleep, so a long level with
+    // bodies everywhere costs no more physics than a short one.
+    static constexpr std::size_t kMaxAwakeRagdolls = 20;
 
     explicit EnemyModule(Level::Enemy::EnemyModuleView& view);
     ~EnemyModule() override;
@@ -83,10 +88,13 @@ private:
     void OnGameOver(bool obj);
     void SpawnSubEnemies(const Level::Enemy::EnemyController& enemy);
     void FreeRemoved();
+    void CapAwakeRagdolls();
 
     std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _enemies;
     // Removed controllers, freed on the next tick (see the header's note).
     std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _removed;
+    // The dead in order of death, for the cap on awake ragdolls.
+    std::deque<Level::Enemy::EnemyController::Ref> _ragdolls;
     float _enemySpawnTime = 0;
     bool _spawning = false;
 };

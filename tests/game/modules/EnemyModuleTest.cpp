@@ -7,12 +7,15 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/level/player/PlayerView.h"
+#include "game/level/unit/UnitPhysicsView.h"
 #include "game/modules/EnemyModule.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Game::Level::Enemy;
@@ -194,6 +197,28 @@ TEST_F(EnemyModuleTest, AtTheEndOfTheLevelSpawningStopsTheLivingIdleAndTheDyingA
     Run(6.0f);
     EXPECT_EQ(spawner.Enemies().size(), count - 1) << "no new enemy; the dying one removed";
     EXPECT_FALSE(body.ActiveSelf());
+}
+
+// However many die at once, only the latest ragdolls stay awake: the oldest are put to sleep.
+TEST_F(EnemyModuleTest, OnlyTheLatestRagdollsStayAwake) {
+    const std::size_t cap = EnemyModule::kMaxAwakeRagdolls;
+    EnemyModule& spawner = Start(static_cast<int>(cap) + 5, 100.0f, 100.0f);
+    std::vector<EnemyController*> dead;
+    for (const auto& enemy : spawner.Enemies()) dead.push_back(enemy.get());
+    for (EnemyController* enemy : dead) enemy->Damage(enemy->Model.Health);
+    auto awake = [](const EnemyController& enemy) {
+        const auto& bodies = enemy.View()->PhysicsView()->RigidBodies();
+        return std::any_of(bodies.begin(), bodies.end(),
+                           [](Engine::Rigidbody* body) { return !body->IsSleeping(); });
+    };
+    std::size_t awakeCount = 0;
+    for (std::size_t i = 0; i < dead.size(); ++i) {
+        if (awake(*dead[i])) ++awakeCount;
+        if (i < dead.size() - cap) {
+            EXPECT_FALSE(awake(*dead[i])) << "one of the oldest, " << i;
+        }
+    }
+    EXPECT_EQ(awakeCount, cap);
 }
 
 TEST_F(EnemyModuleTest, DisposeEmptiesBothListsAndPoolsEveryBody) {
