@@ -25,6 +25,7 @@
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "game/config/GameConfig.h"
@@ -233,8 +234,7 @@ private:
 
 void ResetWorld() {
     Engine::World::Get().Reset();
-    Engine::Navigation::Reset();
-    Engine::PhysicsSystem::Reset();
+    Engine::Navigation::ClearMesh();
     Engine::TweenManager::Clear();
     Engine::Time::Reset();
 }
@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("bench-enemies-" + std::to_string(::getpid()));
     Engine::Storage::SetDataDirectory(data);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
+    Engine::Services services;
     Game::Prefabs::RegisterPrefabFactories();
     Game::Config::PrefabCatalog::LoadAll();
     std::printf("bench_enemies, %s\n", Bench::Describe(pinned).c_str());

@@ -27,6 +27,7 @@ WeaponModule::WeaponModule(Level::Weapon::WeaponModuleView& view) : Module(view)
 WeaponModule::~WeaponModule() = default;
 
 void WeaponModule::Initialize() {
+    _view->MakePools();
     if (Level::Weapon::TargetMarkerView* marker = _view->TargetMarker()) marker->Visibility(false);
     _player = _gameManager->Player;
     if (_player) _player->ON_PLAYER_ATTACK += Core::MakeDelegate<&WeaponModule::OnCreateBullet>(this);

@@ -18,15 +18,20 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/level/camera/CameraController.h"
+#include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerIdleAttackState.h"
 #include "game/level/player/PlayerView.h"
+#include "game/level/weapon/WeaponModuleView.h"
 #include "game/managers/HudManager.h"
+#include "game/modules/EnemyModule.h"
 #include "game/modules/FirstLevelHintModule.h"
+#include "game/modules/WeaponModule.h"
 #include "game/ui/GameView.h"
 #include "game/ui/hud/DamageBorderHudMediator.h"
 #include "game/ui/hud/GameOverHudMediator.h"
 #include "game/ui/hud/GamePlayHudMediator.h"
+#include "game/ui/hud/WeaponSwitcherHudMediator.h"
 
 namespace Game::States {
 
@@ -69,6 +74,7 @@ void GamePlayState::Initialize() {
     InitLevelModules();
 
     _hudManager->ShowAdditional<GamePlayHudMediator>();
+    _hudManager->ShowAdditional<WeaponSwitcherHudMediator>();
     _hudManager->ShowAdditional<DamageBorderHudMediator>();
 
     JoystickVisibility(true);
@@ -103,6 +109,8 @@ void GamePlayState::Initialize() {
 }
 
 void GamePlayState::InitLevelModules() {
+    AddModule<Game::Modules::EnemyModule, Game::Level::Enemy::EnemyModuleView>(*_levelView);
+    AddModule<Game::Modules::WeaponModule, Game::Level::Weapon::WeaponModuleView>(*_gameView);
     AddModule<Game::Modules::FirstLevelHintModule, Game::Modules::FirstLevelHintView>(*_gameView);
 }
 
@@ -153,6 +161,7 @@ void GamePlayState::Dispose() {
     DisposeLevelModules();
 
     _hudManager->HideAdditional<GamePlayHudMediator>();
+    _hudManager->HideAdditional<WeaponSwitcherHudMediator>();
     _hudManager->HideAdditional<DamageBorderHudMediator>();
     // The game-over window's own button only hides it; leaving the level releases it, so that no
     // finished level's manager or view stays referenced.

@@ -2,9 +2,7 @@
 
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
-#include "game/core/ComponentPoolFactory.h"
 #include "game/level/weapon/TargetMarkerView.h"
 #include "game/level/weapon/WeaponModuleView.h"
 
@@ -50,18 +48,8 @@ TargetMarkerView& AddTargetMarker(Engine::Transform& parent) {
 
 WeaponModuleView& AddWeaponModuleView(Engine::GameObject& holder,
                                       const std::vector<std::string>& bulletPrefabs, int bulletsPerPool) {
-    Engine::Transform& root = holder.GetTransform();
-    Engine::GameObject& bullets = Engine::GameObject::Create("Bullets", &root);
-    Engine::GameObject& templates = Engine::GameObject::Create("BulletTemplates", &root);
-    templates.SetActive(false);
-    WeaponModuleView::Pools pools;
-    for (const std::string& name : bulletPrefabs) {
-        Engine::GameObject& bulletTemplate = Engine::Instantiate(name, &templates.GetTransform());
-        pools.push_back(&bullets.AddComponent<UI::Pool::ComponentPoolFactory>(&bulletTemplate, bulletsPerPool,
-                                                                              &bullets.GetTransform()));
-    }
-    TargetMarkerView& marker = AddTargetMarker(root);
-    return holder.AddComponent<WeaponModuleView>(&marker, std::move(pools));
+    TargetMarkerView& marker = AddTargetMarker(holder.GetTransform());
+    return holder.AddComponent<WeaponModuleView>(&marker, bulletPrefabs, bulletsPerPool);
 }
 
 }  // namespace Game::Level::Weapon

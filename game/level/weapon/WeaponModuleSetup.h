@@ -1,7 +1,7 @@
 #pragma once
-// Builds the weapon module's scene part on a holder object: one bullet pool per bullet template
-// (in BulletIndex order), their content node, and the target marker (a spinning broken ring
-// lying on the ground), hidden until the first shot.
+// Builds the weapon module's scene part on a holder object: the target marker (a spinning broken
+// ring lying on the ground, hidden until the first shot) and the names of the bullet templates
+// (in BulletIndex order) whose pools the view makes when the first level starts.
 //
 //   auto& view = Game::Level::Weapon::AddWeaponModuleView(gameStart, {"BulletRound", "BulletTracer"}, 24);
 
@@ -16,7 +16,7 @@ namespace Game::Level::Weapon {
 
 class WeaponModuleView;
 
-// `bulletsPerPool` copies of each are made when the pools wake; a pool grows past it on demand.
+// `bulletsPerPool` copies of each are made with its pool; a pool grows past it on demand.
 WeaponModuleView& AddWeaponModuleView(Engine::GameObject& holder,
                                       const std::vector<std::string>& bulletPrefabs, int bulletsPerPool);
 

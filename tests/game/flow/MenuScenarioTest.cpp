@@ -40,10 +40,12 @@ const std::string kSettings = "SettingsCanvas/SettingsHud/Panel/";
 const char* const kButtons[] = {"PlayerButton", "WeaponButton", "WorldButton"};
 const char* const kWindowNames[] = {"PlayerWindow", "WeaponWindow", "WorldWindow"};
 
+// The flow's and the character's state lines; each enemy's machine logs its own switches too.
 std::vector<std::string> StateLines(const GameRun& game, std::size_t from = 0) {
     std::vector<std::string> lines;
     for (const std::string& text : game.Lines(Engine::LogLevel::Info, from))
-        if (text.rfind("Change state ", 0) == 0) lines.push_back(text);
+        if (text.rfind("Change state ", 0) == 0 && text.find("Game.Level.Enemy.") == std::string::npos)
+            lines.push_back(text);
     return lines;
 }
 

@@ -1,7 +1,5 @@
 #include "LevelPlayFixture.h"
 
-#include "game/level/LevelTestSupport.h"
-
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
@@ -25,10 +23,7 @@ using namespace Game;
 float LevelPlayFixture::Clock::GetTime() const { return Engine::Time::GameTime(); }
 
 void LevelPlayFixture::SetUp() {
-    LevelTest::ResetAll();
-    Engine::Time::Reset();
-    Prefabs::RegisterPrefabFactories();
-    Config::PrefabCatalog::LoadAll();
+    UnitFixture::SetUp();
     std::random_device device;
     folder = std::filesystem::temp_directory_path() / ("brindlefort-levelplay-" + std::to_string(device()));
     Engine::Storage::Shutdown();
@@ -62,7 +57,7 @@ void LevelPlayFixture::TearDown() {
     if (player) player->Dispose();
     player.reset();
     manager.reset();
-    LevelTest::ResetAll();
+    UnitFixture::TearDown();
     Engine::Storage::Shutdown();
     Engine::Storage::SetDataDirectory({});
     std::error_code error;

@@ -14,6 +14,8 @@
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/player/PlayerController.h"
 
+#include "game/level/LevelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +27,7 @@ class WeaponModuleView;
 
 namespace LevelPlay {
 
-class LevelPlayFixture : public ::testing::Test {
+class LevelPlayFixture : public LevelTest::UnitFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
