@@ -4,6 +4,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
@@ -246,6 +247,20 @@ TEST_F(LevelRun, TheCharacterWalksAtItsSpeedAndStaysOnTheNavigationMesh) {
     const float speed = glm::length(glm::vec2(to.x - from.x, to.z - from.z)) / 1.0f;
     EXPECT_NEAR(speed, Context().Get<Game::Config::GameConfig>()->PlayerWalkSpeed * 59.0f / 60.0f, 0.25f);
     EXPECT_GT(to.z, from.z) << "up the screen is forward";
+
+    // A finger dragged up the screen: once the knob is at its edge and the character faces the
+    // drag, it walks at PlayerWalkSpeed (positions read after each frame's work).
+    std::vector<glm::vec3> positions;
+    const int recorder = game.Run().Loop().AddSystem(
+        Engine::Phase::LateUpdate, "record", [&] { positions.push_back(View().Position()); },
+        Engine::FrameLoop::kOrderLast);
+    game.Run().Drag({960, 300}, {960, 600}, 90);
+    game.Run().Loop().RemoveSystem(recorder);
+    ASSERT_GE(positions.size(), 90u);
+    const glm::vec3 a = positions[60];
+    const glm::vec3 b = positions[89];
+    const float dragSpeed = glm::length(glm::vec2(b.x - a.x, b.z - a.z)) / (29.0f / 60.0f);
+    EXPECT_NEAR(dragSpeed, Context().Get<Game::Config::GameConfig>()->PlayerWalkSpeed, 0.3f);
 
     // A finger dragged far to the left and down, past fences and props, leaves the character on
     // the navigation mesh after every stretch.
