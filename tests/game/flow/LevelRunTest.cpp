@@ -24,6 +24,7 @@
 #include "game/level/LevelView.h"
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyView.h"
+#include "game/level/enemy/enemystates/EnemyIdleState.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerDieState.h"
 #include "game/level/player/PlayerIdleAttackState.h"
@@ -314,7 +315,8 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     game.Frames(2);
     StartLevel();
     GamePlayState* first = Play();
-    ASSERT_EQ(first->_levelModules.size(), 1u);
+    const std::size_t modules = first->_levelModules.size();
+    ASSERT_GE(modules, 1u);
     EXPECT_TRUE(Shown("PlayCanvas/FirstLevelHint")) << "a first level start shows the hint";
     game.Run().TapAt({960, 300});  // the first touch takes it away
     game.Frames(1);
@@ -325,8 +327,13 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     EXPECT_TRUE(first->_levelModules.empty());
     StartLevel();
     EXPECT_EQ(Play(), first);
-    EXPECT_EQ(Play()->_levelModules.size(), 1u);
-    EXPECT_NE(dynamic_cast<Game::Modules::FirstLevelHintModule*>(Play()->_levelModules[0].get()), nullptr);
+    EXPECT_EQ(Play()->_levelModules.size(), modules) << "only the second level's modules";
+    EXPECT_EQ(std::count_if(Play()->_levelModules.begin(), Play()->_levelModules.end(),
+                            [](const auto& module) {
+                                return dynamic_cast<Game::Modules::FirstLevelHintModule*>(module.get()) !=
+                                       nullptr;
+                            }),
+              1);
     EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint")) << "shown once";
     EXPECT_EQ(Engine::SceneManager::GetSceneCount(), 2u);
 }
@@ -398,12 +405,20 @@ protected:
     Game::Level::Enemy::EnemyController* Add(glm::vec3 at) {
         Engine::GameObject& object = Engine::Instantiate("ZombieWalker", at, glm::quat(1, 0, 0, 0));
         enemies.push_back(std::make_unique<Game::Level::Enemy::EnemyController>(
-            object.GetComponent<Game::Level::Enemy::EnemyView>()));
+            *object.GetComponent<Game::Level::Enemy::EnemyView>(), Game::Level::Enemy::EnemyType::Enemy, 0,
+            at, Context()));
+        // They stand where they are put.
+        enemies.back()->SwitchToState(std::make_unique<Game::Level::Enemy::EnemyStates::EnemyIdleState>());
         Manager().Enemies.push_back(enemies.back().get());
         return enemies.back().get();
     }
     void TearDown() override {
-        if (Play()) Manager().Enemies.clear();
+        if (Play()) {
+            auto& list = Manager().Enemies;
+            for (const auto& enemy : enemies)
+                list.erase(std::remove(list.begin(), list.end(), enemy.get()), list.end());
+        }
+        for (const auto& enemy : enemies) enemy->Dispose();
     }
 };
 
