@@ -1,8 +1,9 @@
 // The game's start-up settings: the game's options, its build list, and scene 0, whose entry
-// behaviour starts the game.
+// behaviour starts the game; with --platform, the platform's build list instead (PlatformLaunch.h).
 
 #include "app/GameLaunch.h"
 
+#include "app/PlatformLaunch.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +22,12 @@ Engine::LaunchSettings GameLaunchSettings() {
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});
         Game::States::LevelWarp::Set(std::nullopt);
+        if (options.Platform) {
+            // The platform's build list has no levels of its own to warp to.
+            if (options.Level) throw Engine::CommandLineError("--level: not with --platform");
+            SetupPlatform(options);
+            return;
+        }
         if (options.Level) {
             const std::size_t levels = Engine::Resources::LoadJson("GameConfig").at("Levels").size();
             if (static_cast<std::size_t>(*options.Level) > levels) {
@@ -32,6 +39,7 @@ Engine::LaunchSettings GameLaunchSettings() {
         Game::Scenes::RegisterBuildList();
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
     };
+    settings.Teardown = TeardownPlatform;
     return settings;
 }
 

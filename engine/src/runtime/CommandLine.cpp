@@ -106,6 +106,9 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--show-fps") {
             flag();
             options.ShowFps = true;
+        } else if (name == "--platform") {
+            flag();
+            options.Platform = true;
         } else if (name == "--help" || name == "-h") {
             flag();
             options.ShowHelp = true;
@@ -168,6 +171,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --state-hash             print \"state hash: <16 hex digits>\" of the final state at exit\n"
            "  --show-fps               show the frame-rate overlay\n"
            "  --level N                start the N-th configured level right after start-up\n"
+           "  --platform               start with the store platform's login and video scene\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";

@@ -81,6 +81,7 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--input-script"}, "--input-script: missing value"},
         {{"--state-hash=1"}, "--state-hash: takes no value"},
         {{"--show-fps=1"}, "--show-fps: takes no value"},
+        {{"--platform=1"}, "--platform: takes no value"},
         {{"--safe-area", "10,20,30"}, "LEFT,TOP,RIGHT,BOTTOM"},
         {{"--safe-area", "10,20,30,40,50"}, "LEFT,TOP,RIGHT,BOTTOM"},
         {{"--safe-area", "10,-2,30,40"}, "--safe-area: must be at least 0"},
@@ -101,8 +102,10 @@ TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
     const LaunchOptions none = Parse({});
     EXPECT_FALSE(none.ShowFps);
     EXPECT_FALSE(none.SafeArea.has_value());
-    const LaunchOptions set = Parse({"--show-fps", "--safe-area=132,0,88,42"});
+    EXPECT_FALSE(none.Platform);
+    const LaunchOptions set = Parse({"--show-fps", "--safe-area=132,0,88,42", "--platform"});
     EXPECT_TRUE(set.ShowFps);
+    EXPECT_TRUE(set.Platform);
     EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
 }
 
@@ -115,7 +118,7 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     for (const char* option :
          {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
           "--assets", "--log", "--screenshot", "--screenshot-frame", "--input-script", "--state-hash",
-          "--show-fps", "--safe-area", "--version", "--help"})
+          "--show-fps", "--platform", "--safe-area", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

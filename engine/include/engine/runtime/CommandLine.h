@@ -17,6 +17,7 @@
 //   --show-fps                       show the frame-rate overlay (a game option)
 //   --level N                        start the N-th level right after start-up (a game option;
 //                                    the game refuses a level it does not have, exit code 2)
+//   --platform                       start with the store platform's own scenes (an app option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
 //   --version, --help
 //
@@ -57,6 +58,7 @@ struct LaunchOptions {
     bool StateHash = false;
     bool ShowFps = false;
     std::optional<int> Level;                    // from --level, 1-based
+    bool Platform = false;                       // from --platform
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool ShowVersion = false;
     bool ShowHelp = false;

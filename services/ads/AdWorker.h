@@ -1,0 +1,48 @@
+#pragma once
+// The local ad backend's own thread: runs posted work after a delay, in the order it falls due.
+// Stopping drops what has not run yet; work never runs after Stop returns.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <queue>
+#include <thread>
+#include <vector>
+
+namespace Services::Ads {
+
+class AdWorker {
+public:
+    AdWorker();
+    ~AdWorker();
+    AdWorker(const AdWorker&) = delete;
+    AdWorker& operator=(const AdWorker&) = delete;
+
+    // Runs `work` on the worker after `delay` (at once when zero). Any thread.
+    void Post(std::chrono::milliseconds delay, std::function<void()> work);
+    void Stop();
+    bool IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+
+private:
+    struct Job {
+        std::chrono::steady_clock::time_point Due;
+        std::uint64_t Sequence;
+        std::function<void()> Work;
+        bool operator>(const Job& other) const {
+            return Due != other.Due ? Due > other.Due : Sequence > other.Sequence;
+        }
+    };
+
+    void Run();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::priority_queue<Job, std::vector<Job>, std::greater<>> _jobs;
+    std::uint64_t _sequence = 0;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+}  // namespace Services::Ads
