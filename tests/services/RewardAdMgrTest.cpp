@@ -17,6 +17,7 @@
 #include "engine/ui/UIObjects.h"
 #include "services/ads/LocalAdSdk.h"
 #include "services/managers/RewardAdMgr.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -69,22 +70,15 @@ public:
     std::vector<Ads::UserAction> Uploaded;
 };
 
-class RewardAdMgrTest : public ::testing::Test {
+class RewardAdMgrTest : public EngineFixture {
 protected:
     void SetUp() override {
-        Engine::World::Get().Reset();
-        Engine::MainThread::Clear();
         _settings.ClientId = "abcdefghij01234567";
         _settings.MediaId = "1234567";
         _settings.MediaKey = std::string(64, 'k');
         _settings.Channel = "local-store";
         _settings.SpaceId = "7654321";
     }
-    void TearDown() override {
-        Engine::World::Get().Reset();
-        Engine::MainThread::Clear();
-    }
-
     // The manager as the scene sets it up: counter 7, its label and its play button.
     RewardAdMgr& Make(Ads::IAdSdk& sdk) {
         Engine::UI::Canvas& canvas = Objects::CreateCanvas("Canvas");
