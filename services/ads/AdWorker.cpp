@@ -1,5 +1,7 @@
 #include "services/ads/AdWorker.h"
 
+#include <stdexcept>
+
 namespace Services::Ads {
 
 AdWorker::AdWorker() : _thread([this] { Run(); }) {}
@@ -18,11 +20,20 @@ void AdWorker::Post(std::chrono::milliseconds delay, std::function<void()> work)
 void AdWorker::Stop() {
     {
         std::lock_guard lock(_mutex);
-        if (_stopping && !_thread.joinable()) return;
         _stopping = true;
     }
     _wake.notify_one();
-    if (_thread.joinable() && !IsWorkerThread()) _thread.join();
+    if (!_thread.joinable()) return;
+    // The SDK stops its worker from the main thread before it lets go of it, so a job never
+    // ends up stopping its own thread.
+    if (IsWorkerThread()) throw std::logic_error("AdWorker: stopped from its own thread");
+    _thread.join();
+    // The jobs that never ran may hold the ads that hold this worker: let go of them.
+    decltype(_jobs) dropped;
+    {
+        std::lock_guard lock(_mutex);
+        dropped.swap(_jobs);
+    }
 }
 
 void AdWorker::Run() {

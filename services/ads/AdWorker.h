@@ -1,6 +1,7 @@
 #pragma once
 // The local ad backend's own thread: runs posted work after a delay, in the order it falls due.
-// Stopping drops what has not run yet; work never runs after Stop returns.
+// Stopping (from any thread but its own) drops what has not run yet; work never runs after
+// Stop returns.
 
 #include <chrono>
 #include <condition_variable>
