@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/core/Delegate.h"
+#include "game/core/Log.h"
 #include "game/core/MathUtil.h"
 #include "game/core/Timer.h"
 #include "game/level/GameManager.h"
@@ -151,6 +152,8 @@ void EnemyModule::OnEnemyRemove(EnemyController* enemy) {
 
 void EnemyModule::OnGameOver(bool obj) {
     (void)obj;
+    Game::Log::Info("Level over: " + std::to_string(_gameManager->Model.EnemiesLvl) + " zombies killed, " +
+                    std::to_string(_gameManager->Model.CashLvl) + " cash earned");
     _spawning = false;
     _timer->TICK().Remove(Core::MakeDelegate<&EnemyModule::OnTick>(this));
     _gameManager->ON_GAME_OVER -= Core::MakeDelegate<&EnemyModule::OnGameOver>(this);

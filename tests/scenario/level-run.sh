@@ -1,6 +1,6 @@
 #!/bin/sh
 # The level warp on the real executable: `--level 1` plays the first level with nobody touching
-# anything to its end (exit 0, the level's state lines and the save in the log); the same seed
+# anything to its end (exit 0, the level's state lines, kills and cash, the save in the log); the same seed
 # ends with the same state hash, another seed with another; a level the game lacks exits 2.
 #   level-run.sh PROGRAM WORK_FOLDER
 set -u
@@ -16,6 +16,9 @@ for line in "Change state Game.States.GameLoadLevelState" "Change state Game.Sta
   "Change state Game.Level.Player.PlayerIdleAttackState" "GameModel. Save."; do
   grep -qF "$line" "$dir/full.log" || fail "the log lacks \"$line\""
 done
+# It fights: the character kills zombies and earns their rewards.
+grep -Eq "Level over: [1-9][0-9]* zombies killed, [1-9][0-9]* cash earned" "$dir/full.log" ||
+  fail "no zombie was killed: $(grep -F 'Level over' "$dir/full.log")"
 
 hash_of() {
   rm -rf "$dir/hash"
