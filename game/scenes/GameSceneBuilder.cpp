@@ -440,6 +440,7 @@ void GameSceneBuilder::BuildSettings() {
                         {"Effects", &SettingsHudView::_effectsDropdown},
                         {"Frame rate", &SettingsHudView::_frameRateDropdown},
                         {"Screen shake", &SettingsHudView::_shakeDropdown},
+                        {"Rumble", &SettingsHudView::_rumbleDropdown},
                         {"FPS counter", &SettingsHudView::_fpsDropdown}};
     float y = -128.0f;
     for (const Row& row : rows) {

@@ -16,6 +16,7 @@
 #include "game/ui/hud/DamageBorderHudView.h"
 #include "game/ui/hud/GameOverHudView.h"
 #include "game/ui/hud/GamePlayHudView.h"
+#include "game/ui/hud/PauseHudView.h"
 
 namespace Game::Scenes {
 
@@ -43,6 +44,7 @@ RectTransform& SafeAreaOf(RectTransform& parent) {
 void LevelHudBuilder::Build() {
     BuildDamageBorder();
     BuildPlayHud();
+    BuildPause();
     BuildGameOver();
 }
 
@@ -124,6 +126,33 @@ void LevelHudBuilder::BuildDamageBorder() {
     }
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
+}
+
+void LevelHudBuilder::BuildPause() {
+    Canvas& canvas = Objects::CreateCanvas("PauseCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kPauseCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    // Modal: the backdrop takes every tap, so the joystick under it stays still.
+    Image& backdrop = Objects::CreateImage("PauseHud", root, "", kShade);
+    backdrop.GetRectTransform().Stretch();
+    auto& view = backdrop.GetGameObject().AddComponent<PauseHudView>();
+
+    Image& panel = Objects::CreateImage("Panel", backdrop.GetRectTransform(), "Panel");
+    panel.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 500});
+    RectTransform& rect = panel.GetRectTransform();
+    Text& title = Objects::CreateLocalizedText("Title", rect, "Paused", 68, TextAnchor::MiddleCenter, kCream);
+    title.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 96});
+    title.SetRaycastTarget(false);
+
+    Engine::UI::Button& resume = Button(rect, "ResumeButton", "Resume", "ButtonOrange", 40);
+    resume.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 190}, {420, 110});
+    Engine::UI::Button& leave = Button(rect, "LeaveButton", "Leave", "ButtonSlate", 40);
+    leave.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 50}, {420, 110});
+    view._resumeButton = &resume;
+    view._leaveButton = &leave;
+
+    _gameView.Huds.push_back(&view);
+    backdrop.GetGameObject().SetActive(false);
 }
 
 void LevelHudBuilder::BuildGameOver() {

@@ -1,6 +1,7 @@
 #pragma once
 // Builds the in-level screens into the game scene: the play HUD (time left, leave button), the
-// damage border and the game-over window, each on a canvas of its own, inactive until shown.
+// damage border, the pause window and the game-over window, each on a canvas of its own,
+// inactive until shown.
 
 #include <glm/vec2.hpp>
 
@@ -24,11 +25,13 @@ public:
     // Canvas sorting: the border under the play HUD under the joystick under the game-over window.
     static constexpr int kBorderCanvasOrder = 2;
     static constexpr int kPlayCanvasOrder = 3;
+    static constexpr int kPauseCanvasOrder = 9;
     static constexpr int kGameOverCanvasOrder = 10;
 
 private:
     void BuildPlayHud();
     void BuildDamageBorder();
+    void BuildPause();
     void BuildGameOver();
     Engine::UI::Button& Button(Engine::UI::RectTransform& parent, const char* name, const char* key,
                                const char* sprite, int fontSize);

@@ -18,6 +18,7 @@ constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kFrameRateCap = "FrameRateCap";
 constexpr const char* kScreenShake = "ScreenShake";
+constexpr const char* kRumble = "Rumble";
 constexpr const char* kShowFps = "ShowFps";
 constexpr const char* kFirstLevelHintSeen = "FirstLevelHintSeen";
 
@@ -94,6 +95,13 @@ bool GameSettings::ScreenShake() const { return _store->GetInt(kScreenShake, 1) 
 
 void GameSettings::SetScreenShake(bool on) {
     _store->SetInt(kScreenShake, on ? 1 : 0);
+    Saved();
+}
+
+bool GameSettings::Rumble() const { return _store->GetInt(kRumble, 1) != 0; }
+
+void GameSettings::SetRumble(bool on) {
+    _store->SetInt(kRumble, on ? 1 : 0);
     Saved();
 }
 

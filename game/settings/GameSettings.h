@@ -1,7 +1,7 @@
 #pragma once
-// The player's settings: language, music and effects volume, frame-rate cap, screen shake and
-// the frame-rate overlay. Kept in a store file of their own beside the progress, so that a
-// progress reset (which deletes every progress key) keeps them.
+// The player's settings: language, music and effects volume, frame-rate cap, screen shake, the
+// gamepad's rumble and the frame-rate overlay. Kept in a store file of their own beside the progress, so that
+// a progress reset (which deletes every progress key) keeps them.
 //
 //   Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
 //   settings.SetMusicVolume(0.5f);     // stored and saved at once, then Changed() is raised
@@ -50,6 +50,9 @@ public:
     void SetFrameRateCap(int framesPerSecond);
     bool ScreenShake() const;
     void SetScreenShake(bool on);
+    // The gamepad vibrates on hits and kills (on by default).
+    bool Rumble() const;
+    void SetRumble(bool on);
     bool ShowFps() const;
     void SetShowFps(bool on);
     // Whether the walk-and-shoot hint of the first level start has been shown.

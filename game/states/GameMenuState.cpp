@@ -1,6 +1,8 @@
 #include "game/states/GameMenuState.h"
 
+#include "engine/runtime/Input.h"
 #include "game/config/GameConfig.h"
+#include "game/core/Delegate.h"
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
 #include "game/ui/GameView.h"
@@ -11,6 +13,8 @@
 #include "game/ui/hud/SettingsHudMediator.h"
 #include "game/ui/hud/WeaponHudMediator.h"
 #include "game/ui/hud/WorldHudMediator.h"
+
+#include <algorithm>
 
 namespace Game::States {
 
@@ -36,10 +40,25 @@ void GameMenuState::Initialize() {
     _hudManager->ShowAdditional<PlayerHudMediator>();
     _hudManager->ShowAdditional<WeaponHudMediator>();
     _hudManager->ShowAdditional<MenuHudMediator>();
+    _timer->TICK().Add(Game::Core::MakeDelegate<&GameMenuState::OnTick>(this));
+}
+
+void GameMenuState::OnTick() {
+    using Engine::Input;
+    if (!Input::GetKeyDown(Engine::KeyCode::Escape) && !Input::GetPadButtonDown(Engine::GamepadButton::B))
+        return;
+    // The settings panel lies over everything else of the menu; the cash prompt over the shops.
+    const auto& open = _hudManager->AdditionalHuds();
+    if (std::any_of(open.begin(), open.end(),
+                    [](const auto& m) { return dynamic_cast<const SettingsHudMediator*>(m.get()); }))
+        _hudManager->HideAdditional<SettingsHudMediator>();
+    else if (_hudManager->OpenedHud())
+        _hudManager->HideSingle();
 }
 
 void GameMenuState::Dispose() {
     if (!_menuManager) return;  // never initialised, or disposed already
+    _timer->TICK().Remove(Game::Core::MakeDelegate<&GameMenuState::OnTick>(this));
     _hudManager->HideAdditional<WorldHudMediator>();
     _hudManager->HideAdditional<PlayerHudMediator>();
     _hudManager->HideAdditional<WeaponHudMediator>();

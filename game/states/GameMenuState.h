@@ -1,11 +1,13 @@
 #pragma once
 // The main menu: each visit loads the stored progress into a new MenuManager, registers it for
 // the menu's screens, builds the preview character's models and the menu bar, and shows the
-// world, character, weapon and counter windows. Leaving takes all of it down again.
+// world, character, weapon and counter windows. Esc or the pad's B closes the window open over
+// them (settings, the cash prompt). Leaving takes all of it down again.
 
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
+#include "game/core/Timer.h"
 #include "game/managers/HudManager.h"
 #include "game/states/GameState.h"
 #include "game/ui/GameView.h"
@@ -46,10 +48,13 @@ protected:
     Injection::Inject<Injection::Context> _context = nullptr;
     Injection::Inject<Game::Config::GameConfig> _config = nullptr;
     Injection::Inject<Game::UI::GameView> _gameView = nullptr;
+    Injection::Inject<Game::Core::Timer> _timer = nullptr;
     INJECTION_POINTS(GameState, &GameMenuState::_hudManager, &GameMenuState::_context,
-                     &GameMenuState::_config, &GameMenuState::_gameView)
+                     &GameMenuState::_config, &GameMenuState::_gameView, &GameMenuState::_timer)
 
 private:
+    void OnTick();
+
     std::unique_ptr<MenuManager> _menuManager;
     std::unique_ptr<Game::UI::Hud::MenuController> _menuController;
 };

@@ -27,10 +27,12 @@
 #include "game/modules/EnemyModule.h"
 #include "game/modules/FirstLevelHintModule.h"
 #include "game/modules/WeaponModule.h"
+#include "game/states/LevelControls.h"
 #include "game/ui/GameView.h"
 #include "game/ui/hud/DamageBorderHudMediator.h"
 #include "game/ui/hud/GameOverHudMediator.h"
 #include "game/ui/hud/GamePlayHudMediator.h"
+#include "game/ui/hud/PauseHudMediator.h"
 #include "game/ui/hud/WeaponSwitcherHudMediator.h"
 
 namespace Game::States {
@@ -86,6 +88,8 @@ void GamePlayState::Initialize() {
     _gameManager->ON_GAME_OVER += Game::Core::MakeDelegate<&GamePlayState::OnGameOver>(this);
     _player->ON_DAMAGE += Game::Core::MakeDelegate<&GamePlayState::OnPlayerDamage>(this);
     _timer->TICK().Add(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
+    _controls = std::make_unique<LevelControls>(*_player, *_gameManager, *_hudManager, *_timer,
+                                                [this] { return _isGameOver; });
 
     // What the level adds to the run's state hash: the counters, the character and its weapons,
     // where the shared random generator stands.
@@ -127,6 +131,7 @@ void GamePlayState::OnGameOver(bool isWin) {
     _isGameOver = true;
     _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
     JoystickVisibility(false);
+    _hudManager->HideAdditional<PauseHudMediator>();
     _hudManager->ShowAdditional<GameOverHudMediator>(isWin);
 }
 
@@ -159,6 +164,7 @@ void GamePlayState::Dispose() {
     }
 
     DisposeLevelModules();
+    _controls.reset();  // closes the pause window and gives the arrows back to the menu's focus
 
     _hudManager->HideAdditional<GamePlayHudMediator>();
     _hudManager->HideAdditional<WeaponSwitcherHudMediator>();

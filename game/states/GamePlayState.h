@@ -51,6 +51,8 @@ class GameView;
 
 namespace Game::States {
 
+class LevelControls;
+
 class GamePlayState : public GameState {
 public:
     GamePlayState();
@@ -112,6 +114,7 @@ private:
     void UnloadLevelScene();
 
     std::unique_ptr<Game::Level::Player::PlayerController> _player;
+    std::unique_ptr<LevelControls> _controls;
     float _duration = 0;
     float _endTime = 0;
     bool _isGameOver = false;

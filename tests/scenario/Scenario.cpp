@@ -227,6 +227,23 @@ void Scenario::HoldAxes(float horizontal, float vertical, int frames) {
     RunScriptTo(_scriptFrame + frames);
 }
 
+void Scenario::HoldPadButton(Engine::GamepadButton button, int frames) {
+    RequireInput("HoldPadButton");
+    if (frames < 1)
+        throw std::invalid_argument("Scenario::HoldPadButton: at least 1 frame, got " +
+                                    std::to_string(frames));
+    _input.PadButton(_scriptFrame, _scriptFrame + frames, button);
+    RunScriptTo(_scriptFrame + frames);
+}
+
+void Scenario::HoldStick(glm::vec2 stick, int frames) {
+    RequireInput("HoldStick");
+    if (frames < 1)
+        throw std::invalid_argument("Scenario::HoldStick: at least 1 frame, got " + std::to_string(frames));
+    _input.Stick(_scriptFrame, _scriptFrame + frames, stick);
+    RunScriptTo(_scriptFrame + frames);
+}
+
 void Scenario::SendApplicationEvent(Engine::ApplicationEvent event) {
     RequireInput("SendApplicationEvent");
     _input.AddApplicationEvent(_scriptFrame, event);

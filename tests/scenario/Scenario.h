@@ -92,6 +92,10 @@ public:
     void HoldKey(Engine::KeyCode key, int frames);
     // The "Horizontal" and "Vertical" axes held for `frames` frames, then back to 0 (frames + 1).
     void HoldAxes(float horizontal, float vertical, int frames);
+    // A gamepad button held, or the pad's left stick at `stick` (before the dead zone), for
+    // `frames` frames, then released (frames + 1 frames run).
+    void HoldPadButton(Engine::GamepadButton button, int frames);
+    void HoldStick(glm::vec2 stick, int frames);
     // A focus or background change the platform reports at the start of the next frame, which
     // is run (1 frame): Application::Events() listeners and the paused flag see it there.
     void SendApplicationEvent(Engine::ApplicationEvent event);

@@ -69,6 +69,8 @@ void SettingsHudMediator::Show() {
     });
     _wired.shake = view.ShakeDropdown()->onValueChanged.AddListener(
         [this](int i) { _settings->SetScreenShake(i == 1); });
+    _wired.rumble =
+        view.RumbleDropdown()->onValueChanged.AddListener([this](int i) { _settings->SetRumble(i == 1); });
     _wired.fps =
         view.FpsDropdown()->onValueChanged.AddListener([this](int i) { _settings->SetShowFps(i == 1); });
 }
@@ -94,6 +96,8 @@ void SettingsHudMediator::FillSettings() {
     view.FrameRateDropdown()->SetValueWithoutNotify(_settings->FrameRateCap() <= 30 ? 0 : 1);
     view.ShakeDropdown()->SetOptions(OffOn());
     view.ShakeDropdown()->SetValueWithoutNotify(_settings->ScreenShake() ? 1 : 0);
+    view.RumbleDropdown()->SetOptions(OffOn());
+    view.RumbleDropdown()->SetValueWithoutNotify(_settings->Rumble() ? 1 : 0);
     view.FpsDropdown()->SetOptions(OffOn());
     view.FpsDropdown()->SetValueWithoutNotify(_settings->ShowFps() ? 1 : 0);
 }
@@ -109,6 +113,7 @@ void SettingsHudMediator::Hide() {
     view.EffectsDropdown()->onValueChanged.RemoveListener(_wired.effects);
     view.FrameRateDropdown()->onValueChanged.RemoveListener(_wired.frameRate);
     view.ShakeDropdown()->onValueChanged.RemoveListener(_wired.shake);
+    view.RumbleDropdown()->onValueChanged.RemoveListener(_wired.rumble);
     view.FpsDropdown()->onValueChanged.RemoveListener(_wired.fps);
     _wired = {};
     _onLocale.Reset();
