@@ -442,7 +442,9 @@ void GameSceneBuilder::BuildSettings() {
                         {"Screen shake", &SettingsHudView::_shakeDropdown},
                         {"Rumble", &SettingsHudView::_rumbleDropdown},
                         {"FPS counter", &SettingsHudView::_fpsDropdown}};
-    float y = -128.0f;
+    // The rows start below the heading and the panel's lit top band, and keep clear of the
+    // buttons at the bottom.
+    float y = -180.0f;
     for (const Row& row : rows) {
         Text& label = Caption(rect, row.key, 34, static_cast<int>(TextAnchor::MiddleLeft));
         label.GetRectTransform().Place({0, 1}, {0, 0.5f}, {64, y}, {460, 64});
@@ -452,7 +454,7 @@ void GameSceneBuilder::BuildSettings() {
         dropdown.itemHeight = 68.0f;
         dropdown.itemFontSize = 30;
         view.*row.field = &dropdown;
-        y -= 90.0f;
+        y -= 86.0f;
     }
 
     struct Action {

@@ -4,6 +4,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/storage/Json.h"
 #include "engine/ui/LocalizedText.h"
@@ -16,6 +17,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -88,4 +91,41 @@ TEST(MenuContent, ThePreviewStandsInTheSameLightAfterAnyLevel) {
     EXPECT_EQ(Engine::RenderSettings::AmbientSky, dusk);
     EXPECT_TRUE(Engine::RenderSettings::FogEnabled);
     Engine::RenderSettings::Reset();
+}
+
+// Nothing on the settings panel covers anything else (the heading, each row's caption and
+// choice, the buttons), everything lies inside the panel, and the buttons are big enough for a
+// finger, on a wide phone and on a tablet.
+TEST(MenuContent, TheSettingsPanelKeepsItsPiecesApart) {
+    for (glm::ivec2 screen : {glm::ivec2(2340, 1080), glm::ivec2(1600, 1200)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        GameRun game(screen);
+        game.Frames(2);
+        game.Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
+        game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/SettingsButton");
+        Engine::GameObject* panel = game.Find("SettingsCanvas/SettingsHud/Panel");
+        ASSERT_TRUE(panel && panel->ActiveInHierarchy());
+        Engine::UI::UISystem::Get().Layout();
+        const glm::vec4 outer = ScreenRect(panel);
+        std::vector<std::pair<std::string, glm::vec4>> pieces;
+        for (Engine::Transform* child : panel->GetTransform().GetChildren())
+            pieces.emplace_back(child->GetGameObject().GetName(), ScreenRect(&child->GetGameObject()));
+        ASSERT_GE(pieces.size(), 17u) << "heading, six rows of two, four buttons";
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const auto& [name, r] = pieces[i];
+            EXPECT_TRUE(r.x >= outer.x && r.y >= outer.y && r.z <= outer.z && r.w <= outer.w)
+                << name << " leaves the panel";
+            for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+                const glm::vec4 o = pieces[j].second;
+                const bool apart = r.z <= o.x || o.z <= r.x || r.w <= o.y || o.w <= r.y;
+                EXPECT_TRUE(apart) << name << " overlaps " << pieces[j].first;
+            }
+        }
+        for (const char* button : {"AddCash", "AddKill", "Reset", "Close"}) {
+            const glm::vec4 r =
+                ScreenRect(game.Find("SettingsCanvas/SettingsHud/Panel/" + std::string(button)));
+            EXPECT_GE(r.w - r.y, 48.0f) << button;
+            EXPECT_GE(r.z - r.x, 48.0f) << button;
+        }
+    }
 }
