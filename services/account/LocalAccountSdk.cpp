@@ -80,12 +80,7 @@ std::shared_ptr<LoginTask> LocalAccountSdk::Login(const std::vector<std::string>
             Engine::MainThread::Post(
                 [task] { task->Fail("network unreachable (local backend set to fail)"); });
             break;
-        case Platform::AccountBackendKind::LoggedIn:
-            Engine::MainThread::Post([&state = *_state, keep = _state, task, scopes] {
-                if (!state.Current) state.Current = MakeAccount(state, scopes);
-                task->Succeed(*state.Current);
-            });
-            break;
+        case Platform::AccountBackendKind::LoggedIn:  // logged in at the start; once out, as below
         case Platform::AccountBackendKind::LoginPage:
             state.PageOpen = true;
             state.PagesShown++;

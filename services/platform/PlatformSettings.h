@@ -27,7 +27,7 @@ public:
 // How the local account backend answers a login.
 enum class AccountBackendKind {
     LoginPage,  // shows its own login page; the player accepts or cancels
-    LoggedIn,   // an account is already logged in when the game starts
+    LoggedIn,   // an account is already logged in when the game starts (after a logout: the page)
     Failing,    // every login fails with an error
 };
 

@@ -117,6 +117,16 @@ TEST(PlatformScenarioTest, AnAccountAlreadyLoggedInOpensTheGameWithoutTheLoginPa
     EXPECT_FALSE(s->LogContains("登录成功"));  // no login took place
 }
 
+TEST(PlatformScenarioTest, AfterALogoutTheLoginAsksAgain) {
+    PlatformRun run("\"AccountBackend\": \"LoggedIn\"");
+    auto s = run.Start();
+    s->RunFrames(3);
+    s->Tap("ButtonLogout");
+    s->Tap("ButtonLogin");
+    ASSERT_TRUE(RunUntil(*s, [] { return Exists("PlatformLoginPage") || GameSceneLoaded(); }));
+    EXPECT_FALSE(GameSceneLoaded()) << "the account was still logged in";
+}
+
 TEST(PlatformScenarioTest, ACancelledOrFailedLoginIsLoggedAndTheSceneStays) {
     struct Case {
         const char* knobs;
