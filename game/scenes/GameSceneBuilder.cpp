@@ -133,6 +133,7 @@ void GameSceneBuilder::Build() {
     BuildJoystick();
     LevelHudBuilder(*_gameView, Vec(_layout.ReferenceResolution)).Build();
     BuildWeaponSwitcher(*_gameView, Vec(_layout.ReferenceResolution));
+    BuildOffScreenMarkers(*_gameView, Vec(_layout.ReferenceResolution));
     // The weapon module's bullet pools (in BulletIndex order) and target marker.
     Game::Level::Weapon::AddWeaponModuleView(entry, {"BulletRound", "BulletTracer"}, 24);
 

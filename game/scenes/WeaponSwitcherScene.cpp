@@ -12,6 +12,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/GameView.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/hud/OffScreenMarkersView.h"
 #include "game/ui/hud/WeaponSwitcherHudView.h"
 #include "game/ui/hud/WeaponSwitcherSlotView.h"
 
@@ -109,6 +110,21 @@ void BuildWeaponSwitcher(Game::UI::GameView& gameView, glm::vec2 referenceResolu
         switcher.GetGameObject().AddComponent<Game::UI::Hud::WeaponSwitcherHudView>(&container, &slot);
     gameView.Huds.push_back(&view);
     switcher.GetGameObject().SetActive(false);
+}
+
+void BuildOffScreenMarkers(Game::UI::GameView& gameView, glm::vec2 referenceResolution) {
+    // Under the switcher and the play HUD: an arrow never hides a button.
+    Canvas& canvas = Objects::CreateCanvas("OffScreenMarkersCanvas", referenceResolution);
+    canvas.SetSortingOrder(kSwitcherCanvasOrder - 2);
+    RectTransform& container = Objects::CreateRect("Markers", canvas.GetRectTransform());
+    container.Stretch();
+    RectTransform& templates = Objects::CreateRect("Templates", canvas.GetRectTransform());
+    templates.GetGameObject().SetActive(false);
+    Image& arrow = Objects::CreateImage("OffScreenMarker", templates, "Arrow", {1.0f, 0.35f, 0.25f, 0.9f});
+    arrow.GetRectTransform().Place({0, 0}, {0.5f, 0.5f}, {0, 0}, {44, 44});
+    arrow.SetRaycastTarget(false);
+    gameView.GetGameObject().AddComponent<Game::UI::Hud::OffScreenMarkersView>(&canvas, &container, &arrow);
+    container.GetGameObject().SetActive(false);
 }
 
 }  // namespace Game::Scenes

@@ -26,6 +26,7 @@
 #include "game/managers/HudManager.h"
 #include "game/modules/EnemyModule.h"
 #include "game/modules/FirstLevelHintModule.h"
+#include "game/modules/OffScreenMarkersModule.h"
 #include "game/modules/WeaponModule.h"
 #include "game/states/LevelControls.h"
 #include "game/ui/GameView.h"
@@ -115,6 +116,7 @@ void GamePlayState::Initialize() {
 void GamePlayState::InitLevelModules() {
     AddModule<Game::Modules::EnemyModule, Game::Level::Enemy::EnemyModuleView>(*_levelView);
     AddModule<Game::Modules::WeaponModule, Game::Level::Weapon::WeaponModuleView>(*_gameView);
+    AddModule<Game::Modules::OffScreenMarkersModule, Game::UI::Hud::OffScreenMarkersView>(*_gameView);
     AddModule<Game::Modules::FirstLevelHintModule, Game::Modules::FirstLevelHintView>(*_gameView);
 }
 
