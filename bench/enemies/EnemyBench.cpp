@@ -8,6 +8,8 @@
 //   metre (constant density), all chasing the character: mean and 99th percentile of the CPU
 //   time of a 60 Hz tick, and the cost per zombie. Goals for 1,000: mean <= 6 ms, p99 <= 1.6 x
 //   mean. Beside them the heap allocations per tick after warm-up (every library's counted).
+//   Then the last level with 300 zombies drawn at 1280x720 on the GL context (offscreen,
+//   llvmpipe with LP_NUM_THREADS=2 unless set): frame time and draw calls (goal: at most 45).
 //
 // `bench_enemies N` runs N zombies alone, for a profiler.
 
@@ -20,6 +22,10 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
@@ -28,6 +34,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UISystem.h"
 #include "game/config/GameConfig.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
@@ -42,6 +49,7 @@
 #include "game/level/enemy/EnemyView.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
+#include "game/level/scenes/LevelScenes.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
 #include "game/level/weapon/WeaponView.h"
@@ -55,6 +63,7 @@
 #include "support/Stats.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -125,9 +134,17 @@ Arena BuildArena(float side, int perPool) {
 // One level's run with `zombies` chasing the character from all over the arena.
 class Run {
 public:
-    explicit Run(int zombies) : _zombies(zombies) {
-        const float side = std::sqrt(static_cast<float>(zombies) / kDensity);
-        _arena = BuildArena(side, zombies / 3 + 8);
+    // On the flat arena sized for kDensity, or in a level scene (zombies spread over 40 x 40 m).
+    explicit Run(int zombies, const Level::Scenes::LevelSceneData* scene = nullptr) : _zombies(zombies) {
+        float side = std::sqrt(static_cast<float>(zombies) / kDensity);
+        if (scene) {
+            side = 40.0f;
+            Engine::GameObject& root = Level::Scenes::BuildLevelScene(*scene, {.UseNavCache = false});
+            _arena = {&root, root.GetComponent<Level::LevelView>(),
+                      root.GetComponent<Level::Enemy::EnemyModuleView>()};
+        } else {
+            _arena = BuildArena(side, zombies / 3 + 8);
+        }
         Config::LevelConfig lvl = _config.Levels.front();
         lvl.EnemiesOnStart = zombies;
         lvl.EnemySpawnRateMin = lvl.EnemySpawnRateMax = 0.1f;  // the killed are replaced
@@ -159,6 +176,8 @@ public:
                 at = {Engine::Random::Range(-side / 2, side / 2), 0.0f,
                       Engine::Random::Range(-side / 2, side / 2)};
             } while (std::hypot(at.x, at.z) < 6.0f);
+            if (const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh())
+                at = mesh->NearestPoint(at, {6.0f, 3.0f, 6.0f}).value_or(at);
             enemy->View()->SetPosition(at);
         }
         // The character fires kShotsPerSecond at the nearest zombie in its band, through its shot
@@ -273,6 +292,47 @@ Figures Measure(int zombies) {
     return figures;
 }
 
+struct RenderFigures {
+    Bench::Summary Frame;
+    unsigned Draws = 0;
+    int Living = 0;
+};
+
+// A frame of the level with `zombies` in it, drawn at `size`: the simulation's tick, the render
+// and the wait for the rasteriser, in wall time.
+RenderFigures MeasureRender(Engine::Renderer& renderer, glm::ivec2 size,
+                            const Level::Scenes::LevelSceneData& scene, int zombies) {
+    ResetWorld();
+    Engine::Screen::SetSize(size.x, size.y);
+    RenderFigures figures;
+    {
+        Run run(zombies, &scene);
+        Engine::GameObject& eye = Engine::GameObject::Create("Main Camera");
+        auto& camera = eye.AddComponent<Engine::Camera>();
+        camera.SetFieldOfView(45.0f);
+        camera.SetClipPlanes(0.5f, 120.0f);
+        eye.GetTransform().SetPosition({0.0f, 21.0f, -17.0f});
+        eye.GetTransform().SetEulerAngles({52.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 90; ++i) run.Tick();  // past the drop, into the chase
+        std::vector<double> frames;
+        for (int i = 0; i < 130; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            run.Tick();
+            renderer.Render(size);
+            glFinish();
+            if (i >= 10)
+                frames.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count());
+        }
+        figures.Frame = Bench::Summarise(frames);
+        figures.Draws = renderer.LastFrameStats().DrawCalls;
+        figures.Living = run.Living();
+    }
+    ResetWorld();
+    return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,8 +340,15 @@ int main(int argc, char** argv) {
     const auto data =
         std::filesystem::temp_directory_path() / ("bench-enemies-" + std::to_string(::getpid()));
     Engine::Storage::SetDataDirectory(data);
+    setenv("LP_NUM_THREADS", "2", 0);
+    const glm::ivec2 size{1280, 720};
+    Engine::GlContext context(size.x, size.y);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
-    Engine::Services services;
+    Engine::Renderer renderer(context.Api());
+    Engine::Services services;  // after the context: the services' GL objects go while it lives
+    renderer.AddOverlayPass(
+        "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });
+    Engine::UI::UISystem::Get().InstallWorldPass(renderer);
     Game::Prefabs::RegisterPrefabFactories();
     Game::Config::PrefabCatalog::LoadAll();
     std::printf("bench_enemies, %s\n", Bench::Describe(pinned).c_str());
@@ -326,6 +393,17 @@ int main(int argc, char** argv) {
     }
     std::printf("cost per zombie from 250 to 2,000: x%.2f (1.00 is linear growth of the whole)\n",
                 perZombieAt2000 / perZombieAt250);
+
+    const auto levels = Game::Level::Scenes::LoadLevelScenes();
+    const auto& level = levels.back();
+    const RenderFigures r = MeasureRender(renderer, size, level, 300);
+    std::printf(
+        "\n%s with 300 zombies at %dx%d on %s, LP_NUM_THREADS=%s (wall time: tick + render + finish):\n",
+        level.Name.c_str(), size.x, size.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+        std::getenv("LP_NUM_THREADS"));
+    std::printf("  frame median %.1f ms, p99 %.1f ms, %u draw calls, %d living\n", r.Frame.Median,
+                r.Frame.P99, r.Draws, r.Living);
+    goals.AtMost("300 zombies in " + level.Name + ": draw calls", r.Draws, 45, "", 0);
     std::filesystem::remove_all(data);
     return goals.Finish();
 }
