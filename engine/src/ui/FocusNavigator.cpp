@@ -238,7 +238,8 @@ void FocusNavigator::PlaceHighlight(Button& button) {
         h->GetComponent<RectTransform>()->SetParent(parent);
     }
     h->GetComponent<RectTransform>()->Stretch(-_outset, -_outset, -_outset, -_outset);
-    h->GetTransform().SetAsLastSibling();  // drawn over the button's own children
+    // Over the button's own picture, under its label and icons, which stay readable.
+    h->GetTransform().SetAsFirstSibling();
     h->SetActive(true);
 }
 

@@ -61,7 +61,8 @@ public:
     bool IsEnabled() const { return _enabled; }
 
     // The highlight: a sprite of the UI atlas drawn sliced around the button, in `color`,
-    // `outset` pixels beyond its edges. An empty name draws a plain plate.
+    // `outset` pixels beyond its edges, over the button's own picture and under its children
+    // (label, icons). An empty name draws a plain plate.
     void SetHighlightSprite(const std::string& sprite, glm::vec4 color = {1.0f, 0.85f, 0.25f, 1.0f},
                             float outset = 8.0f);
     // The highlight object while the focus shows (tests look at it), else nullptr.
