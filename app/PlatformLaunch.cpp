@@ -4,7 +4,7 @@
 
 #include "app/Launch.h"
 #include "engine/scene/SceneManager.h"
-#include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/BuildList.h"
 #include "services/scene/PlatformScene.h"
 
 namespace App {
@@ -22,7 +22,8 @@ void SetupPlatform(const Engine::LaunchOptions& options) {
         Services::Platform::LoadPlatformSettings(Services::Platform::PlatformSettingsFile(dataDir)));
     Engine::SceneManager::RegisterScene(
         0, "Platform", [](Engine::Scene& scene) { Services::Scene::BuildPlatformScene(scene, *gServices); });
-    Engine::SceneManager::RegisterScene(1, "Game", Game::Scenes::BuildGameScene);
+    // The login loads build index 1, the game scene; the game's levels follow it.
+    Game::Scenes::RegisterBuildList(1);
     Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
 }
 

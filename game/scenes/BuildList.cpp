@@ -6,9 +6,20 @@
 
 namespace Game::Scenes {
 
-void RegisterBuildList() {
-    Engine::SceneManager::RegisterScene(0, "Game", BuildGameScene);
-    Game::Level::Scenes::RegisterLevelScenes();
+namespace {
+
+int gGameSceneIndex = 0;
+
+}  // namespace
+
+void RegisterBuildList(int gameSceneIndex) {
+    gGameSceneIndex = gameSceneIndex;
+    Engine::SceneManager::RegisterScene(gameSceneIndex, "Game", BuildGameScene);
+    Game::Level::Scenes::RegisterLevelScenes({.BuildIndexOffset = gameSceneIndex});
 }
+
+int GameSceneIndex() { return gGameSceneIndex; }
+
+int LevelBuildIndex(int levelSceneIndex) { return gGameSceneIndex + levelSceneIndex; }
 
 }  // namespace Game::Scenes

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Log.h"
 #include "game/level/LevelView.h"
+#include "game/scenes/BuildList.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
@@ -19,9 +20,10 @@ GameLoadLevelState::GameLoadLevelState(const Game::Config::LevelConfig& levelCon
 void GameLoadLevelState::Initialize() {
     _sceneLoadedSubscription = Engine::SceneManager::SceneLoaded().Add(
         [this](Engine::Scene& scene, Engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
-    // A level scene still loaded from an earlier visit goes first.
+    // A level scene still loaded from an earlier visit goes first (the levels follow the game
+    // scene in the build list; scenes before it are not the game's).
     const int count = Engine::SceneManager::GetSceneCountInBuildSettings();
-    for (int index = 1; index < count; ++index) {
+    for (int index = Game::Scenes::GameSceneIndex() + 1; index < count; ++index) {
         if (Engine::SceneManager::GetSceneByBuildIndex(index)) Engine::SceneManager::UnloadSceneAsync(index);
     }
     LoadScene();
@@ -29,7 +31,8 @@ void GameLoadLevelState::Initialize() {
 
 void GameLoadLevelState::LoadScene() {
     try {
-        Engine::SceneManager::LoadScene(_levelConfig.SceneIndex, Engine::LoadSceneMode::Additive);
+        Engine::SceneManager::LoadScene(Game::Scenes::LevelBuildIndex(_levelConfig.SceneIndex),
+                                        Engine::LoadSceneMode::Additive);
     } catch (const std::out_of_range& error) {
         // A level pointing at a scene the build does not have: say which, and keep the menu.
         Game::Log::Error("Level \"" + _levelConfig.Label + "\": " + error.what());
@@ -38,7 +41,7 @@ void GameLoadLevelState::LoadScene() {
 }
 
 void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMode) {
-    if (scene.GetBuildIndex() != _levelConfig.SceneIndex) return;  // another scene's load
+    if (scene.GetBuildIndex() != Game::Scenes::LevelBuildIndex(_levelConfig.SceneIndex)) return;
     Game::Level::LevelView* view = nullptr;
     for (Engine::GameObject* root : scene.GetRootGameObjects()) {
         if ((view = root->GetComponent<Game::Level::LevelView>())) break;
@@ -55,7 +58,7 @@ void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMo
 }
 
 void GameLoadLevelState::ReturnToMenu(int loadedIndex) {
-    if (loadedIndex > 0) Engine::SceneManager::UnloadSceneAsync(loadedIndex);
+    if (loadedIndex > Game::Scenes::GameSceneIndex()) Engine::SceneManager::UnloadSceneAsync(loadedIndex);
     _gameStateManager->SwitchToState<GameMenuState>();
 }
 

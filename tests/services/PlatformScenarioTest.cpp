@@ -117,6 +117,33 @@ TEST(PlatformScenarioTest, AnAccountAlreadyLoggedInOpensTheGameWithoutTheLoginPa
     EXPECT_FALSE(s->LogContains("登录成功"));  // no login took place
 }
 
+// The game's levels follow its scene in the platform's build list: the first level loads
+// beside the game scene (index 1), which stays, and the level runs.
+TEST(PlatformScenarioTest, AfterTheLoginALevelLoadsBesideTheGameSceneAndPlays) {
+    PlatformRun run("\"AccountBackend\": \"LoggedIn\"");
+    auto s = run.Start();
+    s->RunFrames(3);
+    s->Tap("ButtonLogin");
+    ASSERT_TRUE(RunUntil(*s, [&] { return s->LogContains("Main menu interactive at frame"); }));
+    s->Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
+    s->RunFrames(2);
+    const std::string gridPath = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
+    Engine::GameObject* grid = Engine::GameObject::Find(gridPath);
+    ASSERT_NE(grid, nullptr);
+    Engine::GameObject* slot = nullptr;
+    for (Engine::Transform* child : grid->GetTransform().GetChildren())
+        if (!slot && child->GetGameObject().ActiveSelf()) slot = &child->GetGameObject();
+    ASSERT_NE(slot, nullptr);
+    s->Tap(gridPath + "/" + slot->GetName());
+    ASSERT_TRUE(RunUntil(*s, [&] { return s->LogContains("Change state Game.States.GamePlayState"); }));
+    EXPECT_NE(Engine::SceneManager::GetSceneByBuildIndex(1), nullptr) << "the game scene was unloaded";
+    Engine::Scene* level = Engine::SceneManager::GetSceneByBuildIndex(2);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetName(), "Farm Road");
+    s->RunFrames(60);
+    EXPECT_NE(Engine::SceneManager::GetSceneByBuildIndex(1), nullptr);
+}
+
 TEST(PlatformScenarioTest, AfterALogoutTheLoginAsksAgain) {
     PlatformRun run("\"AccountBackend\": \"LoggedIn\"");
     auto s = run.Start();

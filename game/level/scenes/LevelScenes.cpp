@@ -38,7 +38,7 @@ std::vector<LevelSceneData> LoadLevelScenes() {
 int RegisterLevelScenes(const LevelBuildOptions& options) {
     std::vector<LevelSceneData> levels = LoadLevelScenes();
     for (LevelSceneData& level : levels) {
-        const int index = level.BuildIndex;
+        const int index = level.BuildIndex + options.BuildIndexOffset;
         const std::string name = level.Name;
         Engine::SceneManager::RegisterScene(index, name, [data = std::move(level), options](Engine::Scene&) {
             BuildLevelScene(data, options);

@@ -22,6 +22,8 @@ struct LevelBuildOptions {
     // Where baked navigation meshes are kept; empty: LevelNavMesh::DefaultCacheFolder().
     std::filesystem::path NavCacheFolder;
     bool UseNavCache = true;
+    // Added to each level's build index (the levels follow the game scene wherever it stands).
+    int BuildIndexOffset = 0;
 };
 
 // The data files of assets/Levels, read and checked, ordered by build index. Two files with

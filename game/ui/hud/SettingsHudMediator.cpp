@@ -6,6 +6,7 @@
 #include "engine/ui/Dropdown.h"
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
+#include "game/scenes/BuildList.h"
 #include "game/settings/GameSettings.h"
 #include "game/ui/Tr.h"
 
@@ -137,7 +138,7 @@ void SettingsHudMediator::OnAddEnemiesKilled() {
 
 void SettingsHudMediator::OnReload() {
     _menuManager->Model.Remove();
-    Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+    Engine::SceneManager::LoadScene(Game::Scenes::GameSceneIndex(), Engine::LoadSceneMode::Single);
 }
 
 void SettingsHudMediator::OnLanguage(int index) {
