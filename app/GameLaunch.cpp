@@ -8,15 +8,21 @@
 #include "engine/runtime/CommandLine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameStartBehaviour.h"
+#include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/BuildList.h"
 #include "game/states/LevelWarp.h"
 #include "game/ui/SafeArea.h"
 
 namespace App {
 
+namespace {
+// The --autoplay player of the run, from its setup to its teardown.
+std::unique_ptr<Game::Autoplay::AutoplayBot> g_bot;
+}  // namespace
+
 Engine::LaunchSettings GameLaunchSettings() {
     Engine::LaunchSettings settings;
-    settings.Setup = [](Engine::FrameLoop&, const Engine::LaunchOptions& options) {
+    settings.Setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions& options) {
         Game::GameStartBehaviour::ForceFpsOverlay(options.ShowFps);
         const std::array<int, 4> margins = options.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
@@ -25,6 +31,7 @@ Engine::LaunchSettings GameLaunchSettings() {
         if (options.Platform) {
             // The platform's build list has no levels of its own to warp to.
             if (options.Level) throw Engine::CommandLineError("--level: not with --platform");
+            if (options.Autoplay) throw Engine::CommandLineError("--autoplay: not with --platform");
             SetupPlatform(options);
             return;
         }
@@ -38,8 +45,15 @@ Engine::LaunchSettings GameLaunchSettings() {
         }
         Game::Scenes::RegisterBuildList();
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+        g_bot.reset();
+        if (options.Autoplay)
+            g_bot = std::make_unique<Game::Autoplay::AutoplayBot>(
+                loop, Game::Autoplay::AutoplaySettings{.Levels = options.Levels.value_or(0)});
     };
-    settings.Teardown = TeardownPlatform;
+    settings.Teardown = [] {
+        g_bot.reset();
+        TeardownPlatform();
+    };
     return settings;
 }
 

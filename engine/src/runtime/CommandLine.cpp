@@ -109,6 +109,9 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--platform") {
             flag();
             options.Platform = true;
+        } else if (name == "--autoplay") {
+            flag();
+            options.Autoplay = true;
         } else if (name == "--help" || name == "-h") {
             flag();
             options.ShowHelp = true;
@@ -118,6 +121,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.Frames = ParseNumber<std::int64_t>(name, value(), 1);
         else if (name == "--level")
             options.Level = ParseNumber<int>(name, value(), 1);
+        else if (name == "--levels")
+            options.Levels = ParseNumber<int>(name, value(), 1);
         else if (name == "--seed")
             options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
@@ -142,6 +147,11 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
     if (options.ScreenshotFrame && options.Frames > 0 && *options.ScreenshotFrame >= options.Frames)
         throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.ScreenshotFrame) +
                                " is past the last frame of --frames " + std::to_string(options.Frames));
+    if (options.Levels && !options.Autoplay) throw CommandLineError("--levels: needs --autoplay");
+    // The built-in player is the run's only input, and it starts where a player starts.
+    if (options.Autoplay && !options.InputScript.empty())
+        throw CommandLineError("--autoplay: not with --input-script");
+    if (options.Autoplay && options.Level) throw CommandLineError("--autoplay: not with --level");
     return options;
 }
 
@@ -172,6 +182,8 @@ std::string CommandLineUsage(std::string_view program) {
            "  --show-fps               show the frame-rate overlay\n"
            "  --level N                start the N-th configured level right after start-up\n"
            "  --platform               start with the store platform's login and video scene\n"
+           "  --autoplay               let the built-in player play through the real screens\n"
+           "  --levels N               with --autoplay: quit after N levels\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";

@@ -106,6 +106,8 @@ void ScriptedInput::AddApplicationEvent(int frame, ApplicationEvent event) {
     Frame(frame).applicationEvents.push_back(event);
 }
 
+void ScriptedInput::DropBefore(int frame) { _frames.erase(_frames.begin(), _frames.lower_bound(frame)); }
+
 int ScriptedInput::Length() const { return _frames.empty() ? 0 : _frames.rbegin()->first + 1; }
 
 void ScriptedInput::Next(int frame, InputSnapshot& out) {

@@ -18,6 +18,9 @@
 //   --level N                        start the N-th level right after start-up (a game option;
 //                                    the game refuses a level it does not have, exit code 2)
 //   --platform                       start with the store platform's own scenes (an app option)
+//   --autoplay                       the built-in player drives the run through its own screens
+//                                    with scripted touches (a game option)
+//   --levels N                       with --autoplay: end after N levels (a game option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
 //   --version, --help
 //
@@ -60,6 +63,8 @@ struct LaunchOptions {
     std::optional<int> Level;                    // from --level, 1-based
     bool Platform = false;                       // from --platform
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
+    bool Autoplay = false;
+    std::optional<int> Levels;  // from --levels, with --autoplay only
     bool ShowVersion = false;
     bool ShowHelp = false;
 

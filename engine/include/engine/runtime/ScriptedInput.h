@@ -42,6 +42,10 @@ public:
     // A focus or background change reported at the start of `frame` (after others of that frame).
     void AddApplicationEvent(int frame, ApplicationEvent event);
 
+    // Forgets the frames before `frame`: a source scripted as it plays (one frame ahead) stays
+    // small however long the run.
+    void DropBefore(int frame);
+
     // The last scripted frame + 1 (0 when empty).
     int Length() const;
 

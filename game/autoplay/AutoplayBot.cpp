@@ -1,0 +1,246 @@
+// The built-in player: reads the screens and the scene after each frame and scripts the next.
+
+#include "game/autoplay/AutoplayBot.h"
+
+#include "engine/base/Log.h"
+#include "engine/runtime/FrameLoop.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/GameStartBehaviour.h"
+#include "game/core/Context.h"
+#include "game/core/Delegate.h"
+#include "game/domain/WeaponModel.h"
+#include "game/level/GameManager.h"
+#include "game/level/enemy/EnemyController.h"
+#include "game/level/enemy/EnemyView.h"
+#include "game/level/player/PlayerController.h"
+#include "game/level/player/PlayerView.h"
+#include "game/states/GameMenuState.h"
+#include "game/states/GamePlayState.h"
+#include "game/states/GameStateManager.h"
+#include "game/ui/hud/LevelSlotView.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace Game::Autoplay {
+
+namespace {
+
+const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
+const std::string kBackToMenu = "GameOverCanvas/GameOverHud/Panel/BackToMenuButton";
+
+// Frames to let a screen's tweens settle after a tap before the next one.
+constexpr int kSettleFrames = 20;
+// How far the finger moves the joystick's knob, in pixels (the knob stops at 85 overlay units).
+constexpr float kStickReach = 80.0f;
+// The character walks away while the nearest zombie is closer than this share of its weapon's
+// reach, and stands to fire again once it is farther than the second share: the gap keeps it
+// from stopping and starting on alternate frames.
+constexpr float kFleeShare = 0.45f;
+constexpr float kStandShare = 0.7f;
+// Walking straight back runs into walls; a quarter turn to the side circles the crowd instead.
+constexpr float kSideStepRadians = 0.6f;
+
+States::GameState* CurrentState() {
+    Engine::GameObject* entry = Engine::GameObject::Find("GameStart");
+    auto* start = entry ? entry->GetComponent<GameStartBehaviour>() : nullptr;
+    Injection::Context* context = start ? start->Context() : nullptr;
+    if (!context) return nullptr;
+    auto* states = context->Get<States::GameStateManager>();
+    return states ? states->Current() : nullptr;
+}
+
+// The centre of a widget on screen, when it is up and a tap there reaches it.
+std::optional<glm::vec2> TappableCentre(Engine::UI::RectTransform& rect) {
+    if (!rect.GetGameObject().ActiveInHierarchy()) return std::nullopt;
+    Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
+    ui.Layout();
+    glm::vec3 corners[4];
+    rect.GetWorldCorners(corners);
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 screen = ui.ScreenSize();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return std::nullopt;
+    const Engine::UI::Graphic* hit = ui.RaycastGraphic(centre);
+    for (const Engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->GetParent())
+        if (t == &rect.GetTransform()) return centre;
+    return std::nullopt;  // covered, or nothing there takes taps
+}
+
+}  // namespace
+
+std::string FormatLevelReport(const LevelReport& report) {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "level %d: %s, %.1f s, %d kills, %d cash earned, %d frames, worst frame %.1f ms",
+                  report.Level, report.Won ? "won" : "lost", report.Seconds, report.Kills, report.CashEarned,
+                  report.Frames, report.WorstFrameMs);
+    return line;
+}
+
+AutoplayBot::AutoplayBot(Engine::FrameLoop& loop, AutoplaySettings settings)
+    : _loop(loop), _settings(std::move(settings)), _lastStep(std::chrono::steady_clock::now()) {
+    if (!_settings.Print) _settings.Print = [](const std::string& line) { std::cout << line << std::endl; };
+    Engine::Input::SetSource(this);
+    // Last of the frame: the screens, the scene and the layout are as the next frame starts.
+    _systemId = _loop.AddSystem(
+        Engine::Phase::LateUpdate, "autoplay", [this] { Step(); }, Engine::FrameLoop::kOrderLast);
+    Engine::Log::Info("Autoplay: the built-in player drives the input");
+}
+
+AutoplayBot::~AutoplayBot() {
+    _loop.RemoveSystem(_systemId);
+    if (Engine::Input::GetSource() == this) Engine::Input::SetSource(nullptr);
+}
+
+void AutoplayBot::Next(int frame, Engine::InputSnapshot& out) {
+    _script.Next(frame, out);
+    _nextFrame = frame + 1;
+    _script.DropBefore(_nextFrame);
+}
+
+void AutoplayBot::Step() {
+    const auto now = std::chrono::steady_clock::now();
+    const double frameMs = std::chrono::duration<double, std::milli>(now - _lastStep).count();
+    _lastStep = now;
+    if (_watched && !_levelOver) _current.WorstFrameMs = std::max(_current.WorstFrameMs, frameMs);
+
+    States::GameState* state = CurrentState();
+    if (auto* play = dynamic_cast<States::GamePlayState*>(state)) {
+        PlayLevel(*play);
+    } else {
+        LiftFinger();
+        _watched = nullptr;
+        if (auto* menu = dynamic_cast<States::GameMenuState*>(state)) PlayMenu(*menu);
+    }
+}
+
+void AutoplayBot::PlayMenu(States::GameMenuState&) {
+    if (_quitting || Busy()) return;
+    if (_settings.Levels > 0 && static_cast<int>(_reports.size()) >= _settings.Levels) {
+        _quitting = true;
+        _loop.RequestQuit();
+        return;
+    }
+    // The highest open level of the level window.
+    Engine::UI::RectTransform* best = nullptr;
+    int bestNumber = 0;
+    int number = 0;
+    Engine::World::Get().ForEach<UI::Hud::LevelSlotView>([&](UI::Hud::LevelSlotView& slot) {
+        if (!slot.GetGameObject().ActiveInHierarchy() || !slot.Model()) return;
+        ++number;
+        if (slot.Model()->IsAvailable && number > bestNumber) {
+            bestNumber = number;
+            best = slot.GetGameObject().GetComponent<Engine::UI::RectTransform>();
+        }
+    });
+    // Slots of a window that is not in front take no taps: the level window opens first.
+    const std::optional<glm::vec2> centre = best ? TappableCentre(*best) : std::nullopt;
+    if (!centre) {
+        TapWidget(kWorldButton);
+        return;
+    }
+    if (TapAt(*centre)) _pickedLevel = bestNumber;
+}
+
+void AutoplayBot::PlayLevel(States::GamePlayState& play) {
+    GameManager* manager = play.GetGameManager();
+    if (manager && manager != _watched) WatchLevel(*manager);
+    if (!manager) return;
+    if (!_levelOver) {
+        Kite(*manager);
+        return;
+    }
+    LiftFinger();
+    if (!Busy()) TapWidget(kBackToMenu);
+}
+
+void AutoplayBot::WatchLevel(GameManager& manager) {
+    _watched = &manager;
+    _levelOver = false;
+    _levelWon = false;
+    _fleeing = false;
+    _current = LevelReport{};
+    _current.Level = _pickedLevel;
+    _levelStart = Engine::Time::GameTime();
+    _levelStartFrame = Engine::Time::FrameCount();
+    manager.ON_GAME_OVER += Core::MakeDelegate<&AutoplayBot::OnGameOver>(this);
+}
+
+void AutoplayBot::OnGameOver(bool isWin) {
+    if (_levelOver || !_watched) return;
+    _levelOver = true;
+    _current.Won = isWin;
+    _current.Seconds = Engine::Time::GameTime() - _levelStart;
+    _current.Frames = Engine::Time::FrameCount() - _levelStartFrame + 1;
+    _current.Kills = _watched->Model.EnemiesLvl;
+    _current.CashEarned = _watched->Model.CashLvl;
+    _reports.push_back(_current);
+    const std::string line = FormatLevelReport(_current);
+    Engine::Log::Info("Autoplay: " + line);
+    _settings.Print(line);
+    Wait(kSettleFrames);
+}
+
+void AutoplayBot::Kite(GameManager& manager) {
+    Level::Player::PlayerController* player = manager.Player;
+    Level::Player::PlayerView* view = player ? player->View() : nullptr;
+    Level::Enemy::EnemyController* nearest = manager.FindNearestEnemy({0.0f, 1e9f});
+    const Level::Enemy::EnemyView* enemy = nearest ? nearest->View() : nullptr;
+    if (!view || !enemy) {
+        LiftFinger();
+        return;
+    }
+    const float reach = player->Model.Weapon ? player->Model.Weapon->MaxRange : 5.0f;
+    const glm::vec3 me = view->Position();
+    const glm::vec3 them = enemy->Position();
+    glm::vec2 away(me.x - them.x, me.z - them.z);
+    const float distance = glm::length(away);
+    _fleeing = _fleeing ? distance < kStandShare * reach : distance < kFleeShare * reach;
+    if (!_fleeing || distance < 1e-4f) {
+        LiftFinger();
+        return;
+    }
+    away /= distance;
+    const float c = std::cos(kSideStepRadians), s = std::sin(kSideStepRadians);
+    const glm::vec2 walk(away.x * c - away.y * s, away.x * s + away.y * c);
+    // The walk turns the stick's x into world x and its y into world z.
+    const int frame = _nextFrame;
+    if (!_stick) {
+        const glm::vec2 screen = Engine::UI::UISystem::Get().ScreenSize();
+        _stickAnchor = {screen.x * 0.3f, screen.y * 0.4f};
+        _stick = _nextFinger++;
+        _script.AddTouch(frame, *_stick, _stickAnchor, Engine::TouchPhase::Began);
+        return;
+    }
+    _script.AddTouch(frame, *_stick, _stickAnchor + walk * kStickReach, Engine::TouchPhase::Moved);
+}
+
+void AutoplayBot::LiftFinger() {
+    if (!_stick) return;
+    _script.AddTouch(_nextFrame, *_stick, _stickAnchor, Engine::TouchPhase::Ended);
+    _stick.reset();
+}
+
+bool AutoplayBot::TapWidget(const std::string& path) {
+    Engine::GameObject* object = Engine::GameObject::Find(path);
+    auto* rect = object ? object->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    const std::optional<glm::vec2> centre = rect ? TappableCentre(*rect) : std::nullopt;
+    return centre && TapAt(*centre);
+}
+
+bool AutoplayBot::TapAt(glm::vec2 position) {
+    if (_stick) return false;
+    _script.Hold(_nextFrame, _nextFinger++, position, 1);
+    Wait(kSettleFrames);
+    return true;
+}
+
+}  // namespace Game::Autoplay

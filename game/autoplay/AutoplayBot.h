@@ -1,0 +1,109 @@
+#pragma once
+// The built-in player of --autoplay. It plays as a person would, through the screens on show:
+// every frame it reads the scene (which widgets are up, where the character and the zombies
+// stand) and writes the next frame's touches into a scripted input source, which replaces the
+// devices while the bot lives. At the menu it opens the level window and taps the highest open
+// level; in a level it kites (walks away from the nearest zombie while it is close, stands still
+// once it is far enough for the character to fire); after a level it taps its way back to the
+// menu. Each finished level prints one line (FormatLevelReport) and, with a level budget, the
+// run quits once that many are done and the menu is back.
+//
+//   auto bot = std::make_unique<Game::Autoplay::AutoplayBot>(loop, Game::Autoplay::AutoplaySettings{3});
+//   loop.Run();
+//   bot.reset();   // the devices drive the input again
+
+#include "engine/runtime/Input.h"
+#include "engine/runtime/ScriptedInput.h"
+
+#include <glm/vec2.hpp>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class FrameLoop;
+}
+namespace Game {
+class GameManager;
+}
+namespace Game::States {
+class GameMenuState;
+class GamePlayState;
+}  // namespace Game::States
+
+namespace Game::Autoplay {
+
+struct AutoplaySettings {
+    // Levels to play before quitting; 0 plays on until the run ends otherwise.
+    int Levels = 0;
+    // Where the level lines go (standard output when empty).
+    std::function<void(const std::string&)> Print;
+};
+
+struct LevelReport {
+    int Level = 0;  // 1-based
+    bool Won = false;
+    float Seconds = 0;  // game time from the level's first frame to its end
+    int Kills = 0;
+    int CashEarned = 0;
+    int Frames = 0;
+    double WorstFrameMs = 0;  // wall-clock time of the slowest frame of the level
+};
+
+// "level 2: won, 60.0 s, 23 kills, 460 cash earned, 3601 frames, worst frame 14.2 ms"
+std::string FormatLevelReport(const LevelReport& report);
+
+class AutoplayBot : public Engine::InputSource {
+public:
+    AutoplayBot(Engine::FrameLoop& loop, AutoplaySettings settings);
+    ~AutoplayBot() override;
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    const std::vector<LevelReport>& Reports() const { return _reports; }
+
+    void Next(int frame, Engine::InputSnapshot& out) override;
+
+private:
+    void Step();
+    void PlayMenu(States::GameMenuState& menu);
+    void PlayLevel(States::GamePlayState& play);
+    void WatchLevel(GameManager& manager);
+    void OnGameOver(bool isWin);
+    void Kite(GameManager& manager);
+    void LiftFinger();
+    // A tap on the widget at `path` when it is up and takes taps there; false otherwise.
+    bool TapWidget(const std::string& path);
+    bool TapAt(glm::vec2 position);
+    void Wait(int frames) { _busyUntil = _nextFrame + frames; }
+    bool Busy() const { return _nextFrame < _busyUntil; }
+
+    Engine::FrameLoop& _loop;
+    AutoplaySettings _settings;
+    Engine::ScriptedInput _script;
+    int _systemId = 0;
+    int _nextFrame = 0;  // the frame Next gives out next
+    int _busyUntil = 0;
+    std::int64_t _nextFinger = 1;
+
+    // The finger on the joystick, while one is down.
+    std::optional<std::int64_t> _stick;
+    glm::vec2 _stickAnchor{0.0f};
+    bool _fleeing = false;
+
+    GameManager* _watched = nullptr;
+    int _pickedLevel = 1;
+    bool _levelOver = false;
+    bool _levelWon = false;
+    LevelReport _current;
+    float _levelStart = 0;
+    int _levelStartFrame = 0;
+    std::vector<LevelReport> _reports;
+    std::chrono::steady_clock::time_point _lastStep;
+    bool _quitting = false;
+};
+
+}  // namespace Game::Autoplay
