@@ -69,8 +69,9 @@ Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings setting
         if (_ownDataDir) std::filesystem::remove_all(_dataDir, ignored);
         throw;
     }
-    // An input script given on the command line drives the run; otherwise the gestures do.
-    if (launch.InputScript.empty()) {
+    // An input script given on the command line, or the built-in player, drives the run;
+    // otherwise the gestures do.
+    if (launch.InputScript.empty() && !launch.Autoplay) {
         Engine::Input::SetSource(&_input);
         _ownInput = true;
     }
@@ -116,7 +117,7 @@ Engine::FrameLoop& Scenario::Loop() { return _session->Loop(); }
 void Scenario::RequireInput(const char* what) const {
     if (!_ownInput)
         throw std::logic_error(std::string("Scenario::") + what +
-                               ": an --input-script drives this run's input");
+                               ": an --input-script or --autoplay drives this run's input");
     if (!Running())
         throw std::logic_error(std::string("Scenario::") + what + ": the run has ended after " +
                                std::to_string(FramesRun()) + " frames");

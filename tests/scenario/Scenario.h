@@ -70,7 +70,7 @@ public:
     bool Running() const;
 
     // --- Touches, keys and axes (throw std::logic_error once the run has ended, or while an
-    // --- --input-script drives the input) ---
+    // --- --input-script or --autoplay drives the input) ---
 
     // The centre of a UI widget's screen rectangle, in pixels from the bottom-left. `widget` is
     // the name of an active object with a RectTransform anywhere in the loaded scenes, or a path

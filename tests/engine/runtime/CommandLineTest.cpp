@@ -86,6 +86,12 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--safe-area", "10,20,30,40,50"}, "LEFT,TOP,RIGHT,BOTTOM"},
         {{"--safe-area", "10,-2,30,40"}, "--safe-area: must be at least 0"},
         {{"--safe-area", "10,x,30,40"}, "--safe-area: expected a whole number"},
+        {{"--autoplay=1"}, "--autoplay: takes no value"},
+        {{"--levels", "3"}, "--levels: needs --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels"},
+        {{"--autoplay", "--levels"}, "--levels: missing value"},
+        {{"--autoplay", "--input-script", "run.txt"}, "--autoplay: not with --input-script"},
+        {{"--autoplay", "--level", "2"}, "--autoplay: not with --level"},
     };
     for (const Case& c : cases) {
         try {
@@ -109,16 +115,28 @@ TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
     EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
 }
 
+TEST(CommandLineTest, TheBuiltInPlayerAndItsLevelBudget) {
+    const LaunchOptions none = Parse({});
+    EXPECT_FALSE(none.Autoplay);
+    EXPECT_FALSE(none.Levels.has_value());
+    EXPECT_TRUE(Parse({"--autoplay"}).Autoplay);
+    EXPECT_FALSE(Parse({"--autoplay"}).Levels.has_value()) << "no budget: plays on";
+    const LaunchOptions set = Parse({"--levels=10", "--autoplay"});  // in either order
+    EXPECT_TRUE(set.Autoplay);
+    EXPECT_EQ(set.Levels, 10);
+}
+
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
     LaunchOptions o = ParseCommandLine(4, argv);
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option :
-         {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
-          "--assets", "--log", "--screenshot", "--screenshot-frame", "--input-script", "--state-hash",
-          "--show-fps", "--platform", "--safe-area", "--version", "--help"})
+    for (const char* option : {"--fullscreen", "--windowed",   "--screensize",       "--headless",
+                               "--frames",     "--seed",       "--data-dir",         "--assets",
+                               "--log",        "--screenshot", "--screenshot-frame", "--input-script",
+                               "--state-hash", "--show-fps",   "--platform",         "--autoplay",
+                               "--levels",     "--safe-area",  "--version",          "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

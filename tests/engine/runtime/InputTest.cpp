@@ -209,6 +209,30 @@ TEST_F(InputTest, ScriptedHoldIsStationaryBetweenItsEnds) {
     EXPECT_THROW(script.Drag(0, 1, {0, 0}, {1, 1}, 0), std::invalid_argument);
 }
 
+TEST_F(InputTest, AScriptWrittenAsItPlaysForgetsThePlayedFrames) {
+    ScriptedInput script;
+    script.Hold(0, 1, {10, 10}, 1);  // frames 0 and 1
+    script.Hold(4, 2, {30, 30}, 1);  // frames 4 and 5
+    Input::SetSource(&script);
+    Input::BeginFrame();  // frame 0
+    script.DropBefore(1);
+    EXPECT_EQ(script.Length(), 6) << "what is still to come stays";
+    Input::BeginFrame();  // frame 1: the first finger lifts
+    EXPECT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    script.DropBefore(6);
+    EXPECT_EQ(script.Length(), 0);
+    for (int frame = 2; frame < 6; ++frame) {
+        Input::BeginFrame();
+        EXPECT_EQ(Input::TouchCount(), 0) << "frame " << frame << " was dropped";
+    }
+    script.AddTouch(6, 3, {50, 50}, TouchPhase::Began);  // written one frame ahead again
+    Input::BeginFrame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(50, 50));
+    Input::SetSource(nullptr);
+}
+
 TEST_F(InputTest, PadButtonsHaveEdgesLikeKeysFromDevicesAndScripts) {
     // Devices: a press and release between two frames still reads held for one frame.
     Input::DevicePadButton(GamepadButton::A, true);

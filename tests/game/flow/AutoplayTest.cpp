@@ -1,0 +1,65 @@
+// The built-in player (--autoplay) through the real game: it gets from the menu into levels and
+// back by its own taps, stops after its level budget, and its level lines add up to what the
+// game saved.
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/domain/GameModel.h"
+#include "game/flow/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LevelLine {
+    int level = 0;
+    int kills = 0;
+    int cash = 0;
+    int frames = 0;
+};
+
+std::vector<LevelLine> LevelLines(const GameRun& game) {
+    static const std::regex line(
+        R"(Autoplay: level (\d+): (won|lost), \d+\.\d s, (\d+) kills, (\d+) cash earned, (\d+) frames, worst frame \d+\.\d ms)");
+    std::vector<LevelLine> lines;
+    for (const std::string& text : game.Lines(Engine::LogLevel::Info)) {
+        std::smatch m;
+        if (std::regex_search(text, m, line))
+            lines.push_back({std::stoi(m[1]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+    }
+    return lines;
+}
+
+TEST(Autoplay, PlaysItsLevelsThroughTheScreensAndTheLinesMatchTheSavedTotals) {
+    GameRun game({1280, 720}, false, {"--autoplay", "--levels", "2"});
+    // Two levels of at most 75 s at 60 frames each, with the menus between.
+    int frames = 0;
+    while (game.Run().Running() && frames < 12000) frames += game.Run().RunFrames(100);
+    ASSERT_FALSE(game.Run().Running()) << "the player quits on its own after its levels";
+    EXPECT_EQ(game.Run().Finish(), 0);
+
+    const std::vector<LevelLine> lines = LevelLines(game);
+    ASSERT_EQ(lines.size(), 2u);
+    int kills = 0, cash = 0;
+    for (const LevelLine& l : lines) {
+        EXPECT_GE(l.level, 1);
+        EXPECT_GT(l.frames, 60) << "a level lasts longer than a second";
+        kills += l.kills;
+        cash += l.cash;
+    }
+    EXPECT_GT(kills, 0) << "the character fired while the player stood";
+    // Into each level by taps on the menu's buttons, back by the game-over window's.
+    EXPECT_TRUE(game.LogContains("Change state Game.States.GamePlayState"));
+    const nlohmann::json stored =
+        nlohmann::json::parse(game.Store().GetString(Game::Domain::GameModel::kModelKey, "{}"));
+    EXPECT_EQ(stored.value("Enemies", -1), kills) << "every kill on the lines was saved, no other";
+    EXPECT_GE(stored.value("Cash", -1), 0);
+    EXPECT_LE(stored.value("Cash", -1), 100 + cash) << "the start cash plus the earnings, less the buys";
+}
+
+}  // namespace
