@@ -12,6 +12,8 @@
 #include "game/level/player/PlayerController.h"
 #include "game/level/weapon/BulletView.h"
 #include "game/level/weapon/TargetMarkerView.h"
+#include "game/settings/GameSettings.h"
+#include "game/ui/hud/DamageNumbersView.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,6 +30,7 @@ WeaponModule::~WeaponModule() = default;
 
 void WeaponModule::Initialize() {
     _view->MakePools();
+    _showDamage = Settings::GameSettings::Default().DamageNumbers();
     if (Level::Weapon::TargetMarkerView* marker = _view->TargetMarker()) marker->Visibility(false);
     _player = _gameManager->Player;
     if (_player) _player->ON_PLAYER_ATTACK += Core::MakeDelegate<&WeaponModule::OnCreateBullet>(this);
@@ -73,9 +76,15 @@ void WeaponModule::OnTick() {
         const bool hit = bullet.IsCollideEnemy();
         if (timeUp || hit) OnRemoveBullet(bullet);
         // A bullet that reaches its target in the frame its life ends still deals its damage.
-        if (hit) bullet.Enemy()->Damage(bullet.Damage());
+        if (hit) Hit(*bullet.Enemy(), bullet.Damage());
     }
     _spent.clear();
+}
+
+void WeaponModule::Hit(EnemyController& enemy, int damage) {
+    const bool alive = enemy.Model.Health > 0;
+    if (alive && _showDamage && _view->DamageNumbers) _view->DamageNumbers->Show(enemy.AimPosition(), damage);
+    enemy.Damage(damage);
 }
 
 void WeaponModule::OnRemoveBullet(BulletController& controller) {
@@ -110,6 +119,7 @@ void WeaponModule::Dispose() {
     _bullets.clear();
     _spent.clear();
     Unfollow();
+    if (_view->DamageNumbers) _view->DamageNumbers->Clear();
 }
 
 }  // namespace Game::Modules

@@ -69,6 +69,8 @@ private:
     void OnRemoveBullet(Level::Bullet::BulletController& controller);
     void OnTick();
     void Unfollow();
+    // A bullet reached `enemy`: its damage, and the number over it when the player wants it.
+    void Hit(Level::Enemy::EnemyController& enemy, int damage);
 
     std::vector<std::unique_ptr<Level::Bullet::BulletController>> _bullets;
     // Removed this frame; freed at the end of the frame's pass.
@@ -78,6 +80,8 @@ private:
     Level::Enemy::EnemyController* _subscribed = nullptr;
     // The character whose shots are listened to.
     Level::Player::PlayerController* _player = nullptr;
+    // The player's setting, read when the level starts.
+    bool _showDamage = false;
 };
 
 }  // namespace Game::Modules

@@ -27,6 +27,7 @@
 #include "game/joystick/Joystick.h"
 #include "game/level/camera/CameraController.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
+#include "game/level/weapon/WeaponModuleView.h"
 #include "game/scenes/ShopWindowsBuilder.h"
 #include "game/scenes/WeaponSwitcherScene.h"
 #include "game/ui/GameView.h"
@@ -138,7 +139,8 @@ void GameSceneBuilder::Build() {
     BuildWeaponSwitcher(*_gameView, Vec(_layout.ReferenceResolution));
     BuildOffScreenMarkers(*_gameView, Vec(_layout.ReferenceResolution));
     // The weapon module's bullet pools (in BulletIndex order) and target marker.
-    Game::Level::Weapon::AddWeaponModuleView(entry, {"BulletRound", "BulletTracer"}, 24);
+    Game::Level::Weapon::AddWeaponModuleView(entry, {"BulletRound", "BulletTracer"}, 24).DamageNumbers =
+        &BuildDamageNumbers(Vec(_layout.ReferenceResolution));
 
     // Last, once every view it registers exists (the joystick runs first by its order anyway).
     entry.AddComponent<Game::GameStartBehaviour>();

@@ -12,6 +12,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/GameView.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/hud/DamageNumbersView.h"
 #include "game/ui/hud/OffScreenMarkersView.h"
 #include "game/ui/hud/WeaponSwitcherHudView.h"
 #include "game/ui/hud/WeaponSwitcherSlotView.h"
@@ -125,6 +126,21 @@ void BuildOffScreenMarkers(Game::UI::GameView& gameView, glm::vec2 referenceReso
     arrow.SetRaycastTarget(false);
     gameView.GetGameObject().AddComponent<Game::UI::Hud::OffScreenMarkersView>(&canvas, &container, &arrow);
     container.GetGameObject().SetActive(false);
+}
+
+Game::UI::Hud::DamageNumbersView& BuildDamageNumbers(glm::vec2 referenceResolution) {
+    Canvas& canvas = Objects::CreateCanvas("DamageNumbersCanvas", referenceResolution);
+    canvas.SetSortingOrder(kSwitcherCanvasOrder - 1);
+    std::array<Text*, Game::UI::Hud::DamageNumbersView::kMaxNumbers> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        Text& text = Objects::CreateText("Damage" + std::to_string(i), canvas.GetRectTransform(), "", 30,
+                                         TextAnchor::MiddleCenter, {1.0f, 0.92f, 0.35f, 1.0f});
+        text.GetRectTransform().Place({0, 0}, {0.5f, 0.5f}, {0, 0}, {120, 40});
+        text.SetRaycastTarget(false);
+        text.GetGameObject().SetActive(false);
+        numbers[i] = &text;
+    }
+    return canvas.GetGameObject().AddComponent<Game::UI::Hud::DamageNumbersView>(&canvas, numbers);
 }
 
 }  // namespace Game::Scenes

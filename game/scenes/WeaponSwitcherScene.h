@@ -8,11 +8,16 @@
 namespace Game::UI {
 class GameView;
 }
+namespace Game::UI::Hud {
+class DamageNumbersView;
+}
 
 namespace Game::Scenes {
 
 void BuildWeaponSwitcher(Game::UI::GameView& gameView, glm::vec2 referenceResolution);
 // The arrows to off-screen zombies: their canvas, and their view on the game view's object.
 void BuildOffScreenMarkers(Game::UI::GameView& gameView, glm::vec2 referenceResolution);
+// The damage numbers over hit zombies: their canvas and labels.
+Game::UI::Hud::DamageNumbersView& BuildDamageNumbers(glm::vec2 referenceResolution);
 
 }  // namespace Game::Scenes

@@ -20,6 +20,7 @@ constexpr const char* kFrameRateCap = "FrameRateCap";
 constexpr const char* kScreenShake = "ScreenShake";
 constexpr const char* kRumble = "Rumble";
 constexpr const char* kShowFps = "ShowFps";
+constexpr const char* kDamageNumbers = "DamageNumbers";
 constexpr const char* kFirstLevelHintSeen = "FirstLevelHintSeen";
 
 constexpr float kDefaultMusicVolume = 0.5f;
@@ -116,6 +117,13 @@ bool GameSettings::ShowFps() const { return _store->GetInt(kShowFps, 0) != 0; }
 
 void GameSettings::SetShowFps(bool on) {
     _store->SetInt(kShowFps, on ? 1 : 0);
+    Saved();
+}
+
+bool GameSettings::DamageNumbers() const { return _store->GetInt(kDamageNumbers, 0) != 0; }
+
+void GameSettings::SetDamageNumbers(bool on) {
+    _store->SetInt(kDamageNumbers, on ? 1 : 0);
     Saved();
 }
 

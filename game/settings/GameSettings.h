@@ -55,6 +55,9 @@ public:
     void SetRumble(bool on);
     bool ShowFps() const;
     void SetShowFps(bool on);
+    // Numbers of the damage dealt rise over hit zombies (off by default).
+    bool DamageNumbers() const;
+    void SetDamageNumbers(bool on);
     // Whether the walk-and-shoot hint of the first level start has been shown.
     bool FirstLevelHintSeen() const;
     void SetFirstLevelHintSeen(bool seen);

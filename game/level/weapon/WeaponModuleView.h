@@ -16,6 +16,9 @@
 namespace Game::UI::Pool {
 class ComponentPoolFactory;
 }
+namespace Game::UI::Hud {
+class DamageNumbersView;
+}
 
 namespace Game::Level::Weapon {
 
@@ -24,6 +27,8 @@ public:
     using Pools = std::vector<UI::Pool::ComponentPoolFactory*>;
 
     Pools Bullets;
+    // Where hits show their damage when the player wants it; may be none.
+    UI::Hud::DamageNumbersView* DamageNumbers = nullptr;
 
     WeaponModuleView() = default;
     WeaponModuleView(TargetMarkerView* targetMarker, Pools bullets)

@@ -13,6 +13,7 @@
 #include "game/level/scenes/LevelScenes.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
+#include "game/settings/GameSettings.h"
 
 #include <random>
 
@@ -58,6 +59,7 @@ void LevelPlayFixture::TearDown() {
     player.reset();
     manager.reset();
     UnitFixture::TearDown();
+    Game::Settings::GameSettings::CloseDefault();
     Engine::Storage::Shutdown();
     Engine::Storage::SetDataDirectory({});
     std::error_code error;

@@ -4,9 +4,12 @@
 
 #include "LevelPlayFixture.h"
 
+#include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/level/bullet/BulletController.h"
 #include "game/level/enemy/enemystates/EnemyWalkState.h"
@@ -14,6 +17,9 @@
 #include "game/level/weapon/TargetMarkerView.h"
 #include "game/level/weapon/WeaponModuleView.h"
 #include "game/modules/WeaponModule.h"
+#include "game/scenes/WeaponSwitcherScene.h"
+#include "game/settings/GameSettings.h"
+#include "game/ui/hud/DamageNumbersView.h"
 
 #include <glm/geometric.hpp>
 
@@ -154,6 +160,31 @@ TEST_F(WeaponModuleTest, ATargetThatWasRemovedReadsAsNone) {
     Run(2.5f);
     EXPECT_TRUE(module->Bullets().empty()) << "the bullet flew out its life";
     EXPECT_LT(glm::distance(marker.Position(), at), 1e-4f);
+}
+
+// A hit shows its damage over the zombie only when the player turned the setting on (it is off
+// by default); the number goes after its moment.
+TEST_F(WeaponModuleTest, HitsShowTheirDamageOnlyWhenThePlayerAsksForIt) {
+    Engine::Screen::SetSize(1280, 720);
+    Engine::GameObject& eye = Engine::GameObject::Create("Main Camera");
+    eye.AddComponent<Engine::Camera>();
+    eye.GetTransform().SetPosition({0.0f, 21.0f, -17.0f});
+    eye.GetTransform().SetEulerAngles({52.0f, 0.0f, 0.0f});
+    Game::UI::Hud::DamageNumbersView& numbers = Game::Scenes::BuildDamageNumbers({1920, 1080});
+    WeaponModuleView().DamageNumbers = &numbers;
+    EXPECT_FALSE(Game::Settings::GameSettings::Default().DamageNumbers()) << "off by default";
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Game::Settings::GameSettings::Default().SetDamageNumbers(on);
+        module->Dispose();
+        module->Initialize();  // the setting is read as a level starts
+        EnemyController& enemy = TargetAt(6.0f);
+        Shoot(30.0f, 0.0f, 7, enemy);
+        Run(0.3f);
+        EXPECT_EQ(numbers.ShownCount(), on ? 1u : 0u);
+        Run(1.0f);
+        EXPECT_EQ(numbers.ShownCount(), 0u);
+    }
 }
 
 }  // namespace
