@@ -200,6 +200,11 @@ float Input::GetPadTrigger(GamepadTrigger trigger) {
     return i < g_frame.snapshot.PadTriggers.size() ? g_frame.snapshot.PadTriggers[i] : 0.0f;
 }
 
+glm::vec2 Input::GetPadStick() {
+    const glm::vec2 raw = g_frame.snapshot.PadStick;
+    return {ApplyDeadZone(raw.x, g_deadZone), ApplyDeadZone(raw.y, g_deadZone)};
+}
+
 int Input::GamepadCount() { return g_device.gamepads; }
 
 bool Input::Rumble(const RumblePulse& pulse) {

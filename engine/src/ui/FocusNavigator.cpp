@@ -62,7 +62,8 @@ glm::vec2 PressedDirection(bool& stickCentred) {
         d.y -= 1.0f;
     if (d != glm::vec2(0.0f)) return d;
     // The stick moves once per flick: it must come back towards the centre before the next.
-    const glm::vec2 stick(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
+    // The stick alone: a held arrow key also drives the axes, and must move only once.
+    const glm::vec2 stick = Input::GetPadStick();
     const float reach = std::max(std::fabs(stick.x), std::fabs(stick.y));
     if (reach < kStickRest) stickCentred = true;
     if (!stickCentred || reach < kStickFlick) return d;

@@ -119,9 +119,11 @@ TEST_F(FocusTest, OnlyButtonsThatTakeInputAndAreNotCoveredCanHaveTheFocus) {
 TEST_F(FocusTest, KeysAndThePadMoveAndPressATouchHidesAndAClosedWindowTakesTheFocusAlong) {
     Add("Left", {660, 540});
     Button& right = Add("Right", {1260, 540});
+    Add("Far", {1760, 540});
     ScriptedInput script;
     script.Key(1, 2, KeyCode::RightArrow);            // shows the focus (nearest the centre)
-    script.Key(3, 4, KeyCode::RightArrow);            // moves it
+    script.Key(3, 5, KeyCode::RightArrow);            // moves it, once while held,
+    script.Axes(3, 5, 1.0f, 0.0f);                    // though a held arrow drives the axes too
     script.Key(5, 6, KeyCode::Return);                // presses "Right"
     script.PadButton(7, 8, GamepadButton::DPadLeft);  // to "Left"
     script.PadButton(9, 10, GamepadButton::A);        // presses "Left"

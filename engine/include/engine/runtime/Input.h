@@ -161,6 +161,8 @@ public:
     static bool GetPadButtonUp(GamepadButton button);
     // In [0, 1].
     static float GetPadTrigger(GamepadTrigger trigger);
+    // The left stick alone, after the dead zone (the axes also carry the keys).
+    static glm::vec2 GetPadStick();
     // Pads connected now (0 headless or without a pad).
     static int GamepadCount();
 
