@@ -7,8 +7,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
@@ -28,17 +30,25 @@ namespace {
 constexpr float kStickFlick = 0.6f;
 constexpr float kStickRest = 0.3f;
 
-// The button that takes a hit on `go`: the first on it or up through its parents.
-Button* OwningButton(GameObject* go) {
-    for (Transform* node = go ? &go->GetTransform() : nullptr; node; node = node->GetParent())
-        if (Button* button = node->GetGameObject().GetComponent<Button>()) return button;
+// The button or drop-down that takes a hit on `go`: the first on it or up through its parents.
+Behaviour* OwningTarget(GameObject* go) {
+    for (Transform* node = go ? &go->GetTransform() : nullptr; node; node = node->GetParent()) {
+        GameObject& object = node->GetGameObject();
+        if (Button* button = object.GetComponent<Button>()) return button;
+        if (Dropdown* dropdown = object.GetComponent<Dropdown>()) return dropdown;
+    }
     return nullptr;
 }
 
-bool CanTakeFocus(const Button& button) { return button.IsInteractable() && button.IsActiveAndEnabled(); }
+bool CanTakeFocus(const Behaviour& target) {
+    if (!target.IsActiveAndEnabled()) return false;
+    if (const auto* button = dynamic_cast<const Button*>(&target)) return button->IsInteractable();
+    if (const auto* dropdown = dynamic_cast<const Dropdown*>(&target)) return dropdown->IsInteractable();
+    return false;
+}
 
-Rect ScreenRectOf(const Button& button) {
-    const RectTransform* rt = button.GetGameObject().GetComponent<RectTransform>();
+Rect ScreenRectOf(const Behaviour& target) {
+    const RectTransform* rt = target.GetGameObject().GetComponent<RectTransform>();
     if (!rt) return {};
     glm::vec3 c[4];
     rt->GetWorldCorners(c);
@@ -88,23 +98,25 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::Candidates() const {
     UISystem& ui = UISystem::Get();
     std::vector<Candidate> out;
     for (Graphic* graphic : ui.RaycastTargets()) {
-        Button* button = OwningButton(&graphic->GetGameObject());
+        Behaviour* button = OwningTarget(&graphic->GetGameObject());
         if (!button || !CanTakeFocus(*button)) continue;
         if (std::any_of(out.begin(), out.end(), [&](const Candidate& c) { return c.Target == button; }))
             continue;
         const Rect rect = ScreenRectOf(*button);
         // Covered by a window above it (or off the screen): not reachable.
         const Graphic* top = ui.RaycastGraphic(rect.Center());
-        if (!top || OwningButton(&const_cast<Graphic*>(top)->GetGameObject()) != button) continue;
+        if (!top || OwningTarget(&const_cast<Graphic*>(top)->GetGameObject()) != button) continue;
         out.push_back({button, rect});
     }
     return out;
 }
 
-Button* FocusNavigator::Focused() const {
+Behaviour* FocusNavigator::Focused() const {
     if (!_shown) return nullptr;
     GameObject* go = _focused.Get();
-    return go ? go->GetComponent<Button>() : nullptr;
+    if (!go) return nullptr;
+    if (Button* button = go->GetComponent<Button>()) return button;
+    return go->GetComponent<Dropdown>();
 }
 
 void FocusNavigator::ProcessInput() {
@@ -116,7 +128,7 @@ void FocusNavigator::ProcessInput() {
     // The focused button went away (its window closed): the focus goes with it.
     if (_shown) {
         const std::vector<Candidate> candidates = Candidates();
-        Button* focused = Focused();
+        Behaviour* focused = Focused();
         if (!std::any_of(candidates.begin(), candidates.end(),
                          [&](const Candidate& c) { return c.Target == focused; }))
             Hide();
@@ -147,7 +159,7 @@ bool FocusNavigator::ShowDefault(const std::vector<Candidate>& candidates) {
 
 bool FocusNavigator::Navigate(glm::vec2 direction) {
     const std::vector<Candidate> candidates = Candidates();
-    Button* focused = Focused();
+    Behaviour* focused = Focused();
     auto current = std::find_if(candidates.begin(), candidates.end(),
                                 [&](const Candidate& c) { return c.Target == focused; });
     if (current == candidates.end()) return ShowDefault(candidates);
@@ -175,12 +187,17 @@ bool FocusNavigator::Navigate(glm::vec2 direction) {
 }
 
 bool FocusNavigator::Submit() {
-    Button* focused = Focused();
+    Behaviour* focused = Focused();
     if (!focused || !CanTakeFocus(*focused)) {
         Navigate({0.0f, 0.0f});
         return false;
     }
-    focused->Submit();
+    if (auto* button = dynamic_cast<Button*>(focused)) {
+        button->Submit();
+    } else if (auto* dropdown = dynamic_cast<Dropdown*>(focused)) {
+        PointerEventData click;  // a press opens it, or closes it when open
+        dropdown->OnPointerClick(click);
+    }
     return true;
 }
 
@@ -201,7 +218,7 @@ void FocusNavigator::SetHighlightSprite(const std::string& sprite, glm::vec4 col
     // Made anew with the new look on the next show.
     if (GameObject* h = _highlight.Get()) Destroy(*h);
     _highlight = nullptr;
-    if (Button* focused = Focused()) PlaceHighlight(*focused);
+    if (Behaviour* focused = Focused()) PlaceHighlight(*focused);
 }
 
 GameObject* FocusNavigator::Highlight() const {
@@ -218,14 +235,14 @@ void FocusNavigator::Reset() {
     _stickCentred = true;
 }
 
-void FocusNavigator::Show(Button& button) {
+void FocusNavigator::Show(Behaviour& button) {
     _focused = &button.GetGameObject();
     _remembered = _focused;
     _shown = true;
     PlaceHighlight(button);
 }
 
-void FocusNavigator::PlaceHighlight(Button& button) {
+void FocusNavigator::PlaceHighlight(Behaviour& button) {
     RectTransform* parent = button.GetGameObject().GetComponent<RectTransform>();
     if (!parent) return;
     GameObject* h = _highlight.Get();

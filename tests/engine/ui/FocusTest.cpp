@@ -6,6 +6,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/ScriptedInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 
 #include <map>
@@ -29,7 +30,7 @@ protected:
         return b;
     }
     std::string FocusedName() {
-        Button* b = focus.Focused();
+        Behaviour* b = focus.Focused();
         return b ? b->GetGameObject().GetName() : "";
     }
     // One frame through Engine::Input, as the loop runs it.
@@ -111,7 +112,7 @@ TEST_F(FocusTest, OnlyButtonsThatTakeInputAndAreNotCoveredCanHaveTheFocus) {
     // A focused button that stops taking input cannot be pressed.
     focus.Navigate({1, 0});
     ASSERT_EQ(FocusedName(), "Under");
-    focus.Focused()->SetInteractable(false);
+    dynamic_cast<Button*>(focus.Focused())->SetInteractable(false);
     EXPECT_FALSE(focus.Submit());
     EXPECT_EQ(clicks["Under"], 0);
 }
@@ -160,6 +161,33 @@ TEST_F(FocusTest, KeysAndThePadMoveAndPressATouchHidesAndAClosedWindowTakesTheFo
     Frame(arrows, 0);
     EXPECT_FALSE(focus.IsShown());
     Input::SetSource(nullptr);
+}
+
+TEST_F(FocusTest, ADropDownOpensOnAPressAndItsEntriesTakeTheFocus) {
+    Add("Above", {960, 800});
+    Dropdown& choice = Objects::CreateDropdown("Choice", *root, {"Off", "On"});
+    At(*choice.GetComponent<RectTransform>(), {960, 540}, {300, 68});
+    int changes = 0;
+    choice.onValueChanged.AddListener([&](int) { ++changes; });
+    ui.Layout();
+    focus.Navigate({0, -1});
+    ASSERT_EQ(FocusedName(), "Choice");
+    EXPECT_TRUE(focus.Submit());
+    ASSERT_TRUE(choice.IsExpanded());
+    ui.Layout();
+    // The open list lies over everything: only its entries can have the focus now.
+    for (const FocusNavigator::Candidate& c : focus.Candidates())
+        EXPECT_NE(c.Target->GetGameObject().GetName(), "Above");
+    ASSERT_EQ(focus.Candidates().size(), 2u);
+    // The first press shows it on an entry, the next goes down to the lower one ("On"), or
+    // stays there at the list's end.
+    focus.Navigate({0, -1});
+    focus.Navigate({0, -1});
+    EXPECT_NE(FocusedName(), "Choice");
+    EXPECT_TRUE(focus.Submit());
+    EXPECT_FALSE(choice.IsExpanded());
+    EXPECT_EQ(choice.GetValue(), 1);
+    EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ protected:
         return object && object->ActiveInHierarchy();
     }
     std::string FocusedName() {
-        Engine::UI::Button* b = Focus().Focused();
+        Engine::Behaviour* b = Focus().Focused();
         return b ? b->GetGameObject().GetName() : "";
     }
     void RecordRumble() {

@@ -1,10 +1,10 @@
 #pragma once
-// Keyboard and gamepad focus over the buttons on screen: the arrow keys, the pad's D-pad or a
+// Keyboard and gamepad focus over the buttons and drop-downs on screen: the arrow keys, the pad's D-pad or a
 // flick of its stick move the focus to the nearest button in that direction; Return or the
-// pad's A presses the focused one. The focus shows as a highlight over the button, appears
-// with the first such press and hides again on a touch or a click, so touch players never see
-// it. Only interactable buttons whose centre is not covered by another widget can take it: a
-// window shown over others keeps the focus inside itself. Owned by UISystem, which runs it after
+// pad's A presses the focused one (a drop-down opens, and its entries take the focus). The focus shows as a
+// highlight over the button, appears with the first such press and hides again on a touch or a click, so
+// touch players never see it. Only interactable widgets whose centre is not covered by another widget can
+// take it: a window shown over others keeps the focus inside itself. Owned by UISystem, which runs it after
 // the pointers each frame.
 //
 //   auto& focus = Engine::UI::UISystem::Get().Focus();
@@ -20,8 +20,9 @@
 #include <vector>
 
 namespace Engine {
+class Behaviour;
 class GameObject;
-}
+}  // namespace Engine
 
 namespace Engine::UI {
 
@@ -30,9 +31,10 @@ class Image;
 
 class FocusNavigator {
 public:
-    // A button that can take the focus, with its rectangle in screen pixels.
+    // A widget that can take the focus (a Button or a Dropdown), with its rectangle in screen
+    // pixels.
     struct Candidate {
-        Button* Target = nullptr;
+        Behaviour* Target = nullptr;
         Rect ScreenRect;
     };
 
@@ -49,8 +51,8 @@ public:
     // Hides the focus (a touch or a click did this); the next press shows it again.
     void Hide();
 
-    // The button with the focus while it shows, else nullptr.
-    Button* Focused() const;
+    // The button or drop-down with the focus while it shows, else nullptr.
+    Behaviour* Focused() const;
     bool IsShown() const { return Focused() != nullptr; }
     // The buttons that can take the focus now, in draw order.
     std::vector<Candidate> Candidates() const;
@@ -72,8 +74,8 @@ public:
     void Reset();
 
 private:
-    void Show(Button& button);
-    void PlaceHighlight(Button& button);
+    void Show(Behaviour& target);
+    void PlaceHighlight(Behaviour& target);
     bool ShowDefault(const std::vector<Candidate>& candidates);
 
     Handle<GameObject> _focused;  // the focused button's object
