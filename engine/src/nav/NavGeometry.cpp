@@ -77,6 +77,14 @@ void NavGeometry::AddBox(const glm::vec3& center, const glm::vec3& halfExtents, 
     }
 }
 
+void NavGeometry::AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents,
+                              const glm::quat& rotation) {
+    const std::size_t first = TriangleCount();
+    AddBox(center, halfExtents, rotation);
+    _obstacle.resize(first, 0);
+    _obstacle.resize(TriangleCount(), 1);
+}
+
 void NavGeometry::AddGround(const glm::vec2& min, const glm::vec2& max, float y) {
     const int base = static_cast<int>(_vertices.size() / 3);
     const glm::vec3 corners[4] = {{min.x, y, min.y}, {min.x, y, max.y}, {max.x, y, max.y}, {max.x, y, min.y}};
@@ -93,6 +101,7 @@ std::uint64_t NavGeometry::Hash() const {
     std::uint64_t hash = kFnvOffset;
     hash = Fnv(hash, _vertices.data(), _vertices.size() * sizeof(float));
     hash = Fnv(hash, _triangles.data(), _triangles.size() * sizeof(int));
+    hash = Fnv(hash, _obstacle.data(), _obstacle.size());
     return hash;
 }
 

@@ -103,6 +103,10 @@ NavMesh NavMesh::Bake(const NavGeometry& geometry, const NavMeshSettings& s) {
         BakeFailed("out of memory for the height field");
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
+    // An obstacle's top is never ground, however flat and wide it is.
+    const auto& obstacle = geometry.ObstacleFlags();
+    for (std::size_t t = 0; t < obstacle.size(); ++t)
+        if (obstacle[t]) areas[t] = RC_NULL_AREA;
     if (!rcRasterizeTriangles(&context, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb))
         BakeFailed("could not rasterise the triangles");
     rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);

@@ -109,8 +109,8 @@ void BuildGround(const LevelSceneData& data, Transform& root, Engine::Nav::NavGe
         auto& collider = object.AddComponent<Engine::BoxCollider>(box.Size);
         collider.SetCenter(box.Center);
         const glm::quat rotation = object.GetTransform().GetRotation();
-        geometry.AddBox(object.GetTransform().GetPosition() + rotation * box.Center, box.Size * 0.5f,
-                        rotation);
+        geometry.AddObstacle(object.GetTransform().GetPosition() + rotation * box.Center, box.Size * 0.5f,
+                             rotation);
     }
     // Nothing here moves: the whole ground and its props are a few draws.
     if (Engine::Renderer::Current()) Engine::StaticBatching::Combine(ground);

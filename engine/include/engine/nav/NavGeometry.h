@@ -19,12 +19,19 @@ public:
     // A solid box (a prop, a wall, a slab of ground), all six faces.
     void AddBox(const glm::vec3& center, const glm::vec3& halfExtents,
                 const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    // A box nothing may stand on, whatever the size of its top: a prop. Its footprint and a
+    // margin of the agent's radius around it stay off the mesh, so no island forms on a car's
+    // roof and a fence thinner than a cell still cuts the ground.
+    void AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents,
+                     const glm::quat& rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     // A flat, upward-facing rectangle at height y (a ground plane).
     void AddGround(const glm::vec2& min, const glm::vec2& max, float y = 0.0f);
 
     const std::vector<float>& Vertices() const { return _vertices; }  // x, y, z per vertex
     const std::vector<int>& Triangles() const { return _triangles; }  // three per triangle
     std::size_t TriangleCount() const { return _triangles.size() / 3; }
+    // 1 for each triangle of an obstacle; shorter than the triangles when the last ones are not.
+    const std::vector<unsigned char>& ObstacleFlags() const { return _obstacle; }
     bool Empty() const { return _triangles.empty(); }
     glm::vec3 BoundsMin() const { return _min; }
     glm::vec3 BoundsMax() const { return _max; }
@@ -36,6 +43,7 @@ public:
 private:
     std::vector<float> _vertices;
     std::vector<int> _triangles;
+    std::vector<unsigned char> _obstacle;
     glm::vec3 _min{1e30f};
     glm::vec3 _max{-1e30f};
 };
