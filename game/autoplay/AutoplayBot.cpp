@@ -19,13 +19,17 @@
 #include "game/level/enemy/EnemyView.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
+#include "game/managers/MenuManager.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
 #include "game/ui/hud/LevelSlotView.h"
+#include "game/ui/hud/PlayerSlotView.h"
+#include "game/ui/hud/WeaponSlotView.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -34,7 +38,11 @@ namespace Game::Autoplay {
 
 namespace {
 
-const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
+const std::string kBar = "MenuCanvas/MainMenu/SafeArea/ButtonBar/";
+const std::string kWorldButton = kBar + "WorldButton";
+const std::string kWeaponArea = "MenuCanvas/MainMenu/Windows/WeaponWindow/Content/SafeArea/";
+const std::string kPlayerArea = "MenuCanvas/MainMenu/Windows/PlayerWindow/Content/SafeArea/";
+const std::string kPromptClose = "PromptCanvas/NotEnoughCash/PromptPanel/PromptCloseButton";
 const std::string kBackToMenu = "GameOverCanvas/GameOverHud/Panel/BackToMenuButton";
 
 // Frames to let a screen's tweens settle after a tap before the next one.
@@ -49,13 +57,24 @@ constexpr float kStandShare = 0.7f;
 // Walking straight back runs into walls; a quarter turn to the side circles the crowd instead.
 constexpr float kSideStepRadians = 0.6f;
 
-States::GameState* CurrentState() {
+Injection::Context* GameContext() {
     Engine::GameObject* entry = Engine::GameObject::Find("GameStart");
     auto* start = entry ? entry->GetComponent<GameStartBehaviour>() : nullptr;
-    Injection::Context* context = start ? start->Context() : nullptr;
-    if (!context) return nullptr;
-    auto* states = context->Get<States::GameStateManager>();
+    return start ? start->Context() : nullptr;
+}
+
+States::GameState* CurrentState() {
+    Injection::Context* context = GameContext();
+    auto* states = context ? context->Get<States::GameStateManager>() : nullptr;
     return states ? states->Current() : nullptr;
+}
+
+// The menu's copy of the progress: what the shops spend from.
+Domain::GameModel* MenuProgress() {
+    Injection::Context* context = GameContext();
+    const Injection::Context::Entry* entry = context ? context->Find(typeid(MenuManager)) : nullptr;
+    MenuManager* menu = entry ? entry->As<MenuManager>() : nullptr;
+    return menu ? &menu->Model : nullptr;
 }
 
 // The centre of a widget on screen, when it is up and a tap there reaches it.
@@ -72,6 +91,18 @@ std::optional<glm::vec2> TappableCentre(Engine::UI::RectTransform& rect) {
     for (const Engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->GetParent())
         if (t == &rect.GetTransform()) return centre;
     return std::nullopt;  // covered, or nothing there takes taps
+}
+
+// Whether the widget at `path` is up and in front: a tap at its centre reaches it or a child.
+bool InFront(const std::string& path) {
+    Engine::GameObject* object = Engine::GameObject::Find(path);
+    auto* rect = object ? object->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    return rect && TappableCentre(*rect).has_value();
+}
+
+bool Shown(const std::string& path) {
+    Engine::GameObject* object = Engine::GameObject::Find(path);
+    return object && object->ActiveInHierarchy();
 }
 
 }  // namespace
@@ -114,21 +145,131 @@ void AutoplayBot::Step() {
 
     States::GameState* state = CurrentState();
     if (auto* play = dynamic_cast<States::GamePlayState*>(state)) {
+        _inMenu = false;
         PlayLevel(*play);
     } else {
         LiftFinger();
         _watched = nullptr;
+        if (!dynamic_cast<States::GameMenuState*>(state)) _inMenu = false;
         if (auto* menu = dynamic_cast<States::GameMenuState*>(state)) PlayMenu(*menu);
     }
 }
 
 void AutoplayBot::PlayMenu(States::GameMenuState&) {
+    if (!_inMenu) {
+        _inMenu = true;
+        _errand = Errand::Weapons;
+    }
     if (_quitting || Busy()) return;
     if (_settings.Levels > 0 && static_cast<int>(_reports.size()) >= _settings.Levels) {
         _quitting = true;
         _loop.RequestQuit();
         return;
     }
+    // A prompt over the shop (cash short after all) is closed first.
+    if (Shown("PromptCanvas/NotEnoughCash")) {
+        TapWidget(kPromptClose);
+        return;
+    }
+    if (_errand != Errand::Level && Shop()) return;
+    _errand = Errand::Level;
+    PickLevel();
+}
+
+bool AutoplayBot::Shop() {
+    while (_errand != Errand::Level) {
+        bool working = false;
+        switch (_errand) {
+            case Errand::Weapons:
+                working = ShopWeapons(false);
+                break;
+            case Errand::Characters:
+                working = ShopCharacters();
+                break;
+            case Errand::Upgrades:
+                working = ShopWeapons(true);
+                break;
+            case Errand::Level:
+                break;
+        }
+        if (working) return true;
+        _errand = static_cast<Errand>(static_cast<int>(_errand) + 1);
+    }
+    return false;
+}
+
+// Weapons: the cheapest one the cash buys, then the owned ones into free loadout cells; with
+// `upgrades`, the cheapest affordable upgrade. Each is a tap on its slot, then on the button.
+bool AutoplayBot::ShopWeapons(bool upgrades) {
+    Domain::GameModel* progress = MenuProgress();
+    if (!progress) return false;
+    const auto& cells = progress->SelectedWeapons;
+    const bool freeCell = std::find(cells.begin(), cells.end(), Domain::GameModel::kEmptyCell) != cells.end();
+    UI::Hud::WeaponSlotView* chosen = nullptr;
+    const char* button = nullptr;
+    int best = 0;
+    if (!InFront(kWeaponArea + "WeaponList")) return TapWidget(kBar + "WeaponButton");
+    Engine::World::Get().ForEach<UI::Hud::WeaponSlotView>([&](UI::Hud::WeaponSlotView& slot) {
+        const Domain::WeaponModel* weapon = slot.Model();
+        if (!weapon || !slot.GetGameObject().ActiveInHierarchy()) return;
+        const bool equipped = std::find(cells.begin(), cells.end(), weapon->Type) != cells.end();
+        int price = 0;
+        const char* action = nullptr;
+        if (upgrades) {
+            if (!weapon->IsAvailable || weapon->IsUpgradedMax()) return;
+            price = weapon->LvlConfigNext.PriceUpgrade;
+            action = "UpgradeWeaponButton";
+        } else if (!weapon->IsAvailable) {
+            price = weapon->PricePurchase;
+            action = "BuyWeaponButton";
+        } else if (!equipped && freeCell) {
+            action = "EquipWeaponButton";
+        } else {
+            return;
+        }
+        if (price > progress->Cash || (chosen && price >= best)) return;
+        chosen = &slot;
+        button = action;
+        best = price;
+    });
+    if (!chosen) return false;
+    if (!chosen->Model()->IsHighlighted) {
+        auto* rect = chosen->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+        const std::optional<glm::vec2> centre = rect ? TappableCentre(*rect) : std::nullopt;
+        return centre && TapAt(*centre);  // a slot scrolled out of view is left for later
+    }
+    return TapWidget(kWeaponArea + button);
+}
+
+// Characters: the cheapest one the cash buys, then the one with the most health chosen.
+bool AutoplayBot::ShopCharacters() {
+    Domain::GameModel* progress = MenuProgress();
+    if (!progress) return false;
+    UI::Hud::PlayerSlotView* buy = nullptr;
+    UI::Hud::PlayerSlotView* strongest = nullptr;
+    if (!InFront(kPlayerArea + "CharacterList")) return TapWidget(kBar + "PlayerButton");
+    Engine::World::Get().ForEach<UI::Hud::PlayerSlotView>([&](UI::Hud::PlayerSlotView& slot) {
+        const Domain::PlayerModel* character = slot.Model();
+        if (!character || !slot.GetGameObject().ActiveInHierarchy()) return;
+        if (!character->IsAvailable) {
+            if (character->Price <= progress->Cash && (!buy || character->Price < buy->Model()->Price))
+                buy = &slot;
+        } else if (!strongest || character->HealthNominal > strongest->Model()->HealthNominal) {
+            strongest = &slot;
+        }
+    });
+    UI::Hud::PlayerSlotView* target = buy ? buy : strongest;
+    const char* button = buy ? "BuyCharacterButton" : "SelectCharacterButton";
+    if (!target || (!buy && target->Model()->IsSelected)) return false;
+    if (!target->Model()->IsClicked) {
+        auto* rect = target->GetGameObject().GetComponent<Engine::UI::RectTransform>();
+        const std::optional<glm::vec2> centre = rect ? TappableCentre(*rect) : std::nullopt;
+        return centre && TapAt(*centre);
+    }
+    return TapWidget(kPlayerArea + button);
+}
+
+void AutoplayBot::PickLevel() {
     // The highest open level of the level window.
     Engine::UI::RectTransform* best = nullptr;
     int bestNumber = 0;

@@ -2,11 +2,12 @@
 // The built-in player of --autoplay. It plays as a person would, through the screens on show:
 // every frame it reads the scene (which widgets are up, where the character and the zombies
 // stand) and writes the next frame's touches into a scripted input source, which replaces the
-// devices while the bot lives. At the menu it opens the level window and taps the highest open
-// level; in a level it kites (walks away from the nearest zombie while it is close, stands still
-// once it is far enough for the character to fire); after a level it taps its way back to the
-// menu. Each finished level prints one line (FormatLevelReport) and, with a level budget, the
-// run quits once that many are done and the menu is back.
+// devices while the bot lives. At the menu it buys what the cash affords (weapons, then
+// characters, then upgrades), fills the loadout's free cells, picks the strongest character it
+// owns, then opens the level window and taps the highest open level; in a level it kites (walks away from the
+// nearest zombie while it is close, stands still once it is far enough for the character to fire); after a
+// level it taps its way back to the menu. Each finished level prints one line (FormatLevelReport) and, with a
+// level budget, the run quits once that many are done and the menu is back.
 //
 //   auto bot = std::make_unique<Game::Autoplay::AutoplayBot>(loop, Game::Autoplay::AutoplaySettings{3});
 //   loop.Run();
@@ -70,6 +71,11 @@ public:
 private:
     void Step();
     void PlayMenu(States::GameMenuState& menu);
+    // One step of the shopping: true while there is something left to buy, equip or upgrade.
+    bool Shop();
+    bool ShopWeapons(bool upgrades);
+    bool ShopCharacters();
+    void PickLevel();
     void PlayLevel(States::GamePlayState& play);
     void WatchLevel(GameManager& manager);
     void OnGameOver(bool isWin);
@@ -93,6 +99,12 @@ private:
     std::optional<std::int64_t> _stick;
     glm::vec2 _stickAnchor{0.0f};
     bool _fleeing = false;
+
+    // The menu visit's errands, in order: weapons bought and equipped, characters, upgrades, the
+    // level. A visit starts over at the first.
+    enum class Errand { Weapons, Characters, Upgrades, Level };
+    Errand _errand = Errand::Weapons;
+    bool _inMenu = false;
 
     GameManager* _watched = nullptr;
     int _pickedLevel = 1;

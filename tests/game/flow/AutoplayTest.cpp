@@ -5,6 +5,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
+#include "game/managers/MenuManager.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,30 @@ TEST(Autoplay, PlaysItsLevelsThroughTheScreensAndTheLinesMatchTheSavedTotals) {
     EXPECT_EQ(stored.value("Enemies", -1), kills) << "every kill on the lines was saved, no other";
     EXPECT_GE(stored.value("Cash", -1), 0);
     EXPECT_LE(stored.value("Cash", -1), 100 + cash) << "the start cash plus the earnings, less the buys";
+}
+
+TEST(Autoplay, SpendsTheCashAtTheMenuBeforeItPicksALevel) {
+    GameRun game({1280, 720}, false, {"--autoplay", "--levels", "1"});
+    game.Frames(2);  // the menu is up; the player's first tap opens the weapon window
+    ASSERT_NE(game.Menu(), nullptr);
+    Game::Domain::GameModel& model = game.Menu()->Model;
+    model.Cash = 1000;
+    model.SetChanged();
+    model.Save();
+    int frames = 0;
+    while (!game.LogContains("Change state Game.States.GameLoadLevelState") && frames < 3000)
+        frames += game.Run().RunFrames(10);
+    ASSERT_TRUE(game.LogContains("Change state Game.States.GameLoadLevelState")) << "a level was picked";
+    // The SMG (350) bought and put in the first free cell, the Medic (500) bought and chosen for
+    // its health, then the cheapest upgrade (the pistol's, 150): nothing left it can afford.
+    const nlohmann::json stored =
+        nlohmann::json::parse(game.Store().GetString(Game::Domain::GameModel::kModelKey, "{}"));
+    EXPECT_EQ(stored["SelectedWeapons"], nlohmann::json::parse("[0,1,-1,-1]"));
+    EXPECT_EQ(stored["SelectedPlayer"], 1);
+    EXPECT_EQ(game.Store().GetInt("1Weapon"), 1);
+    EXPECT_EQ(game.Store().GetInt("1Player"), 1);
+    EXPECT_EQ(game.Store().GetInt("0Lvl"), 1);
+    EXPECT_EQ(stored["Cash"], 0);
 }
 
 }  // namespace
