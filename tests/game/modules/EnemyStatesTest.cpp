@@ -36,7 +36,7 @@ protected:
         return enemy;
     }
     void TearDown() override {
-        player->ON_DAMAGE -= Game::Core::MakeDelegate<&BlowLog::OnDamage>(&blows);
+        if (player) player->ON_DAMAGE -= Game::Core::MakeDelegate<&BlowLog::OnDamage>(&blows);
         LevelPlayFixture::TearDown();
     }
     BlowLog blows;
