@@ -80,3 +80,31 @@ TEST(NavMesh, ZeroDetailSampleDistanceStillBakes) {
     settings.DetailSampleDistance = 0.0f;
     EXPECT_GT(NavMesh::Bake(Testing::LevelGeometry(), settings).PolygonCount(), 4);
 }
+
+// A box's wide top is ground an agent could be put on; the same box as an obstacle is not, and
+// the two bakes are told apart by the cache.
+TEST(NavMesh, AnObstacleTopIsNeverGround) {
+    struct Case {
+        bool obstacle;
+        bool roofOnMesh;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.obstacle ? "obstacle" : "box");
+        NavGeometry level;
+        level.AddGround({-10.0f, -10.0f}, {10.0f, 10.0f});
+        // A car: 2 x 4.4 m, 1.5 m high, turned, far too high to step onto.
+        const glm::quat turned = glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0));
+        if (c.obstacle)
+            level.AddObstacle({3.0f, 0.75f, 2.0f}, {1.0f, 0.75f, 2.2f}, turned);
+        else
+            level.AddBox({3.0f, 0.75f, 2.0f}, {1.0f, 0.75f, 2.2f}, turned);
+        const NavMesh mesh = NavMesh::Bake(level, {});
+        const auto roof = mesh.NearestPoint({3.0f, 1.5f, 2.0f}, {0.05f, 0.3f, 0.05f});
+        EXPECT_EQ(roof.has_value(), c.roofOnMesh);
+        EXPECT_TRUE(mesh.NearestPoint({-5.0f, 0.0f, -5.0f}, {0.05f, 0.3f, 0.05f}).has_value());
+    }
+    NavGeometry box, obstacle;
+    box.AddBox({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    obstacle.AddObstacle({0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
+    EXPECT_NE(NavMesh::CacheKey(box, {}), NavMesh::CacheKey(obstacle, {}));
+}

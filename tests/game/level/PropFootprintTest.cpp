@@ -13,6 +13,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 using namespace Game::Level;
 
 namespace {
@@ -24,6 +26,32 @@ class PropFootprintTest : public LevelTest::UnitFixture {};
 bool OnMesh(const Engine::Nav::NavMesh& mesh, const glm::vec3& point, float height) {
     const auto near = mesh.NearestPoint(point, {0.02f, height, 0.02f});
     return near && glm::distance(glm::vec2(near->x, near->z), glm::vec2(point.x, point.z)) < 0.01f;
+}
+
+// How far `point` is from a box's footprint, horizontally (0 inside it).
+float FootprintDistance(const glm::vec3& point, const glm::vec3& centre, const glm::quat& rotation,
+                        const glm::vec3& half) {
+    const glm::vec3 local = glm::inverse(rotation) * (point - centre);
+    return glm::length(glm::max(glm::abs(glm::vec2(local.x, local.z)) - glm::vec2(half.x, half.z), 0.0f));
+}
+
+// Walks from beside the box straight at its centre in the character's 0.1 m steps, sliding along
+// the mesh as the walk does; returns the closest the walk got to the footprint, or a large value
+// when the start is not on the mesh (another prop stands there).
+float ClosestApproach(const Engine::Nav::NavMesh& mesh, const glm::vec3& centre, const glm::quat& rotation,
+                      const glm::vec3& half, const glm::vec3& side) {
+    const glm::vec3 ground(centre.x, 0.0f, centre.z);
+    const auto start = mesh.NearestPoint(ground + rotation * side, {0.05f, 0.5f, 0.05f});
+    if (!start) return 1e9f;
+    glm::vec3 at = *start;
+    float closest = FootprintDistance(at, centre, rotation, half);
+    for (int step = 0; step < 80; ++step) {
+        const glm::vec3 toward = ground - at;
+        if (glm::length(toward) < 1e-3f) break;
+        at = mesh.MoveAlongSurface(at, at + glm::normalize(toward) * 0.1f);
+        closest = std::min(closest, FootprintDistance(at, centre, rotation, half));
+    }
+    return closest;
 }
 
 }  // namespace
@@ -59,6 +87,37 @@ TEST_F(PropFootprintTest, NoSolidPropOfAnyLevelHasMeshUnderOrOnIt) {
                                << ": mesh under or on its footprint";
         }
         EXPECT_GT(props, 0);
+        Engine::DestroyImmediate(root);
+    }
+}
+
+// Walking straight at a prop from each of its four sides stops short of it by about the
+// character's radius (0.4 m, less up to 0.2 m where the mesh's outline cuts a corner).
+TEST_F(PropFootprintTest, AWalkAtAnyPropStopsBeforeIt) {
+    for (const auto& level : Scenes::LoadLevelScenes()) {
+        SCOPED_TRACE(level.Source);
+        Engine::GameObject& root = Scenes::BuildLevelScene(level, {.UseNavCache = false});
+        const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh();
+        ASSERT_NE(mesh, nullptr);
+        int walks = 0;
+        for (Engine::BoxCollider* box : root.GetComponentsInChildren<Engine::BoxCollider>()) {
+            Engine::Transform& at = box->GetTransform();
+            if (at.GetGameObject().GetName() == "GroundCollider") continue;
+            const glm::quat rotation = at.GetRotation();
+            const glm::vec3 centre = at.GetPosition() + rotation * box->GetCenter();
+            const glm::vec3 half = box->GetSize() * 0.5f;
+            const glm::vec3 sides[] = {
+                {half.x + 1.2f, 0, 0}, {-half.x - 1.2f, 0, 0}, {0, 0, half.z + 1.2f}, {0, 0, -half.z - 1.2f}};
+            for (const glm::vec3& side : sides) {
+                const float closest = ClosestApproach(*mesh, centre, rotation, half, side);
+                if (closest > 1e8f) continue;
+                ++walks;
+                EXPECT_GT(closest, 0.2f)
+                    << at.GetGameObject().GetName() << " at (" << centre.x << ", " << centre.z
+                    << ") reached from side (" << side.x << ", " << side.z << ")";
+            }
+        }
+        EXPECT_GT(walks, 0);
         Engine::DestroyImmediate(root);
     }
 }
