@@ -38,7 +38,8 @@ glm::vec3 EnemyController::AimPosition() const {
 
 void EnemyController::SwitchToState(std::unique_ptr<EnemyStates::EnemyState> state) {
     if (_disposed) return;
-    if (EnemyView* view = View()) view->CurrentState = Injection::DottedTypeName(typeid(*state));
+    const EnemyStates::EnemyState& next = *state;
+    if (EnemyView* view = View()) view->CurrentState = Injection::DottedTypeName(typeid(next));
     _stateManager.SwitchToState(std::move(state));
 }
 

@@ -128,7 +128,8 @@ void PlayerController::FireAttack(Engine::Transform* bulletNode, Enemy::EnemyCon
 }
 
 void PlayerController::SwitchToState(std::unique_ptr<PlayerState> state) {
-    const std::type_info& type = typeid(*state);
+    const PlayerState& next = *state;
+    const std::type_info& type = typeid(next);
     _stateManager->SwitchToState(std::move(state));
     if (PlayerView* view = View()) view->SetCurrentState(&type);
 }
