@@ -47,11 +47,13 @@ constexpr float kWeaponListWidth = 820.0f;
 // Where the weapon list starts, as a fraction of the window's width.
 constexpr float kWeaponListLeft = 0.52f;
 constexpr float kIconWidth = 124.0f;
-// The weapon slot's right part ends at this fraction of the slot's width while in the list.
-constexpr float kWeaponRightEnd = 0.45f;
 // The stats block starts this far from the slot's left edge, beyond a cell's width, so a slot
 // in a cell (which clips it) shows its icon, name and level alone.
 constexpr float kStatsLeft = 380.0f;
+// In the list the name and level end this far before the stats, whatever the slot's width
+// (which follows the screen's shape), so the longest name keeps its full size and never runs
+// into the stats.
+constexpr float kNameGap = 8.0f;
 constexpr float kCellHeight = 150.0f;
 constexpr float kCellSpacing = 14.0f;
 constexpr glm::vec2 kButtonSize{250.0f, 110.0f};
@@ -238,11 +240,11 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
     RawImage& icon = SlotIcon(slot);
 
     RectTransform& right = Objects::CreateRect("Right", slot);
-    right.SetAnchors({0, 0}, {kWeaponRightEnd, 1});
-    right.SetOffsets({kIconWidth + 8, 0}, {0, 0});
+    right.SetAnchors({0, 0}, {0, 1});
+    right.SetOffsets({kIconWidth + 8, 0}, {kStatsLeft - kNameGap, 0});
     Text& label = Plain(right, "Label", 36, TextAnchor::MiddleLeft);
     label.GetRectTransform().SetAnchors({0, 0.5f}, {1, 1});
-    label.GetRectTransform().SetOffsets({4, 0}, {-8, -10});
+    label.GetRectTransform().SetOffsets({4, 0}, {0, -10});
     label.SetBestFit(true, 18, 36);
     label.SetWrap(false);
     Text& lvl = Plain(right, "Level", 28, TextAnchor::MiddleLeft);

@@ -12,7 +12,10 @@ namespace Game::UI::Hud {
 WeaponSlotController::WeaponSlotController(WeaponSlotView& view, Domain::WeaponModel& model)
     : View(&view), Model(&model) {
     if (Engine::UI::RectTransform* base = view.TransformBase()) nominalSize = base->GetSizeDelta();
-    if (Engine::UI::RectTransform* right = view.TransformRight()) nominalAnchorMax = right->GetAnchorMax();
+    if (Engine::UI::RectTransform* right = view.TransformRight()) {
+        nominalAnchorMax = right->GetAnchorMax();
+        nominalOffsetMax = right->GetOffsetMax();
+    }
     view.SetModel(&model);
     if (Engine::UI::Button* button = view.Button())
         _clickListener = button->onClick.AddListener(
@@ -27,8 +30,11 @@ void WeaponSlotController::PutToCell(WeaponCellView& cell) {
     Model->SetChanged();
     if (Engine::UI::RectTransform* base = View->TransformBase())
         base->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kCellWidth, nominalSize.y});
-    if (Engine::UI::RectTransform* right = View->TransformRight())
+    // In a cell the name and level end at the cell's right edge.
+    if (Engine::UI::RectTransform* right = View->TransformRight()) {
         right->SetAnchorMax({1.0f, nominalAnchorMax.y});
+        right->SetOffsets(right->GetOffsetMin(), {0.0f, nominalOffsetMax.y});
+    }
 }
 
 void WeaponSlotController::RemoveFromCell(Engine::UI::RectTransform& parent) {
@@ -37,7 +43,10 @@ void WeaponSlotController::RemoveFromCell(Engine::UI::RectTransform& parent) {
     Parent(parent);
     Model->SetChanged();
     if (Engine::UI::RectTransform* base = View->TransformBase()) base->SetSizeDelta(nominalSize);
-    if (Engine::UI::RectTransform* right = View->TransformRight()) right->SetAnchorMax(nominalAnchorMax);
+    if (Engine::UI::RectTransform* right = View->TransformRight()) {
+        right->SetAnchorMax(nominalAnchorMax);
+        right->SetOffsets(right->GetOffsetMin(), nominalOffsetMax);
+    }
 }
 
 void WeaponSlotController::Parent(Engine::UI::RectTransform& parent) {

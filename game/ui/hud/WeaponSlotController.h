@@ -38,6 +38,7 @@ public:
     bool IsInCell = false;
     glm::vec2 nominalSize{0.0f};
     glm::vec2 nominalAnchorMax{1.0f};
+    glm::vec2 nominalOffsetMax{0.0f};
 
     WeaponSlotController(WeaponSlotView& view, Domain::WeaponModel& model);
     WeaponSlotController(const WeaponSlotController&) = delete;
