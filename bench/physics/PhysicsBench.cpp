@@ -95,8 +95,10 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
         const auto start = Clock::now();
         ragdolls[static_cast<std::size_t>(i)]->Simulate(pose);
         ragdolls[static_cast<std::size_t>(i)]->AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
-        deaths.push_back(Micros(start, Clock::now()));
+        const auto end = Clock::now();
+        // Read before the sample is stored: growing the samples' vector is the bench's own allocation.
         allocationsInDeaths += Allocations() - before;
+        deaths.push_back(Micros(start, end));
     }
     // The first second: everything falls.
     for (int step = 0; step < 50; ++step) {
@@ -145,8 +147,10 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
             const auto start = Clock::now();
             r.Simulate(pose);
             r.AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
-            deaths.push_back(Micros(start, Clock::now()));
+            const auto end = Clock::now();
+            // Read before the sample is stored: growing the samples' vector is the bench's own allocation.
             allocationsInDeaths += Allocations() - before;
+            deaths.push_back(Micros(start, end));
         }
         world.Step(kStep);
     }
@@ -215,8 +219,10 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton, Bench::Goals& goals)
             for (Collider* collider : unit.GetColliders()) collider->SetEnabled(true);
             const glm::vec3 push = Push(Spot(i));
             for (Rigidbody* body : unit.GetPushBodies()) body->AddForce(push);
-            deaths.push_back(Micros(start, Clock::now()));
+            const auto end = Clock::now();
+            // Read before the sample is stored: growing the samples' vector is the bench's own allocation.
             allocations += Allocations() - before;
+            deaths.push_back(Micros(start, end));
         }
         for (int step = 0; step < 50; ++step) {
             const auto start = Clock::now();

@@ -2,6 +2,7 @@
 
 #include "engine/base/ServiceError.h"
 
+#include "BulletHeap.h"
 #include "BulletMath.h"
 
 #include <algorithm>
@@ -34,7 +35,20 @@ class SleepAwareWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    // Room for every body and joint made, so that bodies and joints entering the world (a
+    // ragdoll's, at a death) never grow its arrays. Capacity doubles, as push_back's would.
+    void Reserve(int bodies, int joints) {
+        Grow(m_collisionObjects, bodies);
+        Grow(m_nonStaticRigidBodies, bodies);
+        Grow(m_constraints, joints);
+    }
+
 protected:
+    template <typename Array>
+    static void Grow(Array& array, int wanted) {
+        if (array.capacity() < wanted) array.reserve(std::max(wanted, array.capacity() * 2));
+    }
+
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -53,6 +67,7 @@ std::unique_ptr<PhysicsWorld>& MainSlot() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    BulletHeap::Install();
     static std::uint64_t nextId = 1;
     _id = nextId++;
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
@@ -89,6 +104,8 @@ void PhysicsWorld::SetMain(std::unique_ptr<PhysicsWorld> world) { MainSlot() = s
 
 Body& PhysicsWorld::CreateBody(const BodyDesc& desc) {
     _bodies.push_back(std::make_unique<Body>(*this, desc));
+    static_cast<SleepAwareWorld&>(*_world).Reserve(static_cast<int>(_bodies.size()),
+                                                   static_cast<int>(_joints.size()));
     return *_bodies.back();
 }
 
@@ -106,6 +123,8 @@ void PhysicsWorld::DestroyBody(Body& body) {
 
 Joint& PhysicsWorld::CreateJoint(const JointDesc& desc) {
     _joints.push_back(std::make_unique<Joint>(*this, desc));
+    static_cast<SleepAwareWorld&>(*_world).Reserve(static_cast<int>(_bodies.size()),
+                                                   static_cast<int>(_joints.size()));
     return *_joints.back();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "BulletHeap.h"
 #include "BulletMath.h"
 
 #include <atomic>
@@ -120,7 +121,29 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
             frames.B = fixed->getFrameOffsetB();
         }
     }
+    Warm();
     _listener = world.AddStepListener([this](float dt) { AfterStep(dt); });
+}
+
+// A ragdoll is made with its unit, at load time or when its pool fills; its first death must
+// cost what later ones do. So the switch runs once here: Bullet's code is paged in, every body's
+// list of joints has its room, and the blocks this ragdoll's bodies hold in the broadphase
+// while it lies dead are put aside in the heap's free lists, for its death to take.
+void Ragdoll::Warm() {
+    const BulletHeap::Tally before = BulletHeap::Taken();
+    for (Body* body : _bodies) body->SetKinematicAndCollision(false, true);
+    for (Joint* joint : _joints) {
+        if (joint) joint->SetEnabled(true);
+    }
+    for (Joint* joint : _joints) {
+        if (joint) joint->SetEnabled(false);
+    }
+    for (Body* body : _bodies) body->SetKinematicAndCollision(true, false);
+    // The broadphase's trees each keep one freed node aside and hand it out before asking the
+    // heap, so a death can take one block more than this run did: a spare per class covers it.
+    BulletHeap::Tally blocks = BulletHeap::Between(before, BulletHeap::Taken());
+    for (std::size_t& count : blocks) count += count > 0 ? 1 : 0;
+    BulletHeap::Reserve(blocks);
 }
 
 Ragdoll::~Ragdoll() {

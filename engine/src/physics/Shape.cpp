@@ -1,5 +1,6 @@
 #include "engine/physics/Shape.h"
 
+#include "BulletHeap.h"
 #include "BulletMath.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
@@ -19,6 +20,9 @@ void CheckPositive(float value, const char* shape, const char* field) {
 }
 
 }  // namespace
+
+// Shapes can be made before any world (definitions loaded ahead): the heap must be in place first.
+Shape::Shape() { BulletHeap::Install(); }
 
 Shape::~Shape() = default;
 

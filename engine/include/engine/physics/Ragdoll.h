@@ -1,6 +1,8 @@
 #pragma once
 // One ragdoll in a world: a body per part of its definition and the joints between them, made
-// once and reused for every death of the unit that owns it (nothing is allocated per death).
+// once and reused for every death of the unit that owns it. Nothing is allocated per death:
+// making a ragdoll also puts aside what Bullet needs while it lies dead, so even its first death
+// costs what later ones do.
 //
 // Animated (the start): the bodies are kinematic with collision off and out of the simulation;
 // they cost nothing per step. Simulate(pose) puts every body where the animated bones are, makes
@@ -60,6 +62,7 @@ public:
 
 private:
     struct JointFrames;
+    void Warm();
     void AfterStep(float dt);
     void ApplyMirror(bool mirrored);
 

@@ -45,7 +45,7 @@ public:
     btCollisionShape& Native() const { return *_native; }
 
 private:
-    Shape() = default;
+    Shape();
 
     ShapeKind _kind = ShapeKind::Box;
     glm::vec3 _halfExtents{0.0f};
