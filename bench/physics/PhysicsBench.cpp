@@ -6,6 +6,7 @@
 //   3. Turning an animated unit into a ragdoll: the library call (bodies take the pose, become
 //      simulated, joints on, the push) and the same through the scene components, as a unit
 //      view does it part by part; goal at most 50 us, for the mean and for the 99th percentile.
+//      First deaths (a ragdoll fresh from its pool's creation) and later ones are apart, 400 each.
 //      Also counted: heap allocations during the switch (the goal is none; Bullet's own pools
 //      included), by test_support_allocations, which sees every allocation function.
 // Every figure is over ordinary runs: each sample counts, the slow ones too. Times are the CPU time
@@ -78,32 +79,39 @@ glm::vec3 Push(const glm::mat4& root) {
 void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
                     const std::shared_ptr<const Physics::RagdollDefinition>& definition,
                     Bench::Goals& goals) {
-    Physics::PhysicsWorld world;
-    world.CreateBody({.Type = Physics::BodyType::Static,
-                      .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
-                      .Position = {0.0f, -1.0f, 0.0f}});
+    // First deaths, in kDeathRounds fresh worlds of kRagdolls each, so that their p99 is over as
+    // many deaths as the pooled figure's (over one world's 50 it would be the single slowest).
+    // The last world goes on to the step figures.
+    std::unique_ptr<Physics::PhysicsWorld> world;
     std::vector<std::unique_ptr<Physics::Ragdoll>> ragdolls;
-    for (int i = 0; i < kRagdolls; ++i)
-        ragdolls.push_back(std::make_unique<Physics::Ragdoll>(world, definition));
-    for (int i = 0; i < 10; ++i) world.Step(kStep);  // every body parked: this must cost next to nothing
-
     std::vector<double> falling, resting, deaths;
     long allocationsInDeaths = 0;
-    for (int i = 0; i < kRagdolls; ++i) {
-        const auto pose = Physics::Testing::PoseAt(skeleton, Spot(i));
-        const long before = Allocations();
-        const auto start = Clock::now();
-        ragdolls[static_cast<std::size_t>(i)]->Simulate(pose);
-        ragdolls[static_cast<std::size_t>(i)]->AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
-        const auto end = Clock::now();
-        // Read before the sample is stored: growing the samples' vector is the bench's own allocation.
-        allocationsInDeaths += Allocations() - before;
-        deaths.push_back(Micros(start, end));
+    for (int round = 0; round < kDeathRounds; ++round) {
+        ragdolls.clear();
+        world = std::make_unique<Physics::PhysicsWorld>();
+        world->CreateBody({.Type = Physics::BodyType::Static,
+                           .Collider = Physics::Shape::Box({60.0f, 1.0f, 60.0f}),
+                           .Position = {0.0f, -1.0f, 0.0f}});
+        for (int i = 0; i < kRagdolls; ++i)
+            ragdolls.push_back(std::make_unique<Physics::Ragdoll>(*world, definition));
+        for (int i = 0; i < 10; ++i) world->Step(kStep);  // every body parked: this must cost next to nothing
+        for (int i = 0; i < kRagdolls; ++i) {
+            const auto pose = Physics::Testing::PoseAt(skeleton, Spot(i));
+            const long before = Allocations();
+            const auto start = Clock::now();
+            ragdolls[static_cast<std::size_t>(i)]->Simulate(pose);
+            ragdolls[static_cast<std::size_t>(i)]->AddPushForce(Push(Spot(i)), Physics::ForceMode::Force);
+            const auto end = Clock::now();
+            // Read before the sample is stored: growing the samples' vector is the bench's own
+            // allocation.
+            allocationsInDeaths += Allocations() - before;
+            deaths.push_back(Micros(start, end));
+        }
     }
     // The first second: everything falls.
     for (int step = 0; step < 50; ++step) {
         const auto start = Clock::now();
-        world.Step(kStep);
+        world->Step(kStep);
         falling.push_back(Micros(start, Clock::now()));
     }
     // On to rest (3 s after the fall at most, by force if need be), then measure.
@@ -112,11 +120,11 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
         bool all = true;
         for (const auto& r : ragdolls) all = all && r->IsAtRest();
         if (all) break;
-        world.Step(kStep);
+        world->Step(kStep);
     }
     for (int step = 0; step < 100; ++step) {
         const auto start = Clock::now();
-        world.Step(kStep);
+        world->Step(kStep);
         resting.push_back(Micros(start, Clock::now()));
     }
     const Bench::Summary fall = Bench::Summarise(falling), rest = Bench::Summarise(resting);
@@ -129,8 +137,11 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
         "  at rest:  %8.1f us per step (p99 %.1f)  = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s "
         "after the fall\n",
         rest.Mean, rest.P99, 100.0 * rest.Mean / fall.Mean, 1.0 + restedAfter * kStep);
-    std::printf("  death (Simulate + push): mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
-                first.Mean, first.P99, static_cast<double>(allocationsInDeaths) / kRagdolls);
+    std::printf(
+        "  first death (Simulate + push): mean %.1f us, p99 %.1f us over %zu, %.2f heap allocations per "
+        "death\n",
+        first.Mean, first.P99, first.Count,
+        static_cast<double>(allocationsInDeaths) / static_cast<double>(first.Count));
     goals.AtMost("library: step per falling ragdoll (mean)", fall.Mean / kRagdolls, 45.0, " us", 1);
     goals.AtMost("library: step at rest, share of falling", 100.0 * rest.Mean / fall.Mean, 5.0, " %", 1);
     goals.AtMost("library: first death of a ragdoll (mean)", first.Mean, 50.0, " us", 1);
@@ -152,7 +163,7 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
             allocationsInDeaths += Allocations() - before;
             deaths.push_back(Micros(start, end));
         }
-        world.Step(kStep);
+        world->Step(kStep);
     }
     const Bench::Summary again = Bench::Summarise(deaths);
     std::printf(

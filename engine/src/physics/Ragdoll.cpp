@@ -131,14 +131,13 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
 // while it lies dead are put aside in the heap's free lists, for its death to take.
 void Ragdoll::Warm() {
     const BulletHeap::Tally before = BulletHeap::Taken();
-    for (Body* body : _bodies) body->SetKinematicAndCollision(false, true);
+    const auto& parts = _definition->Parts();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        Release(*_bodies[i], parts[i].RestPosition, parts[i].RestRotation);
     for (Joint* joint : _joints) {
         if (joint) joint->SetEnabled(true);
     }
-    for (Joint* joint : _joints) {
-        if (joint) joint->SetEnabled(false);
-    }
-    for (Body* body : _bodies) body->SetKinematicAndCollision(true, false);
+    Animate();
     // The broadphase's trees each keep one freed node aside and hand it out before asking the
     // heap, so a death can take one block more than this run did: a spare per class covers it.
     BulletHeap::Tally blocks = BulletHeap::Between(before, BulletHeap::Taken());
@@ -178,6 +177,15 @@ void Ragdoll::ApplyMirror(bool mirrored) {
     _mirrored = mirrored;
 }
 
+// One body out of the animation: at the pose, simulated, still, awake.
+void Ragdoll::Release(Body& body, const glm::vec3& position, const glm::quat& rotation) {
+    body.SetPose(position, rotation);
+    body.SetKinematicAndCollision(false, true);
+    body.SetLinearVelocity(glm::vec3(0.0f));
+    body.SetAngularVelocity(glm::vec3(0.0f));
+    body.WakeUp();
+}
+
 void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
     const auto& parts = _definition->Parts();
     if (boneWorld.size() < _definition->BoneCount())
@@ -199,12 +207,7 @@ void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
             offset = MirrorConjugate(offset);
         }
         const glm::mat4 pose = proper * offset;
-        Body& body = *_bodies[i];
-        body.SetPose(glm::vec3(pose[3]), glm::quat_cast(glm::mat3(pose)));
-        body.SetKinematicAndCollision(false, true);
-        body.SetLinearVelocity(glm::vec3(0.0f));
-        body.SetAngularVelocity(glm::vec3(0.0f));
-        body.WakeUp();
+        Release(*_bodies[i], glm::vec3(pose[3]), glm::quat_cast(glm::mat3(pose)));
     }
     for (Joint* joint : _joints) {
         if (joint) joint->SetEnabled(true);

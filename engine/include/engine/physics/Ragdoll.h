@@ -17,6 +17,7 @@
 #include "engine/physics/RagdollDefinition.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 #include <span>
@@ -63,6 +64,7 @@ public:
 private:
     struct JointFrames;
     void Warm();
+    static void Release(Body& body, const glm::vec3& position, const glm::quat& rotation);
     void AfterStep(float dt);
     void ApplyMirror(bool mirrored);
 
