@@ -140,6 +140,23 @@ void Reserve(const Tally& blocks) {
     }
 }
 
+void Unreserve(const Tally& blocks) {
+    for (std::uint32_t c = 0; c < kClassCount; ++c) {
+        for (std::size_t i = 0; i < blocks[c]; ++i) {
+            Header* h = nullptr;
+            {
+                Guard guard;
+                h = g_state.Free[c];
+                if (!h) break;
+                g_state.Free[c] = h->Next;
+                --g_state.FreeCount;
+            }
+            ASAN_UNPOISON_MEMORY_REGION(Payload(h), ClassBytes(c) - sizeof(Header));
+            std::free(h);
+        }
+    }
+}
+
 std::size_t FreeBlocks() {
     Guard guard;
     return g_state.FreeCount;

@@ -34,6 +34,9 @@ Tally Between(const Tally& a, const Tally& b);
 // Puts that many more blocks of each class in the free lists, so that later demand up to that
 // much more is met without malloc (an object pool made at load time warms the heap this way).
 void Reserve(const Tally& blocks);
+// The reverse, when what reserved them is gone: gives up to that many free blocks of each class
+// back to malloc, so that pools made and dropped level after level do not grow the heap.
+void Unreserve(const Tally& blocks);
 // Blocks waiting in the free lists, all classes.
 std::size_t FreeBlocks();
 

@@ -5,6 +5,7 @@
 #include "BulletHeap.h"
 #include "BulletMath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -143,6 +144,7 @@ void Ragdoll::Warm() {
     BulletHeap::Tally blocks = BulletHeap::Between(before, BulletHeap::Taken());
     for (std::size_t& count : blocks) count += count > 0 ? 1 : 0;
     BulletHeap::Reserve(blocks);
+    _heapReserve.assign(blocks.begin(), blocks.end());
 }
 
 Ragdoll::~Ragdoll() {
@@ -151,6 +153,9 @@ Ragdoll::~Ragdoll() {
         if (joint) _world.DestroyJoint(*joint);
     }
     for (Body* body : _bodies) _world.DestroyBody(*body);
+    BulletHeap::Tally blocks{};
+    std::copy(_heapReserve.begin(), _heapReserve.end(), blocks.begin());
+    BulletHeap::Unreserve(blocks);
 }
 
 void Ragdoll::ApplyMirror(bool mirrored) {

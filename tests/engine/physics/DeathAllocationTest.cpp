@@ -85,6 +85,31 @@ TEST(RagdollDeath, AllocatesNothingFirstTimeOrAgain) {
     }
 }
 
+// Pools are made and dropped with every level: what a pool puts aside for its deaths goes back
+// with it, so level after level the heap holds no more than after the first.
+TEST(RagdollDeath, PoolsMadeAndDroppedDoNotGrowTheHeap) {
+    const auto skeleton = Physics::Testing::MakeHumanoidSkeleton();
+    const auto definition = std::make_shared<Physics::RagdollDefinition>(
+        Physics::RagdollDescription::Load(RagdollFile()), skeleton);
+    const auto pose = Physics::Testing::PoseAt(skeleton, glm::mat4(1.0f));
+    auto level = [&] {
+        Physics::PhysicsWorld world;
+        world.CreateBody({.Type = Physics::BodyType::Static,
+                          .Collider = Physics::Shape::Box({50.0f, 1.0f, 50.0f}),
+                          .Position = {0.0f, -1.0f, 0.0f}});
+        std::vector<std::unique_ptr<Physics::Ragdoll>> ragdolls;
+        for (int i = 0; i < kUnits; ++i)
+            ragdolls.push_back(std::make_unique<Physics::Ragdoll>(world, definition));
+        for (auto& ragdoll : ragdolls) ragdoll->Simulate(pose);
+        Step(world, 0.2f);
+    };
+    auto live = [] { return Testing::AllocationCount() - Testing::DeallocationCount(); };
+    level();
+    const std::size_t afterFirst = live();
+    for (int i = 0; i < 4; ++i) level();
+    EXPECT_LE(live(), afterFirst + 8) << "blocks kept per level: " << (live() - afterFirst) / 4;
+}
+
 struct UnitDeath : EngineFixture {};
 
 // The same through the scene components, as a unit view dies: bodies simulated, colliders on, the

@@ -73,6 +73,7 @@ private:
     std::vector<Body*> _bodies;
     std::vector<Joint*> _joints;  // per part; nullptr for the root
     std::vector<JointFrames> _frames;
+    std::vector<std::size_t> _heapReserve;  // blocks put aside in Bullet's heap, per size class
     int _listener = 0;
     int _group = 0;
     bool _simulated = false;
