@@ -7,6 +7,7 @@
 #include "FuzzTargets.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/services/Services.h"
 #include "game/config/PrefabCatalog.h"
 
 namespace Fuzz {
@@ -54,6 +55,9 @@ void Initialize() {
     // A warning per input would cost more than the input itself.
     Engine::Log::SetConsoleEnabled(false);
     Engine::Resources::SetAssetRoot(FindAssets());
+    // The loaders reach prefabs and localisation through the engine's services, as in the game;
+    // one set runs for the whole process.
+    static Engine::Services services;
     // The configuration checks the prefabs it names against the shipped descriptions.
     Game::Config::PrefabCatalog::LoadAll();
     ScratchFolder();

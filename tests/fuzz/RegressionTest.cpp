@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <vector>
 
 #include <sys/resource.h>
@@ -38,9 +39,20 @@ std::vector<std::filesystem::path> FilesOf(const std::string& target) {
     return files;
 }
 
+}  // namespace
+
+namespace Fuzz {
+// Test names and failures show the target's name, not its bytes.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+}  // namespace Fuzz
+
+namespace {
+
 class FuzzRegressionTest : public ::testing::TestWithParam<Fuzz::Target> {
 protected:
-    static void SetUpTestSuite() { Fuzz::Initialize(); }
+    // In SetUp, not SetUpTestSuite: a set-up that throws there only skips the tests, and a
+    // replay that never ran must fail.
+    void SetUp() override { ASSERT_NO_THROW(Fuzz::Initialize()); }
 };
 
 TEST_P(FuzzRegressionTest, EveryKeptInputIsHandled) {
