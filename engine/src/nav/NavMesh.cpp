@@ -20,7 +20,8 @@ namespace Engine::Nav {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'N', 'M'};
-constexpr std::uint32_t kVersion = 1;
+// 2: the tile data is followed by its checksum.
+constexpr std::uint32_t kVersion = 2;
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
 
@@ -39,6 +40,14 @@ struct PolyMeshDeleter {
 struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
+
+// FNV-1a of the tile data. Detour trusts the offsets and counts inside a tile, so a cache file
+// damaged on disk (same size, a few bytes changed) must be caught before it reaches init().
+std::uint64_t Checksum(const std::vector<unsigned char>& data) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : data) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
 
 [[noreturn]] void BakeFailed(const char* step) {
     throw std::runtime_error(std::string("Navigation bake failed: ") + step);
@@ -201,6 +210,8 @@ void NavMesh::Save(const std::filesystem::path& file) const {
     out.write(reinterpret_cast<const char*>(&_settings), sizeof(_settings));
     out.write(reinterpret_cast<const char*>(&size), sizeof(size));
     out.write(reinterpret_cast<const char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
+    const std::uint64_t checksum = Checksum(_data);
+    out.write(reinterpret_cast<const char*>(&checksum), sizeof(checksum));
     if (!out) throw std::runtime_error(file.string() + ": writing the navigation mesh failed");
 }
 
@@ -224,7 +235,10 @@ NavMesh NavMesh::Load(const std::filesystem::path& file, std::uint64_t expectedK
                                  " is not plausible");
     std::vector<unsigned char> data(size);
     in.read(reinterpret_cast<char*>(data.data()), size);
+    std::uint64_t checksum = 0;
+    in.read(reinterpret_cast<char*>(&checksum), sizeof(checksum));
     if (!in) throw std::runtime_error(file.string() + ": the navigation mesh is truncated");
+    if (checksum != Checksum(data)) throw std::runtime_error(file.string() + ": the mesh data is damaged");
     mesh.Init(std::move(data));
     mesh._fromCache = true;
     return mesh;

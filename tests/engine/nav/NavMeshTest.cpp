@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include <unistd.h>
 
@@ -64,13 +66,47 @@ TEST(NavMesh, CacheIsKeyedByGeometryAndSettings) {
     wider.AgentRadius = 0.6f;
     EXPECT_NE(NavMesh::CacheKey(level, wider), first.Key());
 
-    // A damaged cache file is not trusted: the mesh is baked anew, with a warning.
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "BFNM garbage";
+    std::filesystem::remove_all(folder);
+}
+
+// A damaged cache file is not trusted: the mesh is baked anew, with a warning. Bytes changed
+// inside the tile data keep the file's size and header; Detour would read them as offsets.
+TEST(NavMesh, ADamagedCacheFileIsBakedAnew) {
+    const NavGeometry level = Testing::LevelGeometry();
+    const auto folder = std::filesystem::temp_directory_path() / ("navdamage-" + std::to_string(::getpid()));
+    struct Damage {
+        const char* name;
+        void (*apply)(std::string& bytes);
+    };
+    const Damage damages[] = {
+        {"garbage", [](std::string& bytes) { bytes = "BFNM garbage"; }},
+        {"truncated", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"tile bytes changed",
+         [](std::string& bytes) {
+             for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4; ++i) bytes[i] = '\xff';
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Engine::LogCapture log;
+        std::filesystem::remove_all(folder);
+        ASSERT_FALSE(NavMesh::BakeCached(level, {}, folder).LoadedFromCache());
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::string bytes;
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            damage.apply(bytes);
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << bytes;
+        }
+        const NavMesh again = NavMesh::BakeCached(level, {}, folder);
+        EXPECT_FALSE(again.LoadedFromCache());
+        EXPECT_TRUE(again.NearestPoint({5, 0, 5}, {1, 1, 1}).has_value());
+        EXPECT_TRUE(log.Contains("Navigation cache ignored"));
+        EXPECT_TRUE(NavMesh::BakeCached(level, {}, folder).LoadedFromCache())
+            << "the fresh bake is cached again";
     }
-    const NavMesh third = NavMesh::BakeCached(level, {}, folder);
-    EXPECT_FALSE(third.LoadedFromCache());
-    EXPECT_TRUE(log.Contains("Navigation cache ignored"));
     std::filesystem::remove_all(folder);
 }
 
