@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a UI rectangle inside the screen's safe area, out of a notch and rounded corners: it
 // stretches over its parent, inset by the safe-area margins (screen pixels, converted to canvas
-// units with the canvas's scale). The margins come from the platform where it reports them, else
-// from --safe-area L,T,R,B.
+// units with the canvas's scale). The margins come from --safe-area L,T,R,B: SDL 2 reports no
+// safe area, so a phone build's platform layer would call SetInsets with the notch's margins.
 
 #include "engine/scene/Behaviour.h"
 
