@@ -3,6 +3,8 @@
 #include "game/autoplay/AutoplayBot.h"
 
 #include "engine/base/Log.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/Navigation.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/GameStartBehaviour.h"
+#include "game/autoplay/EscapeRoute.h"
 #include "game/core/Context.h"
 #include "game/core/Delegate.h"
 #include "game/domain/WeaponModel.h"
@@ -54,8 +57,8 @@ constexpr float kStickReach = 80.0f;
 // from stopping and starting on alternate frames.
 constexpr float kFleeShare = 0.45f;
 constexpr float kStandShare = 0.7f;
-// Walking straight back runs into walls; a quarter turn to the side circles the crowd instead.
-constexpr float kSideStepRadians = 0.6f;
+// Frames between two choices of the way out: often enough to dodge, seldom enough to walk on.
+constexpr int kEscapeEveryFrames = 6;
 
 Injection::Context* GameContext() {
     Engine::GameObject* entry = Engine::GameObject::Find("GameStart");
@@ -98,6 +101,16 @@ bool InFront(const std::string& path) {
     Engine::GameObject* object = Engine::GameObject::Find(path);
     auto* rect = object ? object->GetComponent<Engine::UI::RectTransform>() : nullptr;
     return rect && TappableCentre(*rect).has_value();
+}
+
+// Where a walk over the level's ground from `from` towards `to` ends (x, z), at `height`.
+glm::vec2 Slide(glm::vec2 from, glm::vec2 to, float height) {
+    const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh();
+    if (!mesh) return to;
+    const std::optional<glm::vec3> start = mesh->NearestPoint({from.x, height, from.y}, {0.5f, 2.0f, 0.5f});
+    if (!start) return from;
+    const glm::vec3 end = mesh->MoveAlongSurface(*start, {to.x, start->y, to.y});
+    return {end.x, end.z};
 }
 
 bool Shown(const std::string& path) {
@@ -308,6 +321,8 @@ void AutoplayBot::WatchLevel(GameManager& manager) {
     _levelOver = false;
     _levelWon = false;
     _fleeing = false;
+    _escape = glm::vec2(0.0f);
+    _escapeFrame = 0;
     _current = LevelReport{};
     _current.Level = _pickedLevel;
     _levelStart = Engine::Time::GameTime();
@@ -349,9 +364,19 @@ void AutoplayBot::Kite(GameManager& manager) {
         LiftFinger();
         return;
     }
-    away /= distance;
-    const float c = std::cos(kSideStepRadians), s = std::sin(kSideStepRadians);
-    const glm::vec2 walk(away.x * c - away.y * s, away.x * s + away.y * c);
+    if (!_escape.x && !_escape.y) _escape = away / distance;
+    if (_nextFrame >= _escapeFrame) {
+        std::vector<glm::vec2> zombies;
+        for (const Level::Enemy::EnemyController* zombie : manager.Enemies)
+            if (const Level::Enemy::EnemyView* body = zombie ? zombie->View() : nullptr)
+                zombies.emplace_back(body->Position().x, body->Position().z);
+        const float height = me.y;
+        _escape =
+            EscapeRoute::Choose(glm::vec2(me.x, me.z), zombies, _escape,
+                                [height](glm::vec2 from, glm::vec2 to) { return Slide(from, to, height); });
+        _escapeFrame = _nextFrame + kEscapeEveryFrames;
+    }
+    const glm::vec2 walk = _escape;
     // The walk turns the stick's x into world x and its y into world z.
     const int frame = _nextFrame;
     if (!_stick) {

@@ -4,10 +4,11 @@
 // stand) and writes the next frame's touches into a scripted input source, which replaces the
 // devices while the bot lives. At the menu it buys what the cash affords (weapons, then
 // characters, then upgrades), fills the loadout's free cells, picks the strongest character it
-// owns, then opens the level window and taps the highest open level; in a level it kites (walks away from the
-// nearest zombie while it is close, stands still once it is far enough for the character to fire); after a
-// level it taps its way back to the menu. Each finished level prints one line (FormatLevelReport) and, with a
-// level budget, the run quits once that many are done and the menu is back.
+// owns, then opens the level window and taps the highest open level; in a level it kites (walks
+// away while a zombie is close, along the way out that EscapeRoute picks, and stands still once
+// they are far enough for the character to fire); after a level it taps its way back to the menu. Each
+// finished level prints one line (FormatLevelReport) and, with a level budget, the run quits once that many
+// are done and the menu is back.
 //
 //   auto bot = std::make_unique<Game::Autoplay::AutoplayBot>(loop, Game::Autoplay::AutoplaySettings{3});
 //   loop.Run();
@@ -99,6 +100,9 @@ private:
     std::optional<std::int64_t> _stick;
     glm::vec2 _stickAnchor{0.0f};
     bool _fleeing = false;
+    // The way out while fleeing (ground x, z), chosen anew every few frames.
+    glm::vec2 _escape{0.0f};
+    int _escapeFrame = 0;
 
     // The menu visit's errands, in order: weapons bought and equipped, characters, upgrades, the
     // level. A visit starts over at the first.
