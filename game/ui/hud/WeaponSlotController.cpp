@@ -30,10 +30,10 @@ void WeaponSlotController::PutToCell(WeaponCellView& cell) {
     Model->SetChanged();
     if (Engine::UI::RectTransform* base = View->TransformBase())
         base->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kCellWidth, nominalSize.y});
-    // In a cell the name and level end at the cell's right edge.
+    // In a cell the name and level end just inside the cell's right edge.
     if (Engine::UI::RectTransform* right = View->TransformRight()) {
         right->SetAnchorMax({1.0f, nominalAnchorMax.y});
-        right->SetOffsets(right->GetOffsetMin(), {0.0f, nominalOffsetMax.y});
+        right->SetOffsets(right->GetOffsetMin(), {-kCellTextMargin, nominalOffsetMax.y});
     }
 }
 

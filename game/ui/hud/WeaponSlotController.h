@@ -28,6 +28,8 @@ class WeaponSlotController {
 public:
     // Width of a slot sitting in a cell, canvas units.
     static constexpr float kCellWidth = 260.0f;
+    // Room left between a name in a cell and the cell's right edge, canvas units.
+    static constexpr float kCellTextMargin = 12.0f;
 
     Game::Core::Action<WeaponSlotController*> ON_SLOT_CLICK;
 
