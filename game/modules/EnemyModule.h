@@ -68,6 +68,10 @@ public:
     const std::vector<std::unique_ptr<Level::Enemy::EnemyController>>& Enemies() const { return _enemies; }
     bool IsSpawning() const { return _spawning; }
 
+    // One regular enemy of a random variety at a random spawn point (what the spawn clock does
+    // when its interval is over).
+    void CreateRandomEnemy();
+
 protected:
     Injection::Inject<Core::Timer> _timer = nullptr;
     Injection::Inject<GameManager> _gameManager = nullptr;
@@ -79,7 +83,6 @@ protected:
 
 private:
     void EnemiesOnStart();
-    void CreateRandomEnemy();
     void OnCreateEnemy(Level::Enemy::EnemyView& view, Level::Enemy::EnemyType type, int index,
                        const glm::vec3& position);
     void OnTick();
