@@ -245,13 +245,15 @@ Figures Measure() {
     for (int i = 0; i < kMeasuredTicks; ++i) {
         const auto start = Bench::ThreadCpuClock::now();
         run.Tick();
-        ticks.push_back(std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - start).count());
+        ticks.push_back(
+            std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - start).count());
         // Read between ticks, outside the timed span; counting walks no container that allocates.
         f.Living += static_cast<double>(run.Living());
         f.Bullets += static_cast<double>(run.Bullets());
         f.AwakeRagdolls += static_cast<double>(run.AwakeRagdolls());
     }
-    f.AllocationsPerTick = static_cast<double>(Testing::AllocationCount() - allocationsBefore) / kMeasuredTicks;
+    f.AllocationsPerTick =
+        static_cast<double>(Testing::AllocationCount() - allocationsBefore) / kMeasuredTicks;
     f.Tick = Bench::Summarise(ticks);
     f.Spawns = run.Spawns();
     f.Shots = run.Shots();
@@ -285,15 +287,17 @@ int main() {
         f.Kills / seconds);
     std::printf("  tick CPU time: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms\n", f.Tick.Mean,
                 f.Tick.Median, f.Tick.P99, f.Tick.Max);
-    std::printf("  allocations: %.2f per spawn (%zu spawns), %.2f per shot (%zu shots), %.1f per tick (whole tick)\n",
-                f.Spawns.PerCall(), f.Spawns.Calls, f.Shots.PerCall(), f.Shots.Calls, f.AllocationsPerTick);
+    std::printf(
+        "  allocations: %.2f per spawn (%zu spawns), %.2f per shot (%zu shots), %.1f per tick (whole tick)\n",
+        f.Spawns.PerCall(), f.Spawns.Calls, f.Shots.PerCall(), f.Shots.Calls, f.AllocationsPerTick);
 
     Bench::Goals goals("bench_worst_level");
     goals.AtMost("level 6: mean tick", f.Tick.Mean, 4.0, " ms");
     goals.AtMost("level 6: p99 tick", f.Tick.P99, 8.3, " ms");
     goals.AtMost("level 6: allocations per spawn", f.Spawns.PerCall(), 0.0, "");
     goals.AtMost("level 6: allocations per shot", f.Shots.PerCall(), 0.0, "");
-    if (f.Spawns.Calls == 0) goals.NotMeasured("level 6: spawns", "at least one", "the crowd never fell short");
+    if (f.Spawns.Calls == 0)
+        goals.NotMeasured("level 6: spawns", "at least one", "the crowd never fell short");
     if (f.Shots.Calls == 0) goals.NotMeasured("level 6: shots", "at least one", "no bullet was fired");
     std::filesystem::remove_all(data);
     return goals.Finish();

@@ -78,7 +78,7 @@ void ComponentPoolFactory::ReleaseAllInstances() {
 }
 
 void ComponentPoolFactory::PutInstancesToPool() {
-    std::deque<Handle<GameObject>> pool;
+    Queue pool(&_memory);
     std::unordered_set<const GameObject*> included;
     for (const Instance& instance : _instances)
         if (instance.copy && included.insert(instance.copy.Get()).second) pool.push_back(instance.copy);

@@ -11,6 +11,10 @@
 // Idle copies are handed out first-released first; a copy is cloned only when none is idle,
 // so a pool grows to its peak demand and never shrinks. The pool owns its copies: only Dispose
 // destroys them. Copies destroyed behind its back are dropped from its lists when met.
+//
+// Handing out and taking back allocate nothing once the pool has reached its peak: the index
+// of copies in use and the idle queue take their nodes and blocks from a resource of the pool's
+// own that keeps what they give back for the next ones.
 
 #include "game/core/IComponentPoolFactory.h"
 
@@ -19,6 +23,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -67,10 +72,13 @@ private:
         Engine::Handle<Engine::GameObject> copy;
         const Engine::GameObject* key;  // the map's key, valid even once the copy is gone
     };
+    using Queue = std::pmr::deque<Engine::Handle<Engine::GameObject>>;
+    // Recycles the nodes of _instanceIndex and the blocks of _pool (declared before them).
+    std::pmr::unsynchronized_pool_resource _memory;
     std::vector<Instance> _instances;
-    std::unordered_map<const Engine::GameObject*, std::size_t> _instanceIndex;
+    std::pmr::unordered_map<const Engine::GameObject*, std::size_t> _instanceIndex{&_memory};
     // Idle copies: taken from the front, returned at the back.
-    std::deque<Engine::Handle<Engine::GameObject>> _pool;
+    Queue _pool{&_memory};
 };
 
 }  // namespace Game::UI::Pool

@@ -97,6 +97,14 @@ public:
         SwitchToState(std::type_index(typeid(S)));
     }
 
+    // Disposes the current state and leaves none current, keeping the instances kept by type
+    // for the next switches (a machine that is started again re-enters them).
+    void Exit() {
+        if (_state) _state->Dispose();
+        _state = nullptr;
+        Retire(std::move(_ownedCurrent));
+    }
+
     // Disposes the current state, forgets it and drops the kept instances. Listeners stay.
     void Dispose() override {
         if (_state) _state->Dispose();
@@ -116,8 +124,7 @@ protected:
         Retire(std::move(_ownedCurrent));
         if (_pendingFresh && _pendingFresh.get() == state) _ownedCurrent = std::move(_pendingFresh);
 
-        ::Game::Log::Info("Change state " +
-                          (state ? Injection::DottedTypeName(typeid(*state)) : std::string()));
+        LogChange(state);
         if (_state) _state->Initialize();
         _onChangeState.Invoke(_state);
     }
@@ -138,6 +145,15 @@ private:
         SwitchScope& operator=(const SwitchScope&) = delete;
         StateManager& _machine;
     };
+
+    // The line is built in a buffer kept between switches, so that a switch allocates nothing
+    // once the longest name was written.
+    static void LogChange(const T* state) {
+        thread_local std::string line;
+        line.assign("Change state ");
+        if (state) line += Injection::DottedTypeName(typeid(*state));
+        ::Game::Log::Info(line);
+    }
 
     void InjectState(T& state) {
         if (!_injector) {

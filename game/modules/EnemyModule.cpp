@@ -93,7 +93,14 @@ void EnemyModule::CreateRandomEnemy() {
 }
 
 void EnemyModule::OnCreateEnemy(EnemyView& view, EnemyType type, int index, const glm::vec3& position) {
-    auto controller = std::make_unique<EnemyController>(view, type, index, OntoNavMesh(position), *_context);
+    std::unique_ptr<EnemyController> controller;
+    if (_spare.empty()) {
+        controller = std::make_unique<EnemyController>(view, type, index, OntoNavMesh(position), *_context);
+    } else {
+        controller = std::move(_spare.back());
+        _spare.pop_back();
+        controller->Restart(view, type, index, OntoNavMesh(position));
+    }
     EnemyController* enemy = controller.get();
     _enemies.push_back(std::move(controller));
     _gameManager->Enemies.push_back(enemy);
@@ -165,16 +172,19 @@ void EnemyModule::OnGameOver(bool obj) {
     }
 }
 
-void EnemyModule::FreeRemoved() { _removed.clear(); }
+void EnemyModule::FreeRemoved() {
+    for (auto& removed : _removed) _spare.push_back(std::move(removed));
+    _removed.clear();
+}
 
 // Runs as an enemy dies, before its own body turns ragdoll: keeps the earlier dead, at most
 // kMaxAwakeRagdolls - 1 of them, awake beside it.
 void EnemyModule::CapAwakeRagdolls() {
     while (!_ragdolls.empty() && EnemyController::Resolve(_ragdolls.front()) == nullptr)
-        _ragdolls.pop_front();
+        _ragdolls.erase(_ragdolls.begin());
     while (_ragdolls.size() >= kMaxAwakeRagdolls) {
         EnemyController* oldest = EnemyController::Resolve(_ragdolls.front());
-        _ragdolls.pop_front();
+        _ragdolls.erase(_ragdolls.begin());
         EnemyView* view = oldest ? oldest->View() : nullptr;
         if (Level::Unit::UnitPhysicsView* physics = view ? view->PhysicsView() : nullptr)
             for (Engine::Rigidbody* body : physics->RigidBodies())
@@ -193,6 +203,7 @@ void EnemyModule::Dispose() {
     _ragdolls.clear();
     _enemies.clear();
     _removed.clear();
+    _spare.clear();
 }
 
 }  // namespace Game::Modules

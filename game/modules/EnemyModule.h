@@ -9,8 +9,9 @@
 //
 // Two lists side by side: the module's own (alive and dying, until the body is removed) and
 // GameManager::Enemies (alive only: the character's targets). Controllers are owned here; one
-// whose body was removed is freed on the module's next tick, since its die state is still
-// returning from the call that asked for the removal.
+// whose body was removed is set aside on the module's next tick, since its die state is still
+// returning from the call that asked for the removal, and started again for a later enemy, so
+// that a spawn allocates nothing once as many controllers exist as enemies live and die at once.
 
 #include "game/config/GameConfig.h"
 #include "game/core/Inject.h"
@@ -24,7 +25,6 @@
 
 #include <glm/vec3.hpp>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -94,10 +94,13 @@ private:
     void CapAwakeRagdolls();
 
     std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _enemies;
-    // Removed controllers, freed on the next tick (see the header's note).
+    // Removed controllers, set aside on the next tick (see the header's note).
     std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _removed;
-    // The dead in order of death, for the cap on awake ragdolls.
-    std::deque<Level::Enemy::EnemyController::Ref> _ragdolls;
+    // Controllers set aside, started again for the next enemies (EnemyController::Restart).
+    std::vector<std::unique_ptr<Level::Enemy::EnemyController>> _spare;
+    // The dead in order of death, for the cap on awake ragdolls (at most kMaxAwakeRagdolls, so a
+    // vector whose room is kept, not a deque that takes and frees blocks as it moves along).
+    std::vector<Level::Enemy::EnemyController::Ref> _ragdolls;
     float _enemySpawnTime = 0;
     bool _spawning = false;
 };

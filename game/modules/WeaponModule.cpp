@@ -56,7 +56,14 @@ void WeaponModule::OnCreateBullet(Engine::Transform* bulletNode, EnemyController
     if (!view) return;
     // Deactivated while it is placed, so that activating it clears the trail at the muzzle.
     view->GetGameObject().SetActive(false);
-    auto bullet = std::make_unique<BulletController>(index, *view, *bulletNode, enemy, *weaponModel);
+    std::unique_ptr<BulletController> bullet;
+    if (_spare.empty()) {
+        bullet = std::make_unique<BulletController>(index, *view, *bulletNode, enemy, *weaponModel);
+    } else {
+        bullet = std::move(_spare.back());
+        _spare.pop_back();
+        bullet->Launch(index, *view, *bulletNode, enemy, *weaponModel);
+    }
     view->GetGameObject().SetActive(true);
     _bullets.push_back(std::move(bullet));
 }
@@ -78,6 +85,7 @@ void WeaponModule::OnTick() {
         // A bullet that reaches its target in the frame its life ends still deals its damage.
         if (hit) Hit(*bullet.Enemy(), bullet.Damage());
     }
+    for (auto& spent : _spent) _spare.push_back(std::move(spent));
     _spent.clear();
 }
 
@@ -118,6 +126,7 @@ void WeaponModule::Dispose() {
     for (auto* pool : _view->Bullets) pool->ReleaseAllInstances();
     _bullets.clear();
     _spent.clear();
+    _spare.clear();
     Unfollow();
     if (_view->DamageNumbers) _view->DamageNumbers->Clear();
 }

@@ -73,8 +73,10 @@ private:
     void Hit(Level::Enemy::EnemyController& enemy, int damage);
 
     std::vector<std::unique_ptr<Level::Bullet::BulletController>> _bullets;
-    // Removed this frame; freed at the end of the frame's pass.
+    // Removed this frame; kept for the next shots at the end of the frame's pass.
     std::vector<std::unique_ptr<Level::Bullet::BulletController>> _spent;
+    // Controllers of removed bullets, launched again by the next shots.
+    std::vector<std::unique_ptr<Level::Bullet::BulletController>> _spare;
     Level::Enemy::EnemyController::Ref _enemy;
     // The enemy whose death is listened to (only dereferenced while _enemy resolves to it).
     Level::Enemy::EnemyController* _subscribed = nullptr;

@@ -27,12 +27,17 @@ float DistanceToSegment(const glm::vec3& point, const glm::vec3& a, const glm::v
 }  // namespace
 
 BulletController::BulletController(int index, Weapon::BulletView& view, const Engine::Transform& bulletNode,
-                                   Enemy::EnemyController* enemy, const Domain::WeaponModel& weaponModel)
-    : _view(&view),
-      _index(index),
-      _removeTime(Engine::Time::GameTime() + _lifeTime),
-      _bulletSpeed(weaponModel.BulletSpeed),
-      _damage(weaponModel.LvlConfig.Damage) {
+                                   Enemy::EnemyController* enemy, const Domain::WeaponModel& weaponModel) {
+    Launch(index, view, bulletNode, enemy, weaponModel);
+}
+
+void BulletController::Launch(int index, Weapon::BulletView& view, const Engine::Transform& bulletNode,
+                              Enemy::EnemyController* enemy, const Domain::WeaponModel& weaponModel) {
+    _view = Engine::Handle<Weapon::BulletView>(&view);
+    _index = index;
+    _removeTime = Engine::Time::GameTime() + _lifeTime;
+    _bulletSpeed = weaponModel.BulletSpeed;
+    _damage = weaponModel.LvlConfig.Damage;
     Engine::Transform& transform = view.GetTransform();
     transform.SetPosition(bulletNode.GetPosition());
     if (enemy) transform.LookAt(enemy->AimPosition());

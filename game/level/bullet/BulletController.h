@@ -10,6 +10,9 @@
 // The hit test covers the whole path of the frame (the segment from where the bullet was to
 // where it is), so a fast bullet at a low frame rate hits what it passes through. The target is
 // held by reference: once it was removed the bullet hits nothing and flies out its life.
+//
+// A controller whose bullet was removed may be launched again for the next shot (Launch), so
+// that a shot makes nothing once the weapon module has as many as fly at once.
 
 #include "engine/scene/Handle.h"
 #include "game/core/IDisposable.h"
@@ -38,6 +41,9 @@ public:
 
     BulletController(int index, Weapon::BulletView& view, const Engine::Transform& bulletNode,
                      Enemy::EnemyController* enemy, const Domain::WeaponModel& weaponModel);
+    // Starts the flight of a new bullet, as the constructor does, forgetting the last one.
+    void Launch(int index, Weapon::BulletView& view, const Engine::Transform& bulletNode,
+                Enemy::EnemyController* enemy, const Domain::WeaponModel& weaponModel);
     ~BulletController() override = default;
     BulletController(const BulletController&) = delete;
     BulletController& operator=(const BulletController&) = delete;
@@ -61,10 +67,10 @@ public:
 
 private:
     Engine::Handle<Weapon::BulletView> _view;
-    int _index;
-    float _removeTime;
-    float _bulletSpeed;
-    int _damage;
+    int _index = 0;
+    float _removeTime = 0;
+    float _bulletSpeed = 0;
+    int _damage = 0;
     Enemy::EnemyController::Ref _enemy;
     glm::vec3 _previous{0.0f};
 };

@@ -16,15 +16,31 @@ namespace Game::Level::Enemy {
 EnemyController::EnemyController(EnemyView& view, EnemyType type, int index, const glm::vec3& position,
                                  const Injection::Context& context)
     : Model(view.Config()), _view(&view), _type(type), _index(index), _context(&context) {
-    if (HealthBar::HealthBarView* bar = view.HealthBar()) bar->SetModel(&Model);
     _context.Install(this, &view, &_injector);
     _injector.Inject(&_stateManager);
+    Place(view, position);
+    SwitchToState<EnemyStates::EnemyWalkState>();
+}
+
+void EnemyController::Restart(EnemyView& view, EnemyType type, int index, const glm::vec3& position) {
+    Dispose();
+    _disposed = false;
+    Model = Domain::EnemyModel(view.Config());  // the model keeps its observer list's room
+    _view = Engine::Handle<EnemyView>(&view);
+    _type = type;
+    _index = index;
+    _context.Install(&view);
+    Place(view, position);
+    SwitchToState<EnemyStates::EnemyWalkState>();
+}
+
+void EnemyController::Place(EnemyView& view, const glm::vec3& position) {
+    if (HealthBar::HealthBarView* bar = view.HealthBar()) bar->SetModel(&Model);
     view.SetPosition(position);
     if (Engine::Transform* body = view.LocalTransform()) {
         const float mirror = Utilities::MathUtil::Random(0, 1) == 0 ? -1.0f : 1.0f;
         body->SetLocalScale({mirror, 1.0f, 1.0f});
     }
-    SwitchToState(std::make_unique<EnemyStates::EnemyWalkState>());
 }
 
 EnemyController::~EnemyController() { Dispose(); }
@@ -39,8 +55,12 @@ glm::vec3 EnemyController::AimPosition() const {
 void EnemyController::SwitchToState(std::unique_ptr<EnemyStates::EnemyState> state) {
     if (_disposed) return;
     const EnemyStates::EnemyState& next = *state;
-    if (EnemyView* view = View()) view->CurrentState = Injection::DottedTypeName(typeid(next));
+    NameState(typeid(next));
     _stateManager.SwitchToState(std::move(state));
+}
+
+void EnemyController::NameState(const std::type_info& state) {
+    if (EnemyView* view = View()) view->CurrentState = Injection::DottedTypeName(state);
 }
 
 void EnemyController::Damage(int damage) {
@@ -50,7 +70,7 @@ void EnemyController::Damage(int damage) {
     if (EnemyView* view = View()) {
         if (Engine::ParticleSystem* blood = view->BloodEffect()) blood->Play(true);
     }
-    if (Model.Health <= 0) SwitchToState(std::make_unique<EnemyStates::EnemyDieState>());
+    if (Model.Health <= 0) SwitchToState<EnemyStates::EnemyDieState>();
 }
 
 void EnemyController::FireEnemyDied() { Core::ActionExtentions::SafeInvoke(ON_ENEMY_DIED, this); }
@@ -60,8 +80,8 @@ void EnemyController::FireEnemyRemove() { Core::ActionExtentions::SafeInvoke(ON_
 void EnemyController::Dispose() {
     if (_disposed) return;
     _disposed = true;
-    _self.reset();
-    _stateManager.Dispose();
+    ++_life;
+    _stateManager.Exit();
     // The pooled body goes on to another enemy: its bar must not watch this one's model.
     if (EnemyView* view = View()) {
         if (HealthBar::HealthBarView* bar = view->HealthBar(); bar && bar->Model() == &Model)
