@@ -36,6 +36,7 @@
 #include "game/core/Timer.h"
 #include "game/domain/WeaponModel.h"
 #include "game/level/GameManager.h"
+#include "game/level/bullet/BulletController.h"
 #include "game/level/LevelView.h"
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyModuleView.h"
@@ -66,6 +67,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -76,8 +78,11 @@ constexpr int kLevelScene = 6;
 constexpr std::size_t kLiving = 150;
 constexpr std::size_t kBulletsInFlight = 40;
 constexpr int kMaxShotsPerTick = 4;
-constexpr int kMinigun = 5;        // its place in GameConfig's weapons
-constexpr int kWarmupTicks = 900;  // 15 s: every pool at its peak, the ragdoll cap reached
+constexpr int kMinigun = 5;  // its place in GameConfig's weapons
+// Below the minigun's 15, so that kills come at about 4 a second: 20 bodies in their 5 seconds
+// of ragdoll at any time, the most the level keeps awake.
+constexpr int kDamage = 8;
+constexpr int kWarmupTicks = 1800;  // 30 s: the pools near their peak, the ragdoll cap reached
 constexpr int kMeasuredTicks = 1800;
 
 struct EngineClock : Game::Core::ITimerClock {
@@ -108,10 +113,26 @@ Level::LevelView& LoadLevel(const Config::LevelConfig& config) {
     throw std::runtime_error("bench_worst_level: level scene 6 has no LevelView");
 }
 
+// The calls of a spawn or a shot. A call that hands out a body for the first time (a pool's
+// new copy, or an idle one never used yet) is warm-up whenever it comes, and counted apart.
 struct Counts {
     std::size_t Calls = 0;
     std::size_t Allocations = 0;
+    std::size_t FirstUses = 0;
+    std::size_t FirstUseAllocations = 0;
     double PerCall() const { return Calls ? static_cast<double>(Allocations) / Calls : 0.0; }
+    double PerFirstUse() const {
+        return FirstUses ? static_cast<double>(FirstUseAllocations) / FirstUses : 0.0;
+    }
+    void Add(std::size_t allocations, bool firstUse) {
+        if (firstUse) {
+            ++FirstUses;
+            FirstUseAllocations += allocations;
+        } else {
+            ++Calls;
+            Allocations += allocations;
+        }
+    }
 };
 
 class Run {
@@ -132,6 +153,7 @@ public:
         _player->Model.Health = _player->Model.HealthNominal = 1 << 30;  // it must outlive the run
         _manager.Player = _player.get();
         _weapon = std::make_unique<Domain::WeaponModel>(_config.WeaponsMap.at(kMinigun), _manager.Model);
+        _weapon->LvlConfig.Damage = kDamage;
         _weaponView = &Level::Weapon::AddWeaponModuleView(gameView, {"BulletRound", "BulletTracer"}, 24);
 
         _enemies = std::make_unique<Modules::EnemyModule>(_pools);
@@ -191,17 +213,21 @@ public:
 private:
     void KeepCrowd() {
         if (Living() >= kLiving) return;
-        _spawns.Allocations += AllocationsOf([this] { _enemies->CreateRandomEnemy(); });
-        ++_spawns.Calls;
+        const std::size_t allocations = AllocationsOf([this] { _enemies->CreateRandomEnemy(); });
+        _spawns.Add(allocations, FirstUse(_enemies->Enemies().back()->View()));
     }
+
+    // Whether `body` is handed out for the first time (noted after the counted call).
+    bool FirstUse(const void* body) { return _used.insert(body).second; }
 
     void Shoot() {
         Engine::Transform* muzzle = _player->WeaponView()->BulletNode();
         for (int i = 0; i < kMaxShotsPerTick && Bullets() < kBulletsInFlight && Living() > 0; ++i) {
             std::uniform_int_distribution<std::size_t> pick(0, Living() - 1);
             Level::Enemy::EnemyController* target = _manager.Enemies[pick(_random)];
-            _shots.Allocations += AllocationsOf([&] { _player->FireAttack(muzzle, target, _weapon.get()); });
-            ++_shots.Calls;
+            const std::size_t allocations =
+                AllocationsOf([&] { _player->FireAttack(muzzle, target, _weapon.get()); });
+            _shots.Add(allocations, FirstUse(_weapons->Bullets().back()->View()));
         }
     }
 
@@ -222,6 +248,7 @@ private:
     std::unique_ptr<Modules::WeaponModule> _weapons;
     std::minstd_rand _random{6};
     Counts _spawns, _shots;
+    std::unordered_set<const void*> _used;
     double _realtime = 0;
 };
 
@@ -290,6 +317,10 @@ int main() {
     std::printf(
         "  allocations: %.2f per spawn (%zu spawns), %.2f per shot (%zu shots), %.1f per tick (whole tick)\n",
         f.Spawns.PerCall(), f.Spawns.Calls, f.Shots.PerCall(), f.Shots.Calls, f.AllocationsPerTick);
+    std::printf(
+        "  warm-up within the measure: %zu spawns (%.1f allocations each) and %zu shots (%.1f each) took "
+        "a body for its first use\n",
+        f.Spawns.FirstUses, f.Spawns.PerFirstUse(), f.Shots.FirstUses, f.Shots.PerFirstUse());
 
     Bench::Goals goals("bench_worst_level");
     goals.AtMost("level 6: mean tick", f.Tick.Mean, 4.0, " ms");
