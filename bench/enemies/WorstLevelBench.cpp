@@ -16,6 +16,7 @@
 
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -36,8 +37,8 @@
 #include "game/core/Timer.h"
 #include "game/domain/WeaponModel.h"
 #include "game/level/GameManager.h"
-#include "game/level/bullet/BulletController.h"
 #include "game/level/LevelView.h"
+#include "game/level/bullet/BulletController.h"
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/enemy/EnemyView.h"
@@ -81,7 +82,7 @@ constexpr int kMaxShotsPerTick = 4;
 constexpr int kMinigun = 5;  // its place in GameConfig's weapons
 // Below the minigun's 15, so that kills come at about 4 a second: 20 bodies in their 5 seconds
 // of ragdoll at any time, the most the level keeps awake.
-constexpr int kDamage = 8;
+constexpr int kDamage = 11;
 constexpr int kWarmupTicks = 1800;  // 30 s: the pools near their peak, the ragdoll cap reached
 constexpr int kMeasuredTicks = 1800;
 
@@ -114,7 +115,8 @@ Level::LevelView& LoadLevel(const Config::LevelConfig& config) {
 }
 
 // The calls of a spawn or a shot. A call that hands out a body for the first time (a pool's
-// new copy, or an idle one never used yet) is warm-up whenever it comes, and counted apart.
+// new copy, or an idle one never used yet) or makes a new controller (more enemies alive and
+// dying than ever before) is warm-up whenever it comes, and counted apart.
 struct Counts {
     std::size_t Calls = 0;
     std::size_t Allocations = 0;
@@ -213,8 +215,10 @@ public:
 private:
     void KeepCrowd() {
         if (Living() >= kLiving) return;
+        const bool newController = _enemies->SpareControllers() == 0;
         const std::size_t allocations = AllocationsOf([this] { _enemies->CreateRandomEnemy(); });
-        _spawns.Add(allocations, FirstUse(_enemies->Enemies().back()->View()));
+        const bool firstUse = FirstUse(_enemies->Enemies().back()->View());
+        _spawns.Add(allocations, firstUse || newController);
     }
 
     // Whether `body` is handed out for the first time (noted after the counted call).
@@ -262,6 +266,7 @@ struct Figures {
 
 Figures Measure() {
     Figures f;
+    Engine::Random::Seed(1);  // the same run every time, as a headless run with --seed 1
     Run run;
     for (int i = 0; i < kWarmupTicks; ++i) run.Tick();
     run.ResetCounts();
@@ -319,7 +324,7 @@ int main() {
         f.Spawns.PerCall(), f.Spawns.Calls, f.Shots.PerCall(), f.Shots.Calls, f.AllocationsPerTick);
     std::printf(
         "  warm-up within the measure: %zu spawns (%.1f allocations each) and %zu shots (%.1f each) took "
-        "a body for its first use\n",
+        "a body for its first use or made a new controller\n",
         f.Spawns.FirstUses, f.Spawns.PerFirstUse(), f.Shots.FirstUses, f.Shots.PerFirstUse());
 
     Bench::Goals goals("bench_worst_level");

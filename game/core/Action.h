@@ -41,6 +41,9 @@ public:
         return *this;
     }
 
+    // Makes room for n subscriptions, so that subscribing up to them allocates nothing.
+    void Reserve(std::size_t n) { _handlers.reserve(n); }
+
     bool IsEmpty() const { return _handlers.empty(); }
     std::size_t Count() const { return _handlers.size(); }
     void Clear() { _handlers.clear(); }

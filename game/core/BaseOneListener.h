@@ -42,12 +42,18 @@ public:
         return false;
     }
 
-    // Empties the slot holding the handler (returns true), or does nothing.
+    // Takes the handler out (returns true), or does nothing. During a raise its slot is only
+    // emptied (the raise walks the slots by position) and reclaimed when the raise completes;
+    // outside one it goes at once, so that a list whose handlers come and go keeps its room.
     bool Remove(const Handler& action) {
         RequireHandler(action);
         const auto found = std::find(_list.begin(), _list.end(), action);
         if (found == _list.end()) return false;
-        *found = Handler{};
+        if (_raising > 0) {
+            *found = Handler{};
+        } else {
+            _list.erase(found);
+        }
         --_count;
         return true;
     }
@@ -77,6 +83,7 @@ protected:
     void RaiseWith(Call&& call) {
         if (_count == 0) return;
         const DeferredRelease::RaiseScope raising;
+        const RaisingScope scope(_raising);
         const std::size_t n = _list.size();
         for (std::size_t i = 0; i < n && i < _list.size(); ++i) {
             // A copy: the handler may add to the list and move its storage.
@@ -89,6 +96,15 @@ protected:
     }
 
 private:
+    // Counts the raises in progress, also when a handler's failure ends one.
+    struct RaisingScope {
+        explicit RaisingScope(int& depth) : _depth(depth) { ++_depth; }
+        ~RaisingScope() { --_depth; }
+        RaisingScope(const RaisingScope&) = delete;
+        RaisingScope& operator=(const RaisingScope&) = delete;
+        int& _depth;
+    };
+
     // An empty handler would match an empty slot and break the count.
     static void RequireHandler(const Handler& action) {
         if (!action) throw std::invalid_argument("BaseOneListener: the handler is empty");
@@ -96,6 +112,7 @@ private:
 
     Slots _list;
     int _count = 0;
+    int _raising = 0;
 };
 
 }  // namespace Game::Core

@@ -20,7 +20,13 @@ public:
     static void Register() {
         static_assert(std::is_base_of_v<State, S>, "only states can be registered");
         static_assert(std::is_default_constructible_v<S>, "a state needs a parameterless constructor");
-        Register(std::type_index(typeid(S)), [] { return std::unique_ptr<State>(std::make_unique<S>()); });
+        // Once per type: the machines call this before every switch by type.
+        static const bool registered = [] {
+            Register(std::type_index(typeid(S)),
+                     [] { return std::unique_ptr<State>(std::make_unique<S>()); });
+            return true;
+        }();
+        (void)registered;
     }
 
     static void Register(std::type_index type, Creator creator);

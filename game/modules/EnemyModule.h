@@ -67,6 +67,8 @@ public:
     // Every enemy created and not yet removed, dying ones included, in creation order.
     const std::vector<std::unique_ptr<Level::Enemy::EnemyController>>& Enemies() const { return _enemies; }
     bool IsSpawning() const { return _spawning; }
+    // Controllers set aside for the next spawns; a spawn makes a new one only when there is none.
+    std::size_t SpareControllers() const { return _spare.size(); }
 
     // One regular enemy of a random variety at a random spawn point (what the spawn clock does
     // when its interval is over).

@@ -12,39 +12,43 @@ namespace Engine {
 
 namespace {
 
-// A tween of one vec3 property of a transform, read by `get` and written by `set`.
-template <typename Get, typename Set>
-Tween TransformTween(Transform& transform, glm::vec3 endValue, float duration, Get get, Set set) {
-    auto state = std::make_unique<Detail::TweenState>();
-    Handle<Transform> handle(transform);
-    state->target = static_cast<const Object*>(&transform);
-    state->duration = duration;
-    state->alive = [handle] { return handle.Exists(); };
-    auto from = std::make_shared<glm::vec3>();
-    state->start = [handle, from, get] { *from = get(*handle.Get()); };
-    state->apply = [handle, from, endValue, set](float e) {
-        set(*handle.Get(), *from + (endValue - *from) * e);
+using Getter = glm::vec3 (*)(const Transform&);
+using Setter = void (*)(Transform&, const glm::vec3&);
+
+// A tween of one vec3 property of a transform (or of one axis of it, the others left free for
+// whoever else moves the object), read by `get` and written by `set`. The state holds all it
+// needs; its functions capture the state alone.
+Tween TransformTween(Transform& transform, int axis, glm::vec3 endValue, float duration, Getter get,
+                     Setter set) {
+    std::unique_ptr<Detail::TweenState> state = Detail::NewState();
+    Detail::TweenState* s = state.get();
+    s->target = static_cast<const Object*>(&transform);
+    s->duration = duration;
+    s->transform = Handle<Transform>(transform);
+    s->axis = axis;
+    s->to = endValue;
+    s->get = get;
+    s->set = set;
+    s->alive = [s] { return s->transform.Exists(); };
+    s->start = [s] { s->from = s->get(*s->transform.Get()); };
+    s->apply = [s](float e) {
+        Transform& t = *s->transform.Get();
+        if (s->axis < 0) {
+            s->set(t, s->from + (s->to - s->from) * e);
+            return;
+        }
+        glm::vec3 value = s->get(t);
+        value[s->axis] = s->from[s->axis] + (s->to[s->axis] - s->from[s->axis]) * e;
+        s->set(t, value);
     };
     return Detail::Add(std::move(state));
 }
 
-// Tweens one axis only, so that the others stay free for whoever else moves the object.
-template <typename Get, typename Set>
-Tween TransformAxisTween(Transform& transform, int axis, float endValue, float duration, Get get, Set set) {
-    auto state = std::make_unique<Detail::TweenState>();
-    Handle<Transform> handle(transform);
-    state->target = static_cast<const Object*>(&transform);
-    state->duration = duration;
-    state->alive = [handle] { return handle.Exists(); };
-    auto from = std::make_shared<float>();
-    state->start = [handle, from, get, axis] { *from = get(*handle.Get())[axis]; };
-    state->apply = [handle, from, endValue, get, set, axis](float e) {
-        Transform& t = *handle.Get();
-        glm::vec3 value = get(t);
-        value[axis] = *from + (endValue - *from) * e;
-        set(t, value);
-    };
-    return Detail::Add(std::move(state));
+Tween TransformAxisTween(Transform& transform, int axis, float endValue, float duration, Getter get,
+                         Setter set) {
+    glm::vec3 to(0.0f);
+    to[axis] = endValue;
+    return TransformTween(transform, axis, to, duration, get, set);
 }
 
 glm::vec3 WorldPosition(const Transform& t) { return t.GetPosition(); }
@@ -57,7 +61,7 @@ void SetLocalScale(Transform& t, const glm::vec3& s) { t.SetLocalScale(s); }
 }  // namespace
 
 Tween DOMove(Transform& transform, glm::vec3 endPosition, float duration) {
-    return TransformTween(transform, endPosition, duration, WorldPosition, SetWorldPosition);
+    return TransformTween(transform, -1, endPosition, duration, WorldPosition, SetWorldPosition);
 }
 
 Tween DOMoveY(Transform& transform, float endY, float duration) {
@@ -65,7 +69,7 @@ Tween DOMoveY(Transform& transform, float endY, float duration) {
 }
 
 Tween DOLocalMove(Transform& transform, glm::vec3 endLocalPosition, float duration) {
-    return TransformTween(transform, endLocalPosition, duration, LocalPosition, SetLocalPosition);
+    return TransformTween(transform, -1, endLocalPosition, duration, LocalPosition, SetLocalPosition);
 }
 
 Tween DOLocalMoveY(Transform& transform, float endLocalY, float duration) {
@@ -73,7 +77,7 @@ Tween DOLocalMoveY(Transform& transform, float endLocalY, float duration) {
 }
 
 Tween DOScale(Transform& transform, glm::vec3 endLocalScale, float duration) {
-    return TransformTween(transform, endLocalScale, duration, LocalScale, SetLocalScale);
+    return TransformTween(transform, -1, endLocalScale, duration, LocalScale, SetLocalScale);
 }
 
 Tween DOScale(Transform& transform, float endUniformScale, float duration) {

@@ -21,7 +21,11 @@ namespace {
 
 struct Registry {
     std::vector<std::unique_ptr<TweenState>> tweens;  // in creation order
-    std::unordered_map<std::uint64_t, TweenState*> byId;
+    // Recycles the nodes of byId (declared before it).
+    std::pmr::unsynchronized_pool_resource nodes;
+    std::pmr::unordered_map<std::uint64_t, TweenState*> byId{&nodes};
+    // Ended states, handed out again by NewState.
+    std::vector<std::unique_ptr<TweenState>> spare;
     std::uint64_t nextId = 1;
     bool updating = false;
 };
@@ -30,15 +34,28 @@ Registry g_registry;
 
 void Prune() {
     auto& tweens = g_registry.tweens;
-    auto it = std::remove_if(tweens.begin(), tweens.end(), [](const std::unique_ptr<TweenState>& t) {
-        if (!t->ended) return false;
-        g_registry.byId.erase(t->id);
-        return true;
-    });
-    tweens.erase(it, tweens.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+        if (tweens[i]->ended) {
+            g_registry.byId.erase(tweens[i]->id);
+            g_registry.spare.push_back(std::move(tweens[i]));
+        } else {
+            if (kept != i) tweens[kept] = std::move(tweens[i]);
+            ++kept;
+        }
+    }
+    tweens.resize(kept);
 }
 
 }  // namespace
+
+std::unique_ptr<TweenState> NewState() {
+    if (g_registry.spare.empty()) return std::make_unique<TweenState>();
+    std::unique_ptr<TweenState> state = std::move(g_registry.spare.back());
+    g_registry.spare.pop_back();
+    *state = TweenState{};
+    return state;
+}
 
 Tween Add(std::unique_ptr<TweenState> state) {
     if (!(state->duration >= 0.0f) || !std::isfinite(state->duration))
@@ -225,6 +242,7 @@ void TweenManager::Clear() {
     }
     registry.tweens.clear();
     registry.byId.clear();
+    registry.spare.clear();
 }
 
 int Kill(const void* targetOrOwner, bool complete) {
@@ -263,7 +281,7 @@ namespace {
 template <typename T>
 Tween ToValue(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
     if (!getter || !setter) throw std::invalid_argument("Tween To: getter and setter are required");
-    auto state = std::make_unique<TweenState>();
+    auto state = Detail::NewState();
     state->duration = duration;
     auto from = std::make_shared<T>();
     state->start = [getter, from] { *from = getter(); };
@@ -305,7 +323,7 @@ Tween Shake(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> se
         throw std::invalid_argument("Tween Shake: vibrato must be at least 1, got " +
                                     std::to_string(vibrato));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
-    auto state = std::make_unique<TweenState>();
+    auto state = Detail::NewState();
     state->duration = duration;
     state->easeApplies = false;
 

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine::Detail {
@@ -33,7 +36,20 @@ struct TweenState {
     const void* owner = nullptr;
     std::function<bool()> ownerAlive;
     std::function<void()> onComplete;
+
+    // What a transform's tween works on (TransformTweens.cpp). Kept here so that its functions
+    // capture only the state and fit std::function's own room: a tween then allocates nothing
+    // once the registry has recycled as many states as run at once.
+    Handle<Transform> transform;
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+    int axis = -1;  // the one axis tweened, or -1 for all three
+    glm::vec3 (*get)(const Transform&) = nullptr;
+    void (*set)(Transform&, const glm::vec3&) = nullptr;
 };
+
+// A state in its defaults, recycled from an ended tween when one is spare. Register it with Add.
+std::unique_ptr<TweenState> NewState();
 
 // Whether what the tween touches and whoever owns it still exist. A tween that fails this is
 // never advanced, completed or called back again.

@@ -16,6 +16,9 @@ namespace Game::Level::Enemy {
 EnemyController::EnemyController(EnemyView& view, EnemyType type, int index, const glm::vec3& position,
                                  const Injection::Context& context)
     : Model(view.Config()), _view(&view), _type(type), _index(index), _context(&context) {
+    // The module and the weapon module listen, and the lists keep their room from life to life.
+    ON_ENEMY_DIED.Reserve(kEventRoom);
+    ON_ENEMY_REMOVE.Reserve(kEventRoom);
     _context.Install(this, &view, &_injector);
     _injector.Inject(&_stateManager);
     Place(view, position);

@@ -120,6 +120,8 @@ private:
     Engine::Handle<EnemyView> _view;
     EnemyType _type;
     int _index;
+    static constexpr std::size_t kEventRoom = 4;
+
     // Counts the controller's lives; a Ref holds the one it was taken in.
     unsigned _life = 0;
     Injection::Context _context;
