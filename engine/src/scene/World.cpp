@@ -150,7 +150,10 @@ void World::OnBehaviourNotLive(Behaviour& behaviour) {
 void World::RunPendingStarts() {
     // Start may enable further behaviours; they start in the same call.
     while (!_pendingStarts.empty()) {
-        std::vector<Handle<Behaviour>> batch;
+        // The two lists trade buffers, so that queueing starts allocates nothing once both
+        // have room for the most that come at once (a pooled body's first activation).
+        std::vector<Handle<Behaviour>> batch = std::move(_startBatch);
+        batch.clear();
         batch.swap(_pendingStarts);
         // Starts follow the execution order too (lower first, else the order they were queued).
         auto order = [](const Handle<Behaviour>& h) { return h ? OrderOf(*h.Get()) : 0; };
@@ -168,6 +171,8 @@ void World::RunPendingStarts() {
             Guarded([&] { behaviour->Start(); });
             if (handle && behaviour->_live) OnBehaviourLive(*behaviour);
         }
+        batch.clear();
+        _startBatch = std::move(batch);
     }
 }
 

@@ -157,6 +157,7 @@ private:
 
     OrderedHooks _update, _lateUpdate, _fixedUpdate;
     std::vector<Handle<Behaviour>> _pendingStarts;
+    std::vector<Handle<Behaviour>> _startBatch;  // the starts being run; its room is kept
     std::vector<RoutineEntry> _routines;
     RoutineId _lastRoutineId = 0;
     int _routineDepth = 0;  // > 0 while a routine step runs
