@@ -22,6 +22,7 @@
 #include "game/settings/GameSettings.h"
 #include "support/CpuClock.h"
 #include "support/Goals.h"
+#include "support/OneCore.h"
 #include "support/Stats.h"
 
 #include <signal.h>
@@ -109,6 +110,10 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
             loop.RunFrame();
             ms = std::chrono::duration<double, std::milli>(Clock::now() - frame).count();
         }
+        // Pinned only now: the starts above are whole processes, as a player starts the game (a
+        // child would inherit the pin), and the rasteriser's threads, started with the context,
+        // stay free.
+        std::printf("menu frames: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
         for (int i = 0; i < 60; ++i) loop.RunFrame();  // icons drawn, tweens settled
         for (int i = 0; i < 300; ++i) {
             const auto wall = Clock::now();

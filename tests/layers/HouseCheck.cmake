@@ -17,10 +17,11 @@ foreach(expected
     "game/core/Bad.h:3: \"app/Launch.h\" is not for game/"
     "game/core/Bad.h:4: \"engine/src/nav/AgentGrid.h\" is not for game/"
     "game/core/Bad.h:5: JSON goes through Engine::Json"
+    "engine/src/base/Climb.h:2: the engine includes no path with"
     "engine/src/base/Words.h:2: \"Zombie\" is a game word"
     "engine/src/base/Words.h:2: \"level config\" is a game word"
     "app/Ugly.cpp: differs from .clang-format"
-    "check-house: 7 fault(s)")
+    "check-house: 8 fault(s)")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "check-house did not say \"${expected}\":\n${out}")
