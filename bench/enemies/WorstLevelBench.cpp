@@ -7,7 +7,10 @@
 //   - 150 living zombies: one more through the enemy module's spawn whenever fewer live;
 //   - about 40 bullets in flight: shots (through the character's shot event, as its attack
 //     state fires) at a random living zombie while fewer fly, at most kMaxShotsPerTick a tick;
-//   - the ragdolls of the killed falling, of which the level keeps at most 20 awake.
+//     their hits deal no damage (blood and the health bar's redraw still come), so that
+//   - kills come at a steady 4 a second, a random living zombie killed as a hit kills it: 20
+//     bodies in their 5 seconds of ragdoll at any time, the most the level keeps awake. (Kills
+//     by the bullets themselves swing with the crowd's mix: the heavies' 300 health soak them.)
 //
 // Prints the mean and p99 of the CPU time of a 60 Hz tick (goals: mean <= 4 ms, a quarter of
 // the frame; p99 <= 8.3 ms, half of it) and the heap allocations of a spawn and of a shot after
@@ -78,11 +81,9 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kLevelScene = 6;
 constexpr std::size_t kLiving = 150;
 constexpr std::size_t kBulletsInFlight = 40;
-constexpr int kMaxShotsPerTick = 4;
-constexpr int kMinigun = 5;  // its place in GameConfig's weapons
-// Below the minigun's 15, so that kills come at about 4 a second: 20 bodies in their 5 seconds
-// of ragdoll at any time, the most the level keeps awake.
-constexpr int kDamage = 11;
+constexpr int kMaxShotsPerTick = 6;
+constexpr int kMinigun = 5;         // its place in GameConfig's weapons
+constexpr int kTicksPerKill = 15;   // 4 kills a second
 constexpr int kWarmupTicks = 1800;  // 30 s: the pools near their peak, the ragdoll cap reached
 constexpr int kMeasuredTicks = 1800;
 
@@ -155,7 +156,7 @@ public:
         _player->Model.Health = _player->Model.HealthNominal = 1 << 30;  // it must outlive the run
         _manager.Player = _player.get();
         _weapon = std::make_unique<Domain::WeaponModel>(_config.WeaponsMap.at(kMinigun), _manager.Model);
-        _weapon->LvlConfig.Damage = kDamage;
+        _weapon->LvlConfig.Damage = 0;  // the bench kills (see the header)
         _weaponView = &Level::Weapon::AddWeaponModuleView(gameView, {"BulletRound", "BulletTracer"}, 24);
 
         _enemies = std::make_unique<Modules::EnemyModule>(_pools);
@@ -176,6 +177,7 @@ public:
     void Tick() {
         KeepCrowd();
         Shoot();
+        Kill();
         _realtime += kStep;
         Engine::Time::BeginFrame(kStep, _realtime);
         _timer.AdvanceFrame();
@@ -224,6 +226,13 @@ private:
     // Whether `body` is handed out for the first time (noted after the counted call).
     bool FirstUse(const void* body) { return _used.insert(body).second; }
 
+    void Kill() {
+        if (++_ticks % kTicksPerKill != 0 || Living() == 0) return;
+        std::uniform_int_distribution<std::size_t> pick(0, Living() - 1);
+        Level::Enemy::EnemyController* enemy = _manager.Enemies[pick(_random)];
+        enemy->Damage(enemy->Model.Health);
+    }
+
     void Shoot() {
         Engine::Transform* muzzle = _player->WeaponView()->BulletNode();
         for (int i = 0; i < kMaxShotsPerTick && Bullets() < kBulletsInFlight && Living() > 0; ++i) {
@@ -253,6 +262,7 @@ private:
     std::minstd_rand _random{6};
     Counts _spawns, _shots;
     std::unordered_set<const void*> _used;
+    int _ticks = 0;
     double _realtime = 0;
 };
 
