@@ -66,21 +66,26 @@ void ParticleSystem::Play(bool withChildren) {
     _emitAccumulator = 0.0f;
     _nextBurst = 0;
     if (withChildren)
-        for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+        for (ParticleSystem* child : Family())
             if (child != this) child->Play(false);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::Family() {
+    GetGameObject().GetComponentsInChildren(_family, true);
+    return _family;
 }
 
 void ParticleSystem::Stop(bool withChildren) {
     _playing = false;
     if (withChildren)
-        for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+        for (ParticleSystem* child : Family())
             if (child != this) child->Stop(false);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     _particles.clear();
     if (withChildren)
-        for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
+        for (ParticleSystem* child : Family())
             if (child != this) child->Clear(false);
 }
 

@@ -87,6 +87,31 @@ TEST_F(WarmAllocationTest, ASpawnWithAUsedBodyAndASetAsideControllerAllocatesNot
     EXPECT_GE(warm, 5);  // the figure is about warm spawns: enough of them must have come
 }
 
+// What a bullet's hit does to the enemy: blood, the bar's redraw, and at 0 health its death
+// (the die state kept from an earlier life, the ragdoll's warm switch, the kill's counters).
+TEST_F(WarmAllocationTest, AHitAndADeathOfAWarmEnemyAllocateNothing) {
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 10; ++i) {
+            enemiesModule->CreateRandomEnemy();
+            enemiesModule->Enemies().back()->Damage(1);
+        }
+        KillAllAndWait();
+    }
+    int warm = 0;
+    for (int i = 0; i < 10; ++i) {
+        const bool spare = enemiesModule->SpareControllers() > 0;
+        enemiesModule->CreateRandomEnemy();
+        EnemyController& enemy = *enemiesModule->Enemies().back();
+        enemy.Damage(1);  // the body's first blood, should this body be new
+        if (!spare) continue;
+        ++warm;
+        EXPECT_EQ(AllocationsOf([&] { enemy.Damage(1); }), 0u) << "hit " << i;
+        EXPECT_EQ(AllocationsOf([&] { enemy.Damage(enemy.Model.Health); }), 0u) << "death " << i;
+        EXPECT_EQ(enemy.View()->CurrentState, "Game.Level.Enemy.EnemyStates.EnemyDieState");
+    }
+    EXPECT_GE(warm, 5);
+}
+
 TEST_F(WarmAllocationTest, AShotWithASpentBulletAllocatesNothing) {
     EnemyController& target = MakeEnemy(glm::vec3(0.0f, 0.0f, 30.0f));
     target.Model.Health = target.Model.HealthNominal = 1 << 20;

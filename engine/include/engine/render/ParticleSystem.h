@@ -91,8 +91,11 @@ private:
         float Rotation;
     };
     void Emit(int count);
+    // This system and those below it, gathered into _family (a hit's blood plays every time).
+    const std::vector<ParticleSystem*>& Family();
 
     std::vector<Particle> _particles;
+    std::vector<ParticleSystem*> _family;
     std::shared_ptr<Material> _material;
     bool _playing = false;
     float _playTime = 0.0f;

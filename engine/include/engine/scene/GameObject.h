@@ -110,6 +110,13 @@ public:
         CollectInChildren(found, includeInactive);
         return found;
     }
+    // The same into `found` (emptied first), whose room is kept: a caller that holds the vector
+    // allocates nothing once it is large enough.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+        found.clear();
+        CollectInChildren(found, includeInactive);
+    }
     // This object first, then up through the parents.
     template <class T>
     T* GetComponentInParent() const {
