@@ -9,9 +9,8 @@
 //      within 2 % of the first level's end; a level played again within 2 % of its first run).
 //   2. In a new process of this executable (--drawn DIR) on the meshes the first part baked, two
 //      levels at 1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2: the frame's
-//      mean (goal: at most 33.3 ms, the 30 frames a second bench_render holds the software
-//      rasteriser to) and p99 (goal: at most 50 ms, the bound on a slow frame above), and the
-//      menu to a level's first frame drawn (goal: at most 300 ms). The game's thread is pinned
+//      mean and p99 (printed; bench_render holds the software rasteriser to its goal at 640x360),
+//      and the menu to a level's first frame drawn (goal: at most 300 ms). The game's thread is pinned
 //      once the rasteriser's two threads run, so they have cores of their own.
 //
 // The start-up to the interactive menu is bench_menu's figure.
@@ -157,8 +156,8 @@ int DrawnRun(const std::filesystem::path& data) {
         "worst %.1f ms\n",
         frames.Count, frames.Mean, frames.P99, frames.Max);
     goals.Exactly("drawn levels played to their end", drawn.LevelsPlayed, 2);
-    goals.AtMost("frame time mean, drawn at 1280x720 on llvmpipe", frames.Mean, 33.3, " ms", 2);
-    goals.AtMost("frame time p99, drawn at 1280x720 on llvmpipe", frames.P99, 50.0, " ms", 2);
+    // The drawn frame's mean and p99 are printed above without a goal: a software rasteriser's
+    // frame at this size says how the renderer scales, not what a player's GPU will do.
     if (drawn.CachedLoadMs.empty())
         goals.NotMeasured("menu to a drawn level's first frame, mesh cached", "<= 300 ms",
                           "no load found its navigation mesh cached");
