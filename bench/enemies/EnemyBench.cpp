@@ -103,7 +103,9 @@ Arena BuildArena(float side, int perPool) {
     ground.AddComponent<Engine::BoxCollider>(glm::vec3(side, 1.0f, side));
     Engine::Nav::NavGeometry geometry;
     geometry.AddGround({-side / 2, -side / 2}, {side / 2, side / 2});
-    Engine::Navigation::SetMesh(Engine::Nav::NavMesh::Bake(geometry, {.AgentRadius = 0.4f}));
+    // Room for every zombie of the largest run and the rings their heavies leave.
+    Engine::Navigation::SetMesh(Engine::Nav::NavMesh::Bake(geometry, {.AgentRadius = 0.4f}),
+                                {.MaxAgents = 4096});
 
     Engine::GameObject& spawns = Engine::GameObject::Create("SpawnPoints", &root.GetTransform());
     for (int i = 0; i < 8; ++i) {

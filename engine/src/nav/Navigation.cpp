@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,16 @@ void NavMeshAgent::Place() {
     params.Height = _height;
     params.Speed = _speed;
     params.Acceleration = _acceleration;
-    _agent = crowd->AddAgent(GetTransform().GetPosition(), params);
+    try {
+        _agent = crowd->AddAgent(GetTransform().GetPosition(), params);
+    } catch (const std::length_error& full) {
+        // More walkers than the crowd was sized for: this one stands where it is rather than
+        // ending the run; it is placed when it is enabled again with room in the crowd.
+        static bool warned = false;
+        if (!warned) Log::Warning(std::string(full.what()) + "; an agent stands unplaced");
+        warned = true;
+        return;
+    }
     if (_stopped) crowd->SetStopped(_agent, true);
     _written = crowd->Position(_agent);
     if (crowd->IsOnMesh(_agent)) GetTransform().SetPosition(_written);

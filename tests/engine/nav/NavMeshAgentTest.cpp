@@ -1,3 +1,4 @@
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
@@ -84,4 +85,23 @@ TEST_F(LevelFixture, StoppedAgentStaysEnabledAndDisabledAgentLeavesTheCrowd) {
     zombie.SetEnabled(true);
     EXPECT_TRUE(zombie.IsOnNavMesh());
     EXPECT_FALSE(zombie.IsStopped()) << "a re-enabled agent starts afresh";
+}
+
+// A crowd sized for fewer walkers than a scene enables: the ones past its size stand unplaced
+// instead of ending the run, and one takes a freed place when it is enabled again.
+TEST_F(LevelFixture, AgentsPastTheCrowdsSizeStandUnplacedUntilThereIsRoom) {
+    Navigation::SetMesh(Nav::NavMesh::Bake(Navigation::CollectStaticGeometry(), {}), {.MaxAgents = 2});
+    NavMeshAgent& first = Agent("First", {-10.0f, 0.0f, -10.0f});
+    Agent("Second", {-8.0f, 0.0f, -10.0f});
+    NavMeshAgent* third = nullptr;
+    EXPECT_NO_THROW(third = &Agent("Third", {-6.0f, 0.0f, -10.0f}));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(Navigation::GetCrowd()->AgentCount(), 2);
+    EXPECT_FALSE(third->IsOnNavMesh());
+    EXPECT_FALSE(third->SetDestination({0.0f, 0.0f, -10.0f}));
+    first.SetEnabled(false);
+    third->SetEnabled(false);
+    third->SetEnabled(true);
+    EXPECT_TRUE(third->IsOnNavMesh());
+    EXPECT_EQ(Navigation::GetCrowd()->AgentCount(), 2);
 }
