@@ -29,6 +29,7 @@
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
 #include "game/scenes/ShopWindowsBuilder.h"
+#include "game/scenes/UiKit.h"
 #include "game/scenes/WeaponSwitcherScene.h"
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
@@ -53,11 +54,11 @@ namespace Game::Scenes {
 using namespace Engine::UI;
 using namespace Game::UI::Hud;
 namespace Objects = Engine::UI::UIObjects;
+using UiKit::kCream;
+using UiKit::kMuted;
 
 namespace {
 
-constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
-constexpr glm::vec4 kMuted{0.74f, 0.8f, 0.86f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 
 // Canvas sorting: the menu under the joystick under the settings panel under the cash prompt.
@@ -198,21 +199,6 @@ Text& GameSceneBuilder::Caption(RectTransform& parent, const char* key, int font
                                         kCream);
 }
 
-Engine::UI::Button& GameSceneBuilder::Button(RectTransform& parent, const char* name, const char* key,
-                                             const char* sprite, int fontSize) {
-    Engine::UI::Button& button = Objects::CreateButton(name, parent, "", sprite, fontSize);
-    // The label in the player's language instead of the plain one.
-    if (Engine::Transform* plain = button.GetTransform().Find("Label"))
-        Engine::DestroyImmediate(plain->GetGameObject());
-    Text& label = Objects::CreateLocalizedText("Label", *button.GetComponent<RectTransform>(), key, fontSize,
-                                               TextAnchor::MiddleCenter, kCream);
-    label.GetRectTransform().Stretch(12, 6, 12, 6);
-    label.SetBestFit(true, 16, fontSize);
-    label.SetRaycastTarget(false);
-    button.GetGameObject().AddComponent<ButtonAnimation>();
-    return button;
-}
-
 void GameSceneBuilder::BuildMenuCanvas(Engine::GameObject& menuCamera) {
     Canvas& canvas = Objects::CreateCanvas("MenuCanvas", Vec(_layout.ReferenceResolution));
     canvas.SetSortingOrder(kMenuCanvasOrder);
@@ -293,7 +279,8 @@ void GameSceneBuilder::BuildWorldWindow(RectTransform& window) {
     Text& heading = Caption(area, "Levels", _layout.TitleFontSize, static_cast<int>(TextAnchor::UpperLeft));
     heading.GetRectTransform().Place({0, 1}, {0, 1}, {56, -36}, {700, 80});
 
-    Engine::UI::Button& settings = Button(area, "SettingsButton", "Settings", "ButtonSlate", 32);
+    Engine::UI::Button& settings =
+        UiKit::LocalizedButton(area, "SettingsButton", "Settings", "ButtonSlate", 32);
     settings.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-_layout.CountersSize[0] - 64, -28},
                                                   {260, _layout.CountersSize[1]});
     view._settingsButton = &settings;
@@ -477,7 +464,8 @@ void GameSceneBuilder::BuildSettings() {
     const float gap = 18.0f;
     const float buttonWidth = (size.x - 2 * 48.0f - 3 * gap) / 4.0f;
     for (int i = 0; i < 4; ++i) {
-        Engine::UI::Button& button = Button(rect, actions[i].name, actions[i].key, actions[i].sprite, 30);
+        Engine::UI::Button& button =
+            UiKit::LocalizedButton(rect, actions[i].name, actions[i].key, actions[i].sprite, 30);
         button.GetComponent<RectTransform>()->Place(
             {0, 0}, {0, 0}, {48.0f + static_cast<float>(i) * (buttonWidth + gap), 40}, {buttonWidth, 92});
         view.*actions[i].field = &button;

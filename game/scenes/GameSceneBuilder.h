@@ -57,8 +57,6 @@ private:
     Engine::UI::RectTransform& SafeAreaOf(Engine::UI::RectTransform& parent);
     Engine::UI::Text& Caption(Engine::UI::RectTransform& parent, const char* key, int fontSize,
                               int alignment);
-    Engine::UI::Button& Button(Engine::UI::RectTransform& parent, const char* name, const char* key,
-                               const char* sprite, int fontSize);
 
     GameSceneLayout _layout;
     Game::UI::GameView* _gameView = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
 #include "game/modules/FirstLevelHintView.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/GameView.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/hud/ButtonAnimation.h"
@@ -23,10 +24,10 @@ namespace Game::Scenes {
 using namespace Engine::UI;
 using namespace Game::UI::Hud;
 namespace Objects = Engine::UI::UIObjects;
+using UiKit::kCream;
 
 namespace {
 
-constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr glm::vec4 kWin{0.55f, 0.92f, 0.55f, 1.0f};
 constexpr glm::vec4 kLose{1.0f, 0.45f, 0.38f, 1.0f};
@@ -48,20 +49,6 @@ void LevelHudBuilder::Build() {
     BuildGameOver();
 }
 
-Engine::UI::Button& LevelHudBuilder::Button(RectTransform& parent, const char* name, const char* key,
-                                            const char* sprite, int fontSize) {
-    Engine::UI::Button& button = Objects::CreateButton(name, parent, "", sprite, fontSize);
-    if (Engine::Transform* plain = button.GetTransform().Find("Label"))
-        Engine::DestroyImmediate(plain->GetGameObject());
-    Text& label = Objects::CreateLocalizedText("Label", *button.GetComponent<RectTransform>(), key, fontSize,
-                                               TextAnchor::MiddleCenter, kCream);
-    label.GetRectTransform().Stretch(12, 6, 12, 6);
-    label.SetBestFit(true, 16, fontSize);
-    label.SetRaycastTarget(false);
-    button.GetGameObject().AddComponent<ButtonAnimation>();
-    return button;
-}
-
 void LevelHudBuilder::BuildPlayHud() {
     Canvas& canvas = Objects::CreateCanvas("PlayCanvas", _referenceResolution);
     canvas.SetSortingOrder(kPlayCanvasOrder);
@@ -71,7 +58,7 @@ void LevelHudBuilder::BuildPlayHud() {
     auto& view = viewRect.GetGameObject().AddComponent<GamePlayHudView>();
     RectTransform& area = SafeAreaOf(viewRect);
 
-    Engine::UI::Button& leave = Button(area, "LeaveButton", "Leave", "ButtonSlate", 34);
+    Engine::UI::Button& leave = UiKit::LocalizedButton(area, "LeaveButton", "Leave", "ButtonSlate", 34);
     leave.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {32, -28}, {220, 96});
     view._leaveButton = &leave;
 
@@ -144,9 +131,9 @@ void LevelHudBuilder::BuildPause() {
     title.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 96});
     title.SetRaycastTarget(false);
 
-    Engine::UI::Button& resume = Button(rect, "ResumeButton", "Resume", "ButtonOrange", 40);
+    Engine::UI::Button& resume = UiKit::LocalizedButton(rect, "ResumeButton", "Resume", "ButtonOrange", 40);
     resume.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 190}, {420, 110});
-    Engine::UI::Button& leave = Button(rect, "LeaveButton", "Leave", "ButtonSlate", 40);
+    Engine::UI::Button& leave = UiKit::LocalizedButton(rect, "LeaveButton", "Leave", "ButtonSlate", 40);
     leave.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 50}, {420, 110});
     view._resumeButton = &resume;
     view._leaveButton = &leave;
@@ -207,7 +194,8 @@ void LevelHudBuilder::BuildGameOver() {
         view.*stat.field = &value;
     }
 
-    Engine::UI::Button& back = Button(rect, "BackToMenuButton", "Back to menu", "ButtonOrange", 40);
+    Engine::UI::Button& back =
+        UiKit::LocalizedButton(rect, "BackToMenuButton", "Back to menu", "ButtonOrange", 40);
     back.GetComponent<RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 110});
     view._backToMenuButton = &back;
 

@@ -33,8 +33,6 @@ private:
     void BuildDamageBorder();
     void BuildPause();
     void BuildGameOver();
-    Engine::UI::Button& Button(Engine::UI::RectTransform& parent, const char* name, const char* key,
-                               const char* sprite, int fontSize);
 
     Game::UI::GameView& _gameView;
     glm::vec2 _referenceResolution;

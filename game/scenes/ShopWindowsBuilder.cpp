@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/GameView.h"
 #include "game/ui/hud/ButtonAnimation.h"
 #include "game/ui/hud/NotEnoughCashHudView.h"
@@ -28,11 +29,11 @@ namespace Game::Scenes {
 using namespace Engine::UI;
 using namespace Game::UI::Hud;
 namespace Objects = Engine::UI::UIObjects;
+using UiKit::kCream;
+using UiKit::kMuted;
 
 namespace {
 
-constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
-constexpr glm::vec4 kMuted{0.74f, 0.8f, 0.86f, 1.0f};
 constexpr glm::vec4 kChosen{0.55f, 0.9f, 0.5f, 1.0f};
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 

@@ -10,6 +10,7 @@
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/scenes/UiKit.h"
 #include "game/ui/GameView.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/hud/DamageNumbersView.h"
@@ -21,6 +22,7 @@ namespace Game::Scenes {
 
 using namespace Engine::UI;
 namespace Objects = Engine::UI::UIObjects;
+using UiKit::kCream;
 
 namespace {
 
@@ -28,7 +30,6 @@ namespace {
 constexpr int kSwitcherCanvasOrder = 6;
 constexpr glm::vec2 kSlotSize{340, 112};
 constexpr float kSlotSpacing = 14;
-constexpr glm::vec4 kCream{0.97f, 0.93f, 0.84f, 1.0f};
 constexpr glm::vec4 kReload{0.35f, 0.8f, 0.95f, 1.0f};
 
 Image& Bar(const char* name, RectTransform& parent, const char* fill, glm::vec2 position, glm::vec2 size) {
