@@ -8,6 +8,8 @@ AdWorker::AdWorker() : _thread([this] { Run(); }) {}
 
 AdWorker::~AdWorker() { Stop(); }
 
+bool AdWorker::IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+
 void AdWorker::Post(std::chrono::milliseconds delay, std::function<void()> work) {
     {
         std::lock_guard lock(_mutex);

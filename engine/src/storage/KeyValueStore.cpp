@@ -314,6 +314,17 @@ void KeyValueStore::DeleteAll() {
     _clearPending = true;
 }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& SavedListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+}  // namespace
+
+void KeyValueStore::SetSavedListener(std::function<void(const std::filesystem::path&)> listener) {
+    SavedListener() = std::move(listener);
+}
+
 bool KeyValueStore::Save() {
     if (!HasUnsavedChanges()) return true;
     try {
@@ -327,6 +338,7 @@ bool KeyValueStore::Save() {
     }
     _dirtyKeys.clear();
     _clearPending = false;
+    if (SavedListener()) SavedListener()(_path);
     return true;
 }
 

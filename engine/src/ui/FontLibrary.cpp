@@ -1,6 +1,8 @@
 #include "engine/ui/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -17,6 +19,10 @@ std::string Lower(std::string s) {
     return s;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no fontconfig: its data package carries the faces at their Debian paths.
+std::filesystem::path FindWithFontconfig(const std::string&) { return {}; }
+#else
 // fontconfig always answers with some font; only a match whose family is the asked one counts.
 std::filesystem::path FindWithFontconfig(const std::string& family) {
     // A configuration of our own, released afterwards, rather than fontconfig's global one.
@@ -42,6 +48,7 @@ std::filesystem::path FindWithFontconfig(const std::string& family) {
     FcPatternDestroy(pattern);
     return found;
 }
+#endif
 
 uint64_t GlyphKey(char32_t cp, int size) {
     return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xffff);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,11 @@ public:
     // for the next save, an error line names the file and the cause, and it returns false.
     bool Save();
     bool HasUnsavedChanges() const { return _clearPending || !_dirtyKeys.empty(); }
+
+    // Called with the file's path after every save that reached the file, by any store of the
+    // process (the browser build copies the data folder to the page's lasting storage then).
+    // One listener; an empty function removes it. Main thread only.
+    static void SetSavedListener(std::function<void(const std::filesystem::path&)> listener);
 
     const std::filesystem::path& Path() const { return _path; }
     std::size_t Count() const { return _entries.size(); }
