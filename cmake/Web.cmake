@@ -27,9 +27,11 @@ function(brindlefort_web_archive out name)
 endfunction()
 
 function(brindlefort_web_dep target)
-  cmake_parse_arguments(ARG "" "" "INCLUDES;ARCHIVES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDES;FIRST_INCLUDES;ARCHIVES;DEFINES" ${ARGN})
   add_library(${target} INTERFACE)
   target_include_directories(${target} SYSTEM INTERFACE ${ARG_INCLUDES})
+  # Searched before the toolchain's own system folders, which hold an SDL 1 of emscripten's.
+  target_include_directories(${target} INTERFACE ${ARG_FIRST_INCLUDES})
   foreach(name ${ARG_ARCHIVES})
     brindlefort_web_archive(path ${name})
     target_link_libraries(${target} INTERFACE "${path}")
@@ -39,8 +41,8 @@ function(brindlefort_web_dep target)
   add_library(dep::${short} ALIAS ${target})
 endfunction()
 
-brindlefort_web_dep(dep_sdl2 INCLUDES "${web_prefix}/include/SDL2" "${web_prefix}/include" ARCHIVES SDL2)
-brindlefort_web_dep(dep_sdl2_mixer INCLUDES "${web_prefix}/include/SDL2" ARCHIVES SDL2_mixer)
+brindlefort_web_dep(dep_sdl2 FIRST_INCLUDES "${web_prefix}/include/SDL2" "${web_prefix}/include" ARCHIVES SDL2)
+brindlefort_web_dep(dep_sdl2_mixer FIRST_INCLUDES "${web_prefix}/include/SDL2" ARCHIVES SDL2_mixer)
 target_link_libraries(dep_sdl2_mixer INTERFACE dep_sdl2)
 brindlefort_web_dep(dep_gl)  # WebGL 2 comes with the toolchain (web/compat/epoxy/gl.h)
 brindlefort_web_dep(dep_freetype INCLUDES "${web_prefix}/include/freetype2" ARCHIVES freetype)
@@ -72,10 +74,11 @@ function(brindlefort_web_page target)
   if(NOT IS_DIRECTORY "${BRINDLEFORT_NATIVE_ASSETS}/models")
     message(FATAL_ERROR "BRINDLEFORT_NATIVE_ASSETS: \"${BRINDLEFORT_NATIVE_ASSETS}\" has no generated models; build the native game first (make build)")
   endif()
-  set(preload --preload-file "${BRINDLEFORT_NATIVE_ASSETS}@/assets"
-    "--exclude-file=*-stamp" "--exclude-file=*.md")
+  # SHELL: keeps each option with its value (CMake folds repeated options otherwise).
+  set(preload "SHELL:--preload-file ${BRINDLEFORT_NATIVE_ASSETS}@/assets"
+    "SHELL:--exclude-file *-stamp" "SHELL:--exclude-file *.md")
   foreach(font ${BRINDLEFORT_WEB_FONTS})
-    list(APPEND preload --preload-file "${font}@${font}")
+    list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${BRINDLEFORT_WEB_SITE}")
   target_link_options(${target} PRIVATE
@@ -84,7 +87,9 @@ function(brindlefort_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','UTF8ToString','callMain']"
     "-sEXPORTED_FUNCTIONS=['_main','_brindlefort_web_pause']"
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    # SDL's audio calls these runtime functions from its JavaScript (the names start with $,
+    # which no build tool passes through unharmed: they come from a file).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/page-library-functions.json"
     -sENVIRONMENT=web
     ${preload})
   # Relinked when the assets change: the data package is made at link time.

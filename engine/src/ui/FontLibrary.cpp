@@ -13,16 +13,16 @@
 namespace Engine::UI {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no fontconfig: its data package carries the faces at their Debian paths.
+std::filesystem::path FindWithFontconfig(const std::string&) { return {}; }
+#else
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
-#ifdef __EMSCRIPTEN__
-// The browser build has no fontconfig: its data package carries the faces at their Debian paths.
-std::filesystem::path FindWithFontconfig(const std::string&) { return {}; }
-#else
 // fontconfig always answers with some font; only a match whose family is the asked one counts.
 std::filesystem::path FindWithFontconfig(const std::string& family) {
     // A configuration of our own, released afterwards, rather than fontconfig's global one.
