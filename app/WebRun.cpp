@@ -21,6 +21,8 @@ namespace {
 
 std::unique_ptr<LaunchSession> g_session;  // the one run of the page, ended by its last frame
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, TellPageExit, (int code), {
     if (Module.brindlefortExit) Module.brindlefortExit(code);
 });
@@ -34,6 +36,34 @@ EM_JS(void, TellPageFatal, (const char* text), {
 EM_JS(void, AskPageToSync, (), {
     if (Module.brindlefortSyncData) Module.brindlefortSyncData();
 });
+
+// A browser without a GPU (a software rasteriser, a headless test) accepts frames far faster
+// than it draws them, and then stalls for seconds on a full command queue: a fence after each
+// frame, and a page refresh that finds two frames still being drawn is left out, so the game's
+// clock sees the frames as they reach the screen. On a phone the fences are done long before
+// the next refresh.
+EM_JS(int, FramesInFlight, (), {
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    const fences = Module.brindlefortFences || (Module.brindlefortFences = []);
+    while (gl && fences.length && gl.getSyncParameter(fences[0], gl.SYNC_STATUS) === gl.SIGNALED)
+        gl.deleteSync(fences.shift());
+    return fences.length;
+});
+
+EM_JS(void, MarkFrameEnd, (), {
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    if (!gl) return;
+    const fence = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (fence) Module.brindlefortFences.push(fence);
+    gl.flush();
+});
+
+// clang-format on
+
+constexpr int kMaxFramesInFlight = 2;
+// A fence that never signals (a lost context) does not stop the game for more than about a second.
+constexpr int kMaxRefreshesLeftOut = 60;
+int g_refreshesLeftOut = 0;
 
 void EndRun(int code) {
     emscripten_cancel_main_loop();
@@ -55,8 +85,15 @@ void Fatal(const std::string& what) {
 
 void Frame() {
     if (!g_session) return;
+    if (FramesInFlight() >= kMaxFramesInFlight && g_refreshesLeftOut < kMaxRefreshesLeftOut) {
+        ++g_refreshesLeftOut;
+        return;
+    }
+    g_refreshesLeftOut = 0;
     try {
-        if (g_session->Loop().RunFrame()) return;
+        const bool goOn = g_session->Loop().RunFrame();
+        MarkFrameEnd();
+        if (goOn) return;
         EndRun(g_session->Finish());
     } catch (const std::exception& error) {
         Log::Exception(error);
