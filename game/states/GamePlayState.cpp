@@ -34,6 +34,7 @@
 #include "game/ui/hud/GameOverHudMediator.h"
 #include "game/ui/hud/GamePlayHudMediator.h"
 #include "game/ui/hud/PauseHudMediator.h"
+#include "game/ui/hud/PlayerStatsHudMediator.h"
 #include "game/ui/hud/WeaponSwitcherHudMediator.h"
 
 namespace Game::States {
@@ -77,6 +78,7 @@ void GamePlayState::Initialize() {
     InitLevelModules();
 
     _hudManager->ShowAdditional<GamePlayHudMediator>();
+    _hudManager->ShowAdditional<PlayerStatsHudMediator>();
     _hudManager->ShowAdditional<WeaponSwitcherHudMediator>();
     _hudManager->ShowAdditional<DamageBorderHudMediator>();
 
@@ -169,6 +171,7 @@ void GamePlayState::Dispose() {
     _controls.reset();  // closes the pause window and gives the arrows back to the menu's focus
 
     _hudManager->HideAdditional<GamePlayHudMediator>();
+    _hudManager->HideAdditional<PlayerStatsHudMediator>();
     _hudManager->HideAdditional<WeaponSwitcherHudMediator>();
     _hudManager->HideAdditional<DamageBorderHudMediator>();
     // The game-over window's own button only hides it; leaving the level releases it, so that no

@@ -18,6 +18,7 @@
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/level/LevelView.h"
+#include "game/level/enemy/BloodDecals.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/scenes/LevelAtmosphere.h"
 #include "game/level/scenes/LevelNavMesh.h"
@@ -171,6 +172,7 @@ Engine::GameObject& BuildLevelScene(const LevelSceneData& data, const LevelBuild
     root.AddComponent<LevelAtmosphere>(data.Look);
     root.AddComponent<LevelView>(sun, &spawns.GetTransform(), data.Bounds);
     root.AddComponent<Enemy::EnemyModuleView>(std::move(regular), std::move(sub));
+    GameObject::Create("Blood", &at).AddComponent<Enemy::BloodDecals>();
     Engine::Nav::NavMeshSettings nav;
     nav.AgentRadius = 0.4f;
     const std::filesystem::path cache =
