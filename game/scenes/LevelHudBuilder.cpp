@@ -155,6 +155,17 @@ void LevelHudBuilder::BuildPlayerStats() {
         view.*item.field = &value;
     }
 
+    Image& banner = Objects::CreateImage("ClearedBanner", viewRect, "PanelDark");
+    banner.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {820, 150});
+    banner.SetRaycastTarget(false);
+    Text& cleared = Objects::CreateLocalizedText("Caption", banner.GetRectTransform(), "Level cleared", 84,
+                                                 TextAnchor::MiddleCenter, {0.55f, 0.92f, 0.55f, 1.0f});
+    cleared.GetRectTransform().Stretch(16, 8, 16, 8);
+    cleared.SetBestFit(true, 30, 84);
+    cleared.SetRaycastTarget(false);
+    view._clearedBanner = &banner.GetGameObject();
+    banner.GetGameObject().SetActive(false);
+
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
 }

@@ -12,6 +12,43 @@
 
 namespace Game::Level::Enemy {
 
+namespace {
+std::vector<EnemyHitReaction*>& Stepping() {
+    static std::vector<EnemyHitReaction*> list;
+    return list;
+}
+}  // namespace
+
+std::size_t EnemyHitReactionDriver::Active() { return Stepping().size(); }
+
+void EnemyHitReactionDriver::Awake() { Stepping().reserve(kRoom); }
+
+void EnemyHitReactionDriver::LateUpdate() {
+    auto& list = Stepping();
+    for (std::size_t i = 0; i < list.size();) {
+        if (list[i]->Step()) {
+            ++i;
+            continue;
+        }
+        list[i]->_stepping = false;
+        list[i] = list.back();
+        list.pop_back();
+    }
+}
+
+void EnemyHitReaction::SetActive(bool active) {
+    if (active == _stepping) return;
+    auto& list = Stepping();
+    if (active) {
+        list.push_back(this);
+    } else {
+        list.erase(std::find(list.begin(), list.end(), this));
+    }
+    _stepping = active;
+}
+
+void EnemyHitReaction::OnDisable() { SetActive(false); }
+
 void EnemyHitReaction::OnCloned(const Engine::CloneMap& map) { _body = map.Remap(_body); }
 
 void EnemyHitReaction::Awake() {
@@ -33,6 +70,7 @@ void EnemyHitReaction::OnEnable() {
 void EnemyHitReaction::Hit(bool recoil) {
     const float now = Engine::Time::GameTime();
     ++_hits;
+    SetActive(true);
     _flashEnd = now + kFlashSeconds;
     ApplyFlash(kFlashPeak);
     if (recoil) {
@@ -43,8 +81,8 @@ void EnemyHitReaction::Hit(bool recoil) {
     }
 }
 
-void EnemyHitReaction::LateUpdate() {
-    if (_flashEnd <= 0.0f && _recoilEnd <= 0.0f) return;
+bool EnemyHitReaction::Step() {
+    if (_flashEnd <= 0.0f && _recoilEnd <= 0.0f) return false;
     const float now = Engine::Time::GameTime();
     if (_flashEnd > 0.0f) {
         if (now >= _flashEnd) {
@@ -64,6 +102,7 @@ void EnemyHitReaction::LateUpdate() {
             ApplyTilt(kRecoilDegrees * (1.0f - t) * (1.0f - t));
         }
     }
+    return _flashEnd > 0.0f || _recoilEnd > 0.0f;
 }
 
 void EnemyHitReaction::ApplyFlash(float flash) {

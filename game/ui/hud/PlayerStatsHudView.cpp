@@ -75,6 +75,14 @@ void PlayerStatsHudView::SetCounters(int cash, int kills) {
     SetNumber(_killsText, _kills, kills);
 }
 
+void PlayerStatsHudView::ShowClearedBanner(bool shown) {
+    if (_clearedBanner) _clearedBanner->SetActive(shown);
+}
+
+bool PlayerStatsHudView::IsClearedBannerShown() const {
+    return _clearedBanner && _clearedBanner->ActiveSelf();
+}
+
 void PlayerStatsHudView::SetLow(bool low) {
     if (low == _low) return;
     _low = low;
@@ -109,6 +117,7 @@ void PlayerStatsHudView::Update() {
 void PlayerStatsHudView::OnDisable() {
     // A hidden HUD (the level ended) stops the warning; the next level starts without it.
     SetLow(false);
+    ShowClearedBanner(false);
 }
 
 }  // namespace Game::UI::Hud

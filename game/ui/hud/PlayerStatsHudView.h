@@ -1,7 +1,7 @@
 #pragma once
 // The survivor's numbers in the play HUD: a health bar with "health / full" beside it, the cash
-// and kills this level has earned so far, and the low-health warning (a red vignette that pulses
-// under the damage border, and a heartbeat) while health is under kLowHealth of full.
+// and kills this level has earned so far, the won level's banner, and the low-health warning (a red vignette
+// that pulses under the damage border, and a heartbeat) while health is under kLowHealth of full.
 //
 //   view.SetModel(&player.Model);          // redraws the bar whenever the model changes
 //   view.SetCounters(model.CashLvl, model.EnemiesLvl);
@@ -40,6 +40,9 @@ public:
     static constexpr float kBeatRateLow = 2.0f;
 
     void SetCounters(int cash, int kills);
+    // The won level's short "cleared" banner, shown by the play state before its window.
+    void ShowClearedBanner(bool shown);
+    bool IsClearedBannerShown() const;
 
     bool IsLowHealth() const { return _low; }
     // The vignette's opacity now (0 while the warning is off).
@@ -70,6 +73,7 @@ private:
     Engine::UI::Text* _cashText = nullptr;
     Engine::UI::Text* _killsText = nullptr;
     Engine::GameObject* _warning = nullptr;
+    Engine::GameObject* _clearedBanner = nullptr;
     Engine::UI::RawImage* _vignette = nullptr;
     std::shared_ptr<const Engine::Audio::AudioClip> _heartbeat;
 
