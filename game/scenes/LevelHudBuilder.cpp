@@ -1,5 +1,6 @@
 #include "game/scenes/LevelHudBuilder.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "game/ui/hud/GameOverHudView.h"
 #include "game/ui/hud/GamePlayHudView.h"
 #include "game/ui/hud/PauseHudView.h"
+#include "game/ui/hud/PlayerStatsHudView.h"
 
 namespace Game::Scenes {
 
@@ -43,6 +45,7 @@ RectTransform& SafeAreaOf(RectTransform& parent) {
 }  // namespace
 
 void LevelHudBuilder::Build() {
+    BuildPlayerStats();
     BuildDamageBorder();
     BuildPlayHud();
     BuildPause();
@@ -86,6 +89,85 @@ void LevelHudBuilder::BuildPlayHud() {
     caption.SetRaycastTarget(false);
     _gameView.GetGameObject().AddComponent<Game::Modules::FirstLevelHintView>(&hint.GetGameObject());
     hint.GetGameObject().SetActive(false);
+}
+
+// The survivor's health bar left of the clock and the level's cash and kills right of it, over
+// the low-health vignette; on a canvas under the damage border, so a hit's flash shows over both.
+void LevelHudBuilder::BuildPlayerStats() {
+    Canvas& canvas = Objects::CreateCanvas("PlayerStatsCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kStatsCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    RectTransform& viewRect = Objects::CreateRect("PlayerStatsHud", root);
+    viewRect.Stretch();
+    auto& view = viewRect.GetGameObject().AddComponent<PlayerStatsHudView>();
+
+    RawImage& vignette = Objects::CreateRawImage("LowHealthVignette", viewRect);
+    vignette.GetRectTransform().Stretch();
+    vignette.SetTexture(PlayerStatsHudView::MakeVignetteTexture());
+    vignette.SetColor({0.85f, 0.02f, 0.02f, 0.0f});
+    vignette.SetRaycastTarget(false);
+    view._vignette = &vignette;
+    view._warning = &vignette.GetGameObject();
+    vignette.GetGameObject().SetActive(false);
+
+    RectTransform& area = SafeAreaOf(viewRect);
+    Image& health = Objects::CreateImage("HealthPanel", area, "PanelDark");
+    health.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {-400, -28}, {500, 96});
+    health.SetRaycastTarget(false);
+    RectTransform& healthRect = health.GetRectTransform();
+    Image& barBack = Objects::CreateImage("HealthBarBack", healthRect, "BarBackground");
+    barBack.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 40});
+    barBack.SetRaycastTarget(false);
+    Image& fill = Objects::CreateImage("HealthBarFill", barBack.GetRectTransform(), "BarFillTeal");
+    fill.GetRectTransform().Stretch();
+    fill.SetType(ImageType::Filled);
+    fill.SetFillMethod(FillMethod::Horizontal);
+    fill.SetRaycastTarget(false);
+    view._healthFill = &fill;
+    Text& healthText =
+        Objects::CreateText("HealthText", healthRect, "0 / 0", 44, TextAnchor::MiddleRight, kCream);
+    healthText.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {200, 80});
+    healthText.SetBestFit(true, 24, 44);
+    healthText.SetRaycastTarget(false);
+    view._healthText = &healthText;
+
+    Image& counters = Objects::CreateImage("CountersPanel", area, "PanelDark");
+    counters.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {370, -28}, {440, 96});
+    counters.SetRaycastTarget(false);
+    struct Counter {
+        const char* name;
+        const char* icon;
+        float x;
+        Text* PlayerStatsHudView::*field;
+    };
+    const Counter items[] = {{"Cash", "IconCash", 14, &PlayerStatsHudView::_cashText},
+                             {"Kills", "IconKills", 228, &PlayerStatsHudView::_killsText}};
+    for (const Counter& item : items) {
+        Image& icon =
+            Objects::CreateImage(std::string(item.name) + "Icon", counters.GetRectTransform(), item.icon);
+        icon.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x, 0}, {64, 64});
+        icon.SetRaycastTarget(false);
+        Text& value = Objects::CreateText(std::string(item.name) + "Level", counters.GetRectTransform(), "0",
+                                          44, TextAnchor::MiddleLeft, kCream);
+        value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x + 72, 0}, {130, 80});
+        value.SetBestFit(true, 22, 44);
+        value.SetRaycastTarget(false);
+        view.*item.field = &value;
+    }
+
+    Image& banner = Objects::CreateImage("ClearedBanner", viewRect, "PanelDark");
+    banner.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {820, 150});
+    banner.SetRaycastTarget(false);
+    Text& cleared = Objects::CreateLocalizedText("Caption", banner.GetRectTransform(), "Level cleared", 84,
+                                                 TextAnchor::MiddleCenter, {0.55f, 0.92f, 0.55f, 1.0f});
+    cleared.GetRectTransform().Stretch(16, 8, 16, 8);
+    cleared.SetBestFit(true, 30, 84);
+    cleared.SetRaycastTarget(false);
+    view._clearedBanner = &banner.GetGameObject();
+    banner.GetGameObject().SetActive(false);
+
+    _gameView.Huds.push_back(&view);
+    viewRect.GetGameObject().SetActive(false);
 }
 
 void LevelHudBuilder::BuildDamageBorder() {
