@@ -2,7 +2,9 @@
 
 #include "engine/runtime/CommandLine.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -53,6 +55,19 @@ std::array<int, 4> ParseSafeArea(std::string_view text) {
         start = comma + 1;
     }
     return margins;
+}
+
+// A locale code as the string tables are named: letters, digits and '-', at most 16. Whether the
+// game has it is the game's to say, once its content is known.
+std::string ParseLocaleCode(std::string_view text) {
+    const bool plain =
+        !text.empty() && text.size() <= 16 && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        });
+    if (!plain)
+        throw CommandLineError("--lang: expected a language code such as en or zh-Hans, got \"" +
+                               std::string(text) + "\"");
+    return std::string(text);
 }
 
 }  // namespace
@@ -139,6 +154,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.ScreenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
         else if (name == "--safe-area")
             options.SafeArea = ParseSafeArea(value());
+        else if (name == "--lang")
+            options.Language = ParseLocaleCode(value());
         else
             throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
@@ -185,6 +202,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --autoplay               let the built-in player play through the real screens\n"
            "  --levels N               with --autoplay: quit after N levels\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
+           "  --lang CODE              the language of the screens: en or zh-Hans (kept for later runs)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }

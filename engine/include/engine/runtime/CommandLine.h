@@ -22,6 +22,8 @@
 //                                    with scripted touches (a game option)
 //   --levels N                       with --autoplay: end after N levels (a game option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
+//   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
+//                                    settings (a game option; the game refuses one it lacks)
 //   --version, --help
 //
 // Values follow their option as the next argument or after '=' (--frames=600). Anything else is
@@ -65,6 +67,7 @@ struct LaunchOptions {
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool Autoplay = false;
     std::optional<int> Levels;  // from --levels, with --autoplay only
+    std::string Language;       // from --lang: a locale code; empty keeps the saved choice
     bool ShowVersion = false;
     bool ShowHelp = false;
 
