@@ -24,6 +24,9 @@ public:
     // Runs `work` on the worker after `delay` (at once when zero). Any thread.
     void Post(std::chrono::milliseconds delay, std::function<void()> work);
     void Stop();
+    // Waits until nothing is queued or running (or the worker stopped): all the work posted so
+    // far has run. False when `limit` passed first. Any thread but the worker's.
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
     bool IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
 
 private:
@@ -40,9 +43,11 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
     std::priority_queue<Job, std::vector<Job>, std::greater<>> _jobs;
     std::uint64_t _sequence = 0;
     bool _stopping = false;
+    bool _running = false;
     std::thread _thread;
 };
 
