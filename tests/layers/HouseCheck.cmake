@@ -45,6 +45,8 @@ set(text_faults
   "engine/src/base/Words.h:3: \"undead\" is a game word"
   "engine/src/base/Words.h:3: \"coins\" is a game word"
   "engine/src/base/Words.h:4: \"Shooter\" is a game word"
+  "game/core/Recipe.h:6: the recipe calls Bake(), which is not in the code"
+  "game/core/Recipe.h:7: the recipe names Recipe::OnServe, which is not in the code"
   "app/Ugly.cpp: differs from .clang-format")
 # The faults only the preprocessor shows: each route of Routes.cpp by its real path, and the
 # engine climbing to the game through a macro.
@@ -55,7 +57,8 @@ set(resolved_faults
   "game/core/Routes.cpp: opens engine/src/physics/BulletHeap.h after the preprocessor, which is not for game/"
   "engine/src/base/Reach.cpp: opens game/core/Beside.h after the preprocessor, which is not for engine/")
 
-# expect_faults(OUT COUNT LINES...): OUT says each of LINES and "COUNT fault(s)", and nothing of Good.*
+# expect_faults(OUT COUNT LINES...): OUT says each of LINES and "COUNT fault(s)", and nothing of
+# what is allowed (Good.*, the recipe lines that name what exists)
 function(expect_faults out count)
   foreach(expected ${ARGN} "check-house: ${count} fault(s)")
     string(FIND "${out}" "${expected}" at)
@@ -63,10 +66,12 @@ function(expect_faults out count)
       message(FATAL_ERROR "check-house did not say \"${expected}\":\n${out}")
     endif()
   endforeach()
-  string(FIND "${out}" "Good." at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "check-house faulted what the house allows:\n${out}")
-  endif()
+  foreach(allowed "Good." "Recipe.h:5:" "Recipe.h:8:")
+    string(FIND "${out}" "${allowed}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "check-house faulted what the house allows (${allowed}):\n${out}")
+    endif()
+  endforeach()
 endfunction()
 
 execute_process(COMMAND "${SOURCE}/scripts/check-house" "${tree}" "${build}"
