@@ -4,7 +4,7 @@
 // which the remaining time is announced each frame.
 //
 //   level.SetLvlConfig(config.Levels[i]);          // level loading, before play starts
-//   level.ON_TIME_ELAPSED += MakeDelegate<&PlayHud::OnTime>(&hud);
+//   level.ON_TIME_ELAPSED += MakeDelegate<&GamePlayHudMediator::OnTimeElapsed>(&hud);
 //   level.FireTimeElapsed(endTime - now);           // the play state, every frame
 
 #include "engine/scene/Behaviour.h"

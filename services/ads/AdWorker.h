@@ -25,6 +25,10 @@ public:
     // Runs `work` on the worker after `delay` (at once when zero). Any thread.
     void Post(std::chrono::milliseconds delay, std::function<void()> work);
     void Stop();
+    // Waits until nothing is queued or running (or the worker stopped): all the work posted so
+    // far has run. False when `limit` passed first. Any thread but the worker's. (The browser
+    // build's one thread cannot wait for its timers: there it says whether nothing is queued.)
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
     // Whether the caller is the worker (in the browser build: runs inside one of its jobs).
     bool IsWorkerThread() const;
 
@@ -49,6 +53,8 @@ private:
     void Run();
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
+    bool _running = false;
     std::thread _thread;
 #endif
 };

@@ -29,6 +29,11 @@ AdWorker::~AdWorker() {
 
 bool AdWorker::IsWorkerThread() const { return _inJob; }
 
+bool AdWorker::WaitUntilIdle(std::chrono::milliseconds) {
+    if (_inJob) throw std::logic_error("AdWorker: waited on from its own thread");
+    return _stopping || _jobs.empty();
+}
+
 void AdWorker::Post(std::chrono::milliseconds delay, std::function<void()> work) {
     if (_stopping) return;
     _jobs.push(Job{std::chrono::steady_clock::now() + delay, _sequence++, std::move(work)});
