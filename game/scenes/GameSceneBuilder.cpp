@@ -121,6 +121,7 @@ void GameSceneBuilder::Build() {
     // The widgets draw with the UI theme's sprites; the first build of the run loads it.
     Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
     if (!ui.Sprites().Find("Panel")) ui.LoadTheme();
+    UiKit::UseThemeTextColors();
     // The keyboard and gamepad focus: the slot frame in teal (the chosen slot is orange), a
     // little see-through so that the button's own colour shows under its label.
     ui.Focus().SetHighlightSprite("SlotHighlight", {0.45f, 0.95f, 1.0f, 0.85f}, 6.0f);

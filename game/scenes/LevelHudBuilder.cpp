@@ -30,7 +30,7 @@ namespace {
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr glm::vec4 kWin{0.55f, 0.92f, 0.55f, 1.0f};
-constexpr glm::vec4 kLose{1.0f, 0.45f, 0.38f, 1.0f};
+constexpr glm::vec4 kLose{1.0f, 0.62f, 0.55f, 1.0f};
 constexpr float kBorderWidth = 48.0f;
 
 RectTransform& SafeAreaOf(RectTransform& parent) {
@@ -74,9 +74,10 @@ void LevelHudBuilder::BuildPlayHud() {
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
 
-    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons.
+    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons, below
+    // the weapon switcher and the windows' panels at every shape.
     Image& hint = Objects::CreateImage("FirstLevelHint", root, "PanelDark");
-    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {980, 120});
+    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -320}, {980, 120});
     hint.SetRaycastTarget(false);
     Text& caption =
         Objects::CreateLocalizedText("Caption", hint.GetRectTransform(), "Drag to walk, let go to shoot", 44,
