@@ -62,6 +62,12 @@ void LevelHudBuilder::BuildPlayHud() {
     leave.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {32, -28}, {220, 96});
     view._leaveButton = &leave;
 
+    // The touch pause: the top right corner, inside the safe area and above the joystick's band
+    // (the top tenth of the screen, where a finger down starts no walk).
+    Engine::UI::Button& pause = UiKit::LocalizedButton(area, "PauseButton", "Pause", "ButtonSlate", 34);
+    pause.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-32, -14}, {200, 88});
+    view._pauseButton = &pause;
+
     Image& timeBack = Objects::CreateImage("TimePanel", area, "PanelDark");
     timeBack.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {260, 96});
     timeBack.SetRaycastTarget(false);

@@ -145,15 +145,16 @@ private:
                            Px(Ref(i.height)) + " px");
     }
 
-    // Under a modal window the screen below is shaded and still. A box whose middle the window's
-    // panel hides and whose ends show on both sides of it looks like a part of the window left
-    // behind; one the panel covers at an edge is just under the window.
+    // Under a modal window the screen below is shaded and still. A box of that screen whose middle
+    // the window's panel hides and whose ends show on both sides of it looks like a part of the
+    // window left behind; one the panel covers at an edge is just under the window. (A window
+    // under a window, a question over a panel, is not part of the screen.)
     void SticksOut() {
         for (const Widget* panel : _top) {
             if (panel->Kind != WidgetKind::Panel) continue;
             const Rect p = panel->Box;
             for (const Widget* w : _under) {
-                if (w->Kind == WidgetKind::Button) continue;
+                if (w->Kind == WidgetKind::Button || w->Layer != 0) continue;
                 const Rect r = Shown(*w);
                 if (!Meets(r, p)) continue;
                 const bool across = r.x < p.x - kSlack && r.x + r.width > p.x + p.width + kSlack;

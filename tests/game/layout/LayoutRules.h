@@ -9,7 +9,8 @@
 //   overlap    two texts, buttons or text panels of one layer cover each other (a text on its own
 //              button or panel does not count); texts side by side closer than half their
 //              letters' height run together
-//   sticks out a text or panel under a modal window shows partly beside the window's panel
+//   sticks out a text or panel of the screen under the modal windows shows on both sides of a
+//              window's panel
 //   cut off    a text that did not fit its rectangle, or whose letters a clipping parent (not a
 //              scroll list) or the screen's edge cuts; a button partly off the screen
 //   floor      body text (set at 16 px or more) drawn under 16 px, any text under 13 px

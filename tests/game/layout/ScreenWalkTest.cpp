@@ -66,6 +66,9 @@ constexpr bool kVoidIsKnown = true;
 const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kPlayLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
 const std::string kBackToMenu = "GameOverCanvas/GameOverHud/Panel/BackToMenuButton";
+const std::string kPauseLeave = "PauseCanvas/PauseHud/Panel/LeaveButton";
+const std::string kConfirm = "ConfirmCanvas/ConfirmHud/Panel/ConfirmButton";
+const std::string kCancel = "ConfirmCanvas/ConfirmHud/Panel/CancelButton";
 
 std::map<std::string, std::string> Table(const std::string& code) {
     std::ifstream in(Engine::Resources::ResolvePath("Locales/" + code + ".json"));
@@ -231,22 +234,29 @@ TEST_P(ScreenWalk, EveryScreenKeepsTheLayoutRules) {
     Look("levels: open and locked");
     Tap("SettingsButton");
     Look("settings");
+    Tap("Reset");
+    Look("settings: asking before a reset");
+    Tap(kCancel);
     Tap("Close");
 
     // A level: the first one's walk hint, then a fight with a reload running.
     StartFirstLevel();
     game().Frames(30);
     Look("level: the first-level hint", true);
-    game().Run().HoldKey(Engine::KeyCode::Escape, 1);
-    game().Frames(2);
+    Tap("PauseButton", 2);
     Look("level: paused");
-    game().Run().HoldKey(Engine::KeyCode::Escape, 1);
-    game().Frames(2);
+    Tap(kPauseLeave, 2);
+    Look("level: asking before leaving, over the pause");
+    Tap(kCancel, 2);
+    Tap("ResumeButton", 2);
     game().Run().Drag(glm::vec2(GetParam().Size) * glm::vec2(0.3f, 0.4f),
                       glm::vec2(GetParam().Size) * glm::vec2(0.3f, 0.35f), 10);
     for (int i = 0; i < 1800 && !Reloading(); ++i) game().Frames(1);
     ASSERT_TRUE(Reloading()) << "no reload in 30 seconds of fighting";
     Look("level: mid-fight, a reload running", true);
+    Tap(kPlayLeave, 2);
+    Look("level: asking before leaving");
+    Tap(kCancel, 2);
     Play()->GetGameManager()->FireGameOver(true);
     game().Frames(30);
     Look("level: won");
@@ -254,7 +264,8 @@ TEST_P(ScreenWalk, EveryScreenKeepsTheLayoutRules) {
 
     StartFirstLevel();
     game().Frames(10);
-    Tap(kPlayLeave, 30);
+    Tap(kPlayLeave, 2);
+    Tap(kConfirm, 30);
     Look("level: lost");
 }
 
