@@ -23,6 +23,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/GameStartBehaviour.h"
 #include "game/audio/MusicPlayer.h"
+#include "game/config/MainMenuHud.h"
 #include "game/core/Log.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/camera/CameraController.h"
@@ -251,6 +252,8 @@ void GameSceneBuilder::BuildMenuCanvas(Engine::GameObject& menuCamera) {
 
     RectTransform& overlay = SafeAreaOf(menuRect);
     BuildButtonBar(menu, overlay);
+    playerView._tabIcon =
+        dynamic_cast<RawImage*>(menu._menuButtons[static_cast<std::size_t>(MainMenuHud::PlayerHud)]->_icon);
     BuildCounters(SafeAreaOf(root));
     menuRect.GetGameObject().SetActive(false);
 }
