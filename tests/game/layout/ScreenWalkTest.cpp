@@ -243,6 +243,12 @@ TEST_P(ScreenWalk, EveryScreenKeepsTheLayoutRules) {
     StartFirstLevel();
     game().Frames(30);
     Look("level: the first-level hint", true);
+    // Esc pauses over the hint (a first touch, as on the pause button, takes the hint away).
+    game().Run().HoldKey(Engine::KeyCode::Escape, 1);
+    game().Frames(2);
+    Look("level: paused over the hint");
+    game().Run().HoldKey(Engine::KeyCode::Escape, 1);
+    game().Frames(2);
     Tap("PauseButton", 2);
     Look("level: paused");
     Tap(kPauseLeave, 2);
