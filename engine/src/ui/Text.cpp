@@ -111,7 +111,10 @@ void Text::Draw(UIBatch& batch, UISystem& ui, const glm::mat4& toScreen) {
 
 void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     const Rect r = GetRectTransform().GetRect();
-    _ink = TextInk{};
+    // Kept, not made anew: a label redrawn every frame (a counter) allocates nothing for it.
+    _ink.Bounds = Rect{0, 0, 0, 0};
+    _ink.Fits = true;
+    _ink.Colors.clear();
     if (_text.empty() || r.width <= 0.0f) return;
     FontLibrary& fonts = ui.Fonts();
     TextSettings s;
