@@ -50,15 +50,15 @@ constexpr float kWeaponListLeft = 0.5f;
 constexpr float kIconWidth = 124.0f;
 // The stats block starts this far from the slot's left edge, beyond a cell's width, so a slot
 // in a cell (which clips it) shows its icon, name and level alone.
-constexpr float kStatsLeft = 380.0f;
+constexpr float kStatsLeft = WeaponSlotController::kCellWidth + 20.0f;
 // In the list the name and level end this far before the stats, whatever the slot's width
 // (which follows the screen's shape), so the longest name keeps its full size and never runs
 // into the stats.
 constexpr float kNameGap = 8.0f;
-// The stats' captions take this share of the stats block's width, the figures start a little
-// after it.
-constexpr float kCaptionShare = 0.5f;
-constexpr float kValueStart = 0.53f;
+// The stats' captions take this width at the block's left ("Reload Time" at 20 units), the
+// figures the rest from a little after it, so a wide slot keeps them side by side.
+constexpr float kCaptionWidth = 135.0f;
+constexpr float kValueLeft = 145.0f;
 constexpr float kCellHeight = 150.0f;
 constexpr float kCellSpacing = 14.0f;
 constexpr glm::vec2 kButtonSize{250.0f, 110.0f};
@@ -297,13 +297,13 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
         // Captions are small labels at one size; the figures are body text.
         LocalizedText& caption = Objects::CreateLocalizedText(
             std::string(rows[i].name) + "Caption", stats, rows[i].key, 20, TextAnchor::MiddleLeft, kMuted);
-        caption.GetRectTransform().SetAnchors({0, top - 0.25f}, {kCaptionShare, top});
-        caption.GetRectTransform().SetOffsets({0, 0}, {0, 0});
+        caption.GetRectTransform().SetAnchors({0, top - 0.25f}, {0, top});
+        caption.GetRectTransform().SetOffsets({0, 0}, {kCaptionWidth, 0});
         caption.SetWrap(false);
         caption.SetRaycastTarget(false);
         Text& value = Plain(stats, (std::string(rows[i].name) + "Value").c_str(), 26, TextAnchor::MiddleLeft);
-        value.GetRectTransform().SetAnchors({kValueStart, top - 0.25f}, {1, top});
-        value.GetRectTransform().SetOffsets({0, 0}, {0, 0});
+        value.GetRectTransform().SetAnchors({0, top - 0.25f}, {1, top});
+        value.GetRectTransform().SetOffsets({kValueLeft, 0}, {0, 0});
         value.SetBestFit(true, 24, 26);
         view.*rows[i].caption = &caption;
         view.*rows[i].value = &value;
