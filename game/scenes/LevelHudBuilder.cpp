@@ -32,7 +32,7 @@ namespace {
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr glm::vec4 kWin{0.55f, 0.92f, 0.55f, 1.0f};
-constexpr glm::vec4 kLose{1.0f, 0.45f, 0.38f, 1.0f};
+constexpr glm::vec4 kLose{1.0f, 0.62f, 0.55f, 1.0f};
 constexpr float kBorderWidth = 48.0f;
 
 RectTransform& SafeAreaOf(RectTransform& parent) {
@@ -65,6 +65,12 @@ void LevelHudBuilder::BuildPlayHud() {
     leave.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {32, -28}, {220, 96});
     view._leaveButton = &leave;
 
+    // The touch pause: the top right corner, inside the safe area and above the joystick's band
+    // (the top tenth of the screen, where a finger down starts no walk).
+    Engine::UI::Button& pause = UiKit::LocalizedButton(area, "PauseButton", "Pause", "ButtonSlate", 34);
+    pause.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-32, -14}, {200, 88});
+    view._pauseButton = &pause;
+
     Image& timeBack = Objects::CreateImage("TimePanel", area, "PanelDark");
     timeBack.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {260, 96});
     timeBack.SetRaycastTarget(false);
@@ -77,9 +83,10 @@ void LevelHudBuilder::BuildPlayHud() {
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
 
-    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons.
+    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons, below
+    // the weapon switcher and the windows' panels at every shape.
     Image& hint = Objects::CreateImage("FirstLevelHint", root, "PanelDark");
-    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {980, 120});
+    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -320}, {980, 120});
     hint.SetRaycastTarget(false);
     Text& caption =
         Objects::CreateLocalizedText("Caption", hint.GetRectTransform(), "Drag to walk, let go to shoot", 44,

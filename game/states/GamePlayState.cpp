@@ -236,6 +236,8 @@ void GamePlayState::Dispose() {
     // The game-over window's own button only hides it; leaving the level releases it, so that no
     // finished level's manager or view stays referenced.
     _hudManager->HideAdditional<GameOverHudMediator>();
+    // A question left open (or closed but still recorded) asked about this level.
+    _hudManager->HideSingle();
 
     JoystickVisibility(false);
 

@@ -55,6 +55,8 @@ using Game::States::GamePlayState;
 const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
 const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
+const std::string kQuestion = "ConfirmCanvas/ConfirmHud";
+const std::string kConfirmLeave = kQuestion + "/Panel/ConfirmButton";
 const std::string kTime = "PlayCanvas/GamePlayHud/SafeArea/TimePanel/LevelTime";
 const std::string kGameOver = "GameOverCanvas/GameOverHud";
 const std::string kBackToMenu = kGameOver + "/Panel/BackToMenuButton";

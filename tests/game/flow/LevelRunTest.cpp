@@ -55,7 +55,7 @@ TEST_F(LevelRun, LeavingAtFortySecondsSavesTheEarningsOnceAndStopsTheClock) {
     Manager().Model.CashLvl = 25;
     Manager().Model.EnemiesLvl = 3;
     const std::size_t mark = game.LogSize();
-    game.Tap(kLeave);
+    Leave();
     const std::string shownAtLeave = TimeShown();
     EXPECT_TRUE(shownAtLeave == "0:40" || shownAtLeave == "0:39") << shownAtLeave;
     ASSERT_EQ(overs.raises.size(), 1u);
@@ -71,8 +71,11 @@ TEST_F(LevelRun, LeavingAtFortySecondsSavesTheEarningsOnceAndStopsTheClock) {
     EXPECT_EQ(Stored().Enemies, before.Enemies + 3);
     EXPECT_EQ(SaveLines(mark), 1);
 
-    // The leave button again (it is under the window, so pressed directly), then the clock's end.
+    // The leave button and its question again (under the window, so pressed directly), then the
+    // clock's end.
     game.Find(kLeave)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+    game.Frames(1);
+    game.Find(kConfirmLeave)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
     game.Frames(25 * 60);
     EXPECT_EQ(Stored().Cash, before.Cash + 25) << "nothing added twice";
     EXPECT_EQ(SaveLines(mark), 1);
@@ -160,7 +163,7 @@ TEST_F(LevelRun, ATapOnTheLeaveButtonDoesNotWalkTheCharacter) {
     for (const std::string& line : game.Lines(Engine::LogLevel::Info, mark))
         walks.count += line == "Change state Game.Level.Player.PlayerWalkState";
     EXPECT_EQ(walks.count, 0);
-    EXPECT_TRUE(Shown(kGameOver)) << "the tap left the level";
+    EXPECT_TRUE(Shown(kQuestion)) << "the tap asks whether to leave";
 }
 
 TEST_F(LevelRun, BackAtTheMenuTheLevelIsGoneAndTheMenuShowsTheSavedTotals) {
@@ -168,7 +171,7 @@ TEST_F(LevelRun, BackAtTheMenuTheLevelIsGoneAndTheMenuShowsTheSavedTotals) {
     StartLevel();
     game.Frames(10);
     Manager().Model.CashLvl = 40;
-    game.Tap(kLeave);
+    Leave();
     const int saved = Stored().Cash;
     game.Tap(kBackToMenu);
     game.Frames(2);
@@ -192,7 +195,7 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     game.Run().TapAt({960, 300});  // the first touch takes it away
     game.Frames(1);
     EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint"));
-    game.Tap(kLeave);
+    Leave();
     game.Tap(kBackToMenu);
     game.Frames(2);
     EXPECT_TRUE(first->_levelModules.empty());
