@@ -119,11 +119,12 @@ void LevelHudBuilder::BuildPlayerStats() {
 
     RectTransform& area = SafeAreaOf(viewRect);
     Image& health = Objects::CreateImage("HealthPanel", area, "PanelDark");
-    health.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {-400, -28}, {500, 96});
+    // Beside the clock on both sides, narrow enough that Leave and Pause keep clear of them at 4:3.
+    health.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {-302, -28}, {320, 96});
     health.SetRaycastTarget(false);
     RectTransform& healthRect = health.GetRectTransform();
     Image& barBack = Objects::CreateImage("HealthBarBack", healthRect, "BarBackground");
-    barBack.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {18, 0}, {260, 40});
+    barBack.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {16, 0}, {128, 40});
     barBack.SetRaycastTarget(false);
     Image& fill = Objects::CreateImage("HealthBarFill", barBack.GetRectTransform(), "BarFillTeal");
     fill.GetRectTransform().Stretch();
@@ -133,13 +134,13 @@ void LevelHudBuilder::BuildPlayerStats() {
     view._healthFill = &fill;
     Text& healthText =
         Objects::CreateText("HealthText", healthRect, "0 / 0", 44, TextAnchor::MiddleRight, kCream);
-    healthText.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-16, 0}, {200, 80});
+    healthText.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-12, 0}, {156, 80});
     healthText.SetBestFit(true, 24, 44);
     healthText.SetRaycastTarget(false);
     view._healthText = &healthText;
 
     Image& counters = Objects::CreateImage("CountersPanel", area, "PanelDark");
-    counters.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {370, -28}, {440, 96});
+    counters.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {302, -28}, {320, 96});
     counters.SetRaycastTarget(false);
     struct Counter {
         const char* name;
@@ -147,16 +148,16 @@ void LevelHudBuilder::BuildPlayerStats() {
         float x;
         Text* PlayerStatsHudView::*field;
     };
-    const Counter items[] = {{"Cash", "IconCash", 14, &PlayerStatsHudView::_cashText},
-                             {"Kills", "IconKills", 228, &PlayerStatsHudView::_killsText}};
+    const Counter items[] = {{"Cash", "IconCash", 10, &PlayerStatsHudView::_cashText},
+                             {"Kills", "IconKills", 166, &PlayerStatsHudView::_killsText}};
     for (const Counter& item : items) {
         Image& icon =
             Objects::CreateImage(std::string(item.name) + "Icon", counters.GetRectTransform(), item.icon);
-        icon.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x, 0}, {64, 64});
+        icon.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x, 0}, {56, 56});
         icon.SetRaycastTarget(false);
         Text& value = Objects::CreateText(std::string(item.name) + "Level", counters.GetRectTransform(), "0",
                                           44, TextAnchor::MiddleLeft, kCream);
-        value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x + 72, 0}, {130, 80});
+        value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x + 60, 0}, {88, 80});
         value.SetBestFit(true, 22, 44);
         value.SetRaycastTarget(false);
         view.*item.field = &value;

@@ -150,11 +150,12 @@ TEST_F(Fight, AWonLevelShowsItsClearedBannerBeforeItsWindow) {
     EXPECT_EQ(SaveLines(mark), 1);
 }
 
+// Once the player confirms the question Leave asks, with no beat before the window.
 TEST_F(Fight, LeavingOpensTheWindowAtOnce) {
     game.Frames(2);
     StartLevel();
     game.Frames(5);
-    game.Tap(kLeave);
+    Leave();
     EXPECT_FALSE(Play()->IsInEndBeat());
     EXPECT_TRUE(Shown(kGameOver + "/Panel/LoseText"));
 }

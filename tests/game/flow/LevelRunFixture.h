@@ -118,6 +118,12 @@ protected:
 
     float StartLevel() { return StartFirstLevel(game); }
 
+    // The leave button, then "Leave" in the question it asks.
+    void Leave() {
+        game.Tap(kLeave);
+        game.Tap(kConfirmLeave);
+    }
+
     int SaveLines(std::size_t from) const {
         int n = 0;
         for (const std::string& line : game.Lines(Engine::LogLevel::Info, from))

@@ -42,26 +42,18 @@ struct Shape {
     const char* Name;  // also the test's name
     const char* Ratio;
     glm::ivec2 Size;
-    bool VoidIsKnown;  // see kVoidIsKnown
     friend void PrintTo(const Shape& shape, std::ostream* out) {
         *out << shape.Size.x << "x" << shape.Size.y << " (" << shape.Ratio << ")";
     }
 };
 
-const Shape kShapes[] = {{"Wide16x9", "16:9", {1280, 720}, true},
-                         {"Tall19x9", "19.5:9", {2340, 1080}, true},
-                         {"Tall20x9", "20:9", {2400, 1080}, true},
-                         {"Tall21x9", "21:9", {2560, 1080}, true},
-                         {"Tablet4x3", "4:3", {1024, 768}, false}};
+const Shape kShapes[] = {{"Wide16x9", "16:9", {1280, 720}},
+                         {"Tall19x9", "19.5:9", {2340, 1080}},
+                         {"Tall20x9", "20:9", {2400, 1080}},
+                         {"Tall21x9", "21:9", {2560, 1080}},
+                         {"Tablet4x3", "4:3", {1024, 768}}};
 
 const char* const kLanguages[] = {"en", "zh-Hans"};
-
-// KNOWN FAULT, marked until its fix is merged: the level camera's bounds let the view pass the
-// ground's edge (the void shows in the top corners at the wide shapes marked VoidIsKnown); the
-// camera is being mended on its own branch. While this is true the "void" rule's faults at those
-// shapes are printed as known instead of failing, and such a shape that shows none fails the
-// test, so that the mark goes with the fault.
-constexpr bool kVoidIsKnown = true;
 
 const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kPlayLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
@@ -123,14 +115,6 @@ protected:
             f.ClearColor = {_clear[0], _clear[1], _clear[2], _clear[3]};
             _words.Language = language;
             auto faults = LayoutRules::Check(widgets, f, _words);
-            if (kVoidIsKnown && GetParam().VoidIsKnown) {
-                const auto known = std::stable_partition(
-                    faults.begin(), faults.end(), [](const auto& fault) { return fault.Rule != "void"; });
-                for (auto it = known; it != faults.end(); ++it)
-                    std::cout << "  known fault, not failing: " << it->Message << std::endl;
-                _voidSeen = _voidSeen || known != faults.end();
-                faults.erase(known, faults.end());
-            }
             int texts = 0, buttons = 0;
             for (const auto& w : widgets) {
                 texts += w.Kind == LayoutRules::WidgetKind::Text;
@@ -176,15 +160,7 @@ protected:
         return false;
     }
 
-    void TearDown() override {
-        if (kVoidIsKnown && GetParam().VoidIsKnown && !HasFatalFailure()) {
-            EXPECT_TRUE(_voidSeen) << "the level's view shows no void at this shape any more: take the "
-                                      "known-fault mark (kVoidIsKnown) away";
-        }
-    }
-
     std::unique_ptr<GameRun> _run;
-    bool _voidSeen = false;
     LayoutRules::Words _words;
     std::array<float, 4> _clear{};
 };
@@ -264,6 +240,8 @@ TEST_P(ScreenWalk, EveryScreenKeepsTheLayoutRules) {
     Look("level: asking before leaving");
     Tap(kCancel, 2);
     Play()->GetGameManager()->FireGameOver(true);
+    // The "cleared" beat comes first, then the window.
+    for (int i = 0; i < 600 && Play()->IsInEndBeat(); ++i) game().Frames(1);
     game().Frames(30);
     Look("level: won");
     Tap(kBackToMenu, 30);
