@@ -68,7 +68,7 @@ void LevelHudBuilder::BuildPlayHud() {
     // The touch pause: the top right corner, inside the safe area and above the joystick's band
     // (the top tenth of the screen, where a finger down starts no walk).
     Engine::UI::Button& pause = UiKit::LocalizedButton(area, "PauseButton", "Pause", "ButtonSlate", 34);
-    pause.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-32, -14}, {200, 88});
+    pause.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-32, -28}, {200, 96});
     view._pauseButton = &pause;
 
     Image& timeBack = Objects::CreateImage("TimePanel", area, "PanelDark");
@@ -135,6 +135,7 @@ void LevelHudBuilder::BuildPlayerStats() {
     Text& healthText =
         Objects::CreateText("HealthText", healthRect, "0 / 0", 44, TextAnchor::MiddleRight, kCream);
     healthText.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-12, 0}, {156, 80});
+    healthText.SetWrap(false);  // "300 / 300" on one line: it shrinks instead
     healthText.SetBestFit(true, 24, 44);
     healthText.SetRaycastTarget(false);
     view._healthText = &healthText;
@@ -158,6 +159,7 @@ void LevelHudBuilder::BuildPlayerStats() {
         Text& value = Objects::CreateText(std::string(item.name) + "Level", counters.GetRectTransform(), "0",
                                           44, TextAnchor::MiddleLeft, kCream);
         value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x + 60, 0}, {88, 80});
+        value.SetWrap(false);
         value.SetBestFit(true, 22, 44);
         value.SetRaycastTarget(false);
         view.*item.field = &value;
