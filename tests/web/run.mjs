@@ -9,6 +9,7 @@
 // browser; WEB_TEST_VERBOSE=1 echoes the game's console.
 
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import { launch, tempProfile, PHONE } from './lib/browser.mjs';
@@ -257,6 +258,57 @@ const CASES = [
     },
   },
   {
+    name: 'new-build',
+    title: 'a new build replaces the cached one on the next visit',
+    async run({ context, folder }) {
+      // A copy of the build served on its own, then rebuilt in place: a new id and a changed script.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'brindlefort-web-build-'));
+      fs.cpSync(folder, copy, { recursive: true });
+      const own = await startServer(copy);
+      try {
+        const game = await openGame(context, own.url);
+        const first = await game.page.evaluate(async () => {
+          await navigator.serviceWorker.ready;
+          return caches.keys();
+        });
+        const oldId = fs.readFileSync(path.join(copy, 'build-id.txt'), 'utf8').trim();
+        const newId = `${oldId}-next`;
+        const worker = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8');
+        assert(worker.includes(`'${oldId}'`), `sw.js does not carry the build id ${oldId} (is @BUILD_ID@ replaced?)`);
+        // A later build's files are newer (the server answers revalidations by their time).
+        const later = new Date(Date.now() + 5000);
+        const rewrite = (name, text) => {
+          fs.writeFileSync(path.join(copy, name), text);
+          fs.utimesSync(path.join(copy, name), later, later);
+        };
+        rewrite('sw.js', worker.replace(`'${oldId}'`, `'${newId}'`));
+        rewrite('build-id.txt', `${newId}\n`);
+        rewrite('brindlefort.js', `${fs.readFileSync(path.join(copy, 'brindlefort.js'), 'utf8')}\nwindow.brindlefortTestBuild = 'next';\n`);
+
+        // The next visit still runs the cached build, and fetches the new one behind it.
+        let mark = game.mark();
+        await game.page.reload({ waitUntil: 'domcontentloaded' });
+        await game.waitForLine(MENU_READY, { from: mark, timeoutMs: 120000, what: '"menu ready" on the second visit' });
+        const during = await game.page.evaluate(() => window.brindlefortTestBuild ?? 'old');
+        assert(during === 'old', 'the visit that found the new build switched to it mid-way');
+        await game.waitFor((name) => caches.keys().then((k) => k.length === 1 && k[0] === name), `brindlefort-${newId}`, {
+          timeoutMs: 120000,
+          what: `the new build's cache alone (the old one deleted)`,
+        });
+        // The one after runs the new build.
+        mark = game.mark();
+        await game.page.reload({ waitUntil: 'domcontentloaded' });
+        await game.waitForLine(MENU_READY, { from: mark, timeoutMs: 120000, what: '"menu ready" on the third visit' });
+        const now = await game.page.evaluate(() => window.brindlefortTestBuild ?? 'old');
+        assert(now === 'next', 'the visit after the update still runs the old build');
+        return `${first.join(', ')} replaced by brindlefort-${newId}; the new script ran on the visit after`;
+      } finally {
+        await own.stop();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    },
+  },
+  {
     name: 'no-webgl2',
     title: 'without WebGL 2 the page says so and does not start the game',
     async run({ context, url, out }) {
@@ -373,6 +425,7 @@ async function main() {
       const context = await browser.createBrowserContext();
       const proxy = {
         context,
+        folder: options.folder,
         url: server.url,
         out: options.out,
         server,
