@@ -312,20 +312,19 @@ const CASES = [
     name: 'no-webgl2',
     title: 'without WebGL 2 the page says so and does not start the game',
     async run({ context, url, out }) {
-      const page = await context.newPage();
-      await page.setViewport(PHONE);
-      await page.evaluateOnNewDocument(() => {
-        const original = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-          return type === 'webgl2' ? null : original.call(this, type, ...rest);
-        };
-      });
       const requested = [];
-      page.on('request', (request) => requested.push(new URL(request.url()).pathname));
-      const { GamePage } = await import('./lib/browser.mjs');
-      const game = new GamePage(page);
-      game.viewport = PHONE;
-      await game.goto(url);
+      const game = await openGame(context, url, {
+        waitForMenu: false,
+        beforeLoad: async (page) => {
+          await page.evaluateOnNewDocument(() => {
+            const original = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+              return type === 'webgl2' ? null : original.call(this, type, ...rest);
+            };
+          });
+          page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+        },
+      });
       const shown = await messageShown(game, 'webgl2');
       await shoot(game, out, 'no-webgl2.png');
       assert(/WebGL 2/.test(shown.title + shown.hint), `the message does not name WebGL 2: ${shown.title} ${shown.hint}`);
@@ -337,24 +336,23 @@ const CASES = [
     name: 'download-retry',
     title: 'a failed download shows a message, and Retry starts the game',
     async run({ context, url }) {
-      const page = await context.newPage();
-      await page.setViewport(PHONE);
-      await page.setRequestInterception(true);
       let refused = 0;
-      page.on('request', (request) => {
-        if (request.url().endsWith('/brindlefort.data') && refused === 0) {
-          refused += 1;
-          request.abort('connectionrefused');
-        } else request.continue();
+      const game = await openGame(context, url, {
+        waitForMenu: false,
+        beforeLoad: async (page) => {
+          await page.setRequestInterception(true);
+          page.on('request', (request) => {
+            if (request.url().endsWith('/brindlefort.data') && refused === 0) {
+              refused += 1;
+              request.abort('connectionrefused');
+            } else request.continue();
+          });
+        },
       });
-      const { GamePage } = await import('./lib/browser.mjs');
-      const game = new GamePage(page);
-      game.viewport = PHONE;
-      await game.goto(url);
       const shown = await messageShown(game, 'download');
       assert(shown.retry, 'no Retry button');
       const mark = game.mark();
-      await page.tap('#retry');
+      await game.page.tap('#retry');
       await game.waitForLine(MENU_READY, { from: mark, timeoutMs: 120000, what: '"menu ready" after Retry' });
       return `"${shown.title}: ${shown.text}", then the menu after Retry`;
     },

@@ -10,9 +10,11 @@ import { tapPoint } from './layout.mjs';
 export const MENU_READY = /^menu ready$|Main menu interactive at frame/;
 export const LEVEL_PLAYING = /Change state Game\.States\.GamePlayState/;
 
-export async function openGame(context, url, { viewport = PHONE, waitForMenu = true, timeoutMs = 120000 } = {}) {
+// `beforeLoad(page)` runs before the page is loaded (scripts to add to the document, interceptions).
+export async function openGame(context, url, { viewport = PHONE, waitForMenu = true, timeoutMs = 120000, beforeLoad } = {}) {
   const game = await GamePage.open(context, viewport);
   game.viewport = viewport;
+  if (beforeLoad) await beforeLoad(game.page);
   await game.goto(url);
   if (waitForMenu) await game.waitForLine(MENU_READY, { timeoutMs, what: '"menu ready"' });
   return game;
