@@ -3,9 +3,10 @@
 // canvas, the command line from the address, the console, the data folder on the browser's
 // storage) and shows what goes wrong on the page instead of leaving a frozen canvas.
 //
-// What the game calls on the page: Module.brindlefortSyncData() after each save, and
-// Module.brindlefortFatal(message) when an exception escapes a frame. What the page calls in the
-// game: Module._brindlefort_web_pause(1 or 0) while the portrait hint is up or the page hidden.
+// What the game calls on the page: Module.brindlefortSyncData() after each save,
+// Module.brindlefortFatal(message) when an exception escapes a frame, and
+// Module.brindlefortExit(status) when the run ends. What the page calls in the game:
+// Module._brindlefort_web_pause(1 or 0) while the portrait hint is up or the page hidden.
 // window.brindlefortWeb is the page's state, read by tests/web.
 
 import { AddressError, DATA_DIR, gameArguments } from './args.js';
@@ -241,15 +242,21 @@ function makeModule(args, wasm, data) {
     brindlefortFatal(message) {
       crash(message);
     },
+    // The run's end (the autoplay's last level, a quit): the runtime stays, the frames stop.
+    brindlefortExit(status) {
+      onGameExit(status);
+    },
     onAbort(what) {
       crash(`The game aborted: ${what}`);
     },
     onExit: onGameExit,
-    // Called for every exit (onExit only when the runtime really ends); toThrow is the
-    // runtime's ExitStatus, or the error that ended it.
+    // Called for every exit (onExit only when the runtime really ends), main's return
+    // included; toThrow is the runtime's ExitStatus, or the error that ended it. main returns 0
+    // once it has set up the frame callback, which is no end; a status other than 0 is (a
+    // command-line error, a failed start).
     quit(status, toThrow) {
       if (toThrow && toThrow.name !== 'ExitStatus') crash(toThrow.stack ?? toThrow);
-      else onGameExit(status);
+      else if (status !== 0) onGameExit(status);
       throw toThrow;
     },
   };

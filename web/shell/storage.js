@@ -92,7 +92,7 @@ export function makeSyncer(sync, { log = console, delays = RETRY_DELAYS_MS, time
 // (some private modes) plays the same way.
 export function mountDataFolder(Module, dir, log = console) {
   const FS = Module.FS ?? globalThis.FS;
-  const IDBFS = FS.filesystems?.IDBFS ?? globalThis.IDBFS;
+  const IDBFS = Module.IDBFS ?? FS.filesystems?.IDBFS ?? globalThis.IDBFS;
   FS.mkdirTree ? FS.mkdirTree(dir) : FS.mkdir(dir);
   if (!IDBFS) throw new Error('this build has no IDBFS (link it with -lidbfs.js)');
   const syncer = makeSyncer((done) => FS.syncfs(false, done), { log });
