@@ -21,6 +21,8 @@ import { startServer } from './lib/server.mjs';
 const WALK = /Change state Game\.Level\.Player\.PlayerWalkState/;
 const IDLE_ATTACK = /Change state Game\.Level\.Player\.PlayerIdleAttackState/;
 const SAVED = /GameModel\. Save\./;
+const PAUSED = /Paused: the game is out of focus/;
+const RESUMED = /Resumed: the game has the focus again/;
 // "level 2: won, 60.0 s, 23 kills, 460 cash earned, 3601 frames, worst frame 14.2 ms"
 const LEVEL_LINE = /^level (\d+): (won|lost), [\d.]+ s, (\d+) kills, (\d+) cash earned, (\d+) frames, worst frame [\d.]+ ms$/;
 
@@ -100,11 +102,19 @@ const CASES = [
   },
   {
     name: 'pause',
-    title: 'pausing the page (the call, then a real hidden tab) stops the level clock',
+    title: 'pausing the page (the call, then a real hidden tab) stops the level clock and the sound',
     async run({ context, url }) {
       const game = await openGame(context, `${url}?level=1`, { waitForMenu: false });
       await game.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level of ?level=1' });
       await game.frames(30);
+      // The game says so when it pauses for being away and when it comes back.
+      let from = game.mark();
+      await game.page.evaluate(() => window.Module._brindlefort_web_pause(1));
+      await game.waitForLine(PAUSED, { from, timeoutMs: 30000, what: 'the game\'s pause line after _brindlefort_web_pause(1)' });
+      from = game.mark();
+      await game.page.evaluate(() => window.Module._brindlefort_web_pause(0));
+      await game.waitForLine(RESUMED, { from, timeoutMs: 30000, what: 'the game\'s resume line after _brindlefort_web_pause(0)' });
+
       const start = await gameTime(game);
       assert(start !== null, 'the game exports no _brindlefort_web_game_time (the clock cannot be read)');
       await game.frames(30);
@@ -123,19 +133,27 @@ const CASES = [
       assert(resumed > stillPaused, `the clock did not run again after the pause (${stillPaused} -> ${resumed})`);
 
       // A real hidden page: another tab brought to the front.
+      // A tap lets the sound start (the browser holds it until a gesture).
+      await game.page.touchscreen.tap(game.viewport.width / 2, game.viewport.height / 3);
+      await game.waitFor(() => window.brindlefortWeb.audioStates().includes('running'), null, { what: 'the sound running after a tap' });
       const other = await context.newPage();
       await other.bringToFront();
-      await game.waitFor(() => document.visibilityState === 'hidden' && window.brindlefortWeb.paused, null, {
-        what: 'the page hidden and the game paused',
-      });
+      // No frames run in a hidden page: the page itself holds the game and puts the sound away.
+      await game.waitFor(
+        () => document.visibilityState === 'hidden' && window.brindlefortWeb.paused && !window.brindlefortWeb.audioStates().includes('running'),
+        null,
+        { what: 'the page hidden, the game paused and the sound suspended' },
+      );
       const hiddenAt = await gameTime(game);
       const hiddenSince = Date.now();
       // The page stays hidden long enough that an unpaused clock would show it.
       await new Promise((resolve) => setTimeout(resolve, 3000));
       await game.page.bringToFront();
-      await game.waitFor(() => document.visibilityState === 'visible' && !window.brindlefortWeb.paused, null, {
-        what: 'the page visible and the game running again',
-      });
+      await game.waitFor(
+        () => document.visibilityState === 'visible' && !window.brindlefortWeb.paused && window.brindlefortWeb.audioStates().includes('running'),
+        null,
+        { what: 'the page visible, the game running and the sound back' },
+      );
       const hiddenSeconds = (Date.now() - hiddenSince) / 1000;
       await game.frames(5);
       const back = await gameTime(game);

@@ -16,7 +16,7 @@ import {
   blockBrowserGestures,
   fullscreenOnFirstTap,
   keepCanvasSized,
-  unlockAudioOnGesture,
+  pageAudio,
   watchPortrait,
 } from './display.js';
 import { mountDataFolder } from './storage.js';
@@ -354,13 +354,16 @@ function main() {
     $('turn').hidden = !portrait;
     setPauseReason('portrait', portrait);
   });
+  const audio = pageAudio(() => [window.Module?.SDL2?.audioContext]);
+  web.audioStates = audio.states;
   document.addEventListener('visibilitychange', () => {
-    setPauseReason('hidden', document.visibilityState === 'hidden');
-    if (document.visibilityState === 'hidden') syncer?.flush();
+    const hidden = document.visibilityState === 'hidden';
+    setPauseReason('hidden', hidden);
+    audio.setAway(hidden);
+    if (hidden) syncer?.flush();
   });
   window.addEventListener('pagehide', () => syncer?.flush());
   fullscreenOnFirstTap();
-  unlockAudioOnGesture(() => [window.Module?.SDL2?.audioContext]);
   askPersistentStorageOnce();
   // The runtime ends a run by throwing ExitStatus (or 'unwind'); that is an exit, not a crash.
   const isExit = (error) => error === 'unwind' || error?.name === 'ExitStatus';

@@ -110,8 +110,10 @@ export function fullscreenOnFirstTap() {
 
 // Browsers keep an AudioContext suspended until a gesture. Every context made on the page is
 // remembered (SDL's and the mixer's, whatever their names), and each gesture resumes those still
-// suspended. `extra()` returns contexts made elsewhere (Module.SDL2.audioContext).
-export function unlockAudioOnGesture(extra = () => []) {
+// suspended, unless the page has put the sound away (a hidden page: no frames run then, so the
+// game cannot mute itself, and its audio callback would play on). `extra()` returns contexts
+// made elsewhere (Module.SDL2.audioContext).
+export function pageAudio(extra = () => []) {
   const contexts = new Set();
   for (const name of ['AudioContext', 'webkitAudioContext']) {
     const Native = window[name];
@@ -124,15 +126,26 @@ export function unlockAudioOnGesture(extra = () => []) {
     };
     window[name] = Tracked;
   }
+  const all = () => [...new Set([...contexts, ...extra()])].filter(Boolean);
+  let away = false;
   const resume = () => {
-    for (const context of [...contexts, ...extra()]) {
-      if (context && context.state === 'suspended') context.resume().catch(() => {});
+    if (away) return;
+    for (const context of all()) {
+      if (context.state === 'suspended') context.resume().catch(() => {});
     }
   };
   for (const name of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'mousedown', 'keydown']) {
     window.addEventListener(name, resume, { capture: true, passive: true });
   }
-  return contexts;
+  return {
+    states: () => all().map((context) => context.state),
+    // Sound off while the page is hidden, back on (where a gesture has allowed it) when shown.
+    setAway(hidden) {
+      away = hidden;
+      if (hidden) for (const context of all()) context.state === 'running' && context.suspend().catch(() => {});
+      else resume();
+    },
+  };
 }
 
 // Asks once ever (on the first gesture, where some browsers ask the player) that the saves are
