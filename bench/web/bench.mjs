@@ -4,9 +4,9 @@
 //   - page load to the interactive menu: navigation start to the game's "menu ready" line, in
 //     headless Chromium over loopback, the median of several loads, each in a fresh profile;
 //   - a drawn level (?level=1) at 844x390 CSS pixels, DPR 2, on SwiftShader: the median time
-//     between animation frames over ~10 s, with vsync and the frame-rate limit off so that the
-//     interval is what a frame costs (a figure, no goal yet); the share of it spent in the
-//     page's frame callback (the game's update and its GL calls) beside it.
+//     between animation frames over ~10 s (a figure, no goal yet: 16.7 ms when every display
+//     refresh gets a frame), and beside it the time spent in the game's frame callback (its
+//     update and its GL calls; SwiftShader draws in the GPU process, outside it).
 // Figures measured elsewhere join the same table: --figures FILE reads rows in the benches' goal
 // format (bench<TAB>figure<TAB>goal<TAB>measured<TAB>met|NOT MET, as Bench::Goals writes them to
 // BENCH_GOALS_FILE), and --run "COMMAND" runs a command with BENCH_GOALS_FILE set and reads what
@@ -95,6 +95,7 @@ async function pageLoads(url, loads) {
 // window.__timeFrames is set.
 function timeFrameCallbacks() {
   const native = window.requestAnimationFrame.bind(window);
+  window.__nativeRequestAnimationFrame = native; // the bench's own frame counter, untimed
   window.__frameWork = [];
   window.requestAnimationFrame = (callback) =>
     native((t) => {
@@ -109,8 +110,9 @@ function timeFrameCallbacks() {
 
 async function drawnLevel(url, seconds) {
   const profile = tempProfile('bench-level');
-  // Frames as fast as they are made, not at the display's 60 Hz: the interval is the frame's cost.
-  const browser = await launch({ userDataDir: profile, args: ['--disable-gpu-vsync', '--disable-frame-rate-limit'] });
+  // At the display's pace, as a player sees it: with vsync and the frame-rate limit off the
+  // compositor drops the frames SwiftShader has not finished, and the interval says nothing.
+  const browser = await launch({ userDataDir: profile });
   try {
     const game = await openGame(browser, `${url}?level=1&seed=1`, {
       waitForMenu: false,
@@ -125,13 +127,13 @@ async function drawnLevel(url, seconds) {
           window.__timeFrames = true;
           const step = (t) => {
             stamps.push(t);
-            if (t - stamps[0] < ms) requestAnimationFrame(step);
+            if (t - stamps[0] < ms) window.__nativeRequestAnimationFrame(step);
             else {
               window.__timeFrames = false;
               resolve({ deltas: stamps.slice(1).map((s, i) => s - stamps[i]), work: window.__frameWork });
             }
           };
-          requestAnimationFrame(step);
+          window.__nativeRequestAnimationFrame(step);
         }),
       seconds * 1000,
     );
@@ -143,7 +145,6 @@ async function drawnLevel(url, seconds) {
       `${median(deltas).toFixed(1)} ms (p95 ${percentile(deltas, 95).toFixed(1)} ms, ${frames} frames)`,
       'figure',
     );
-    // The page's own measuring callback is among them and costs next to nothing.
     row(
       'drawn level 1: median time in the frame callbacks (the game\'s update and GL calls)',
       'figure, no goal',

@@ -4,7 +4,8 @@
 //
 //   node tests/web/screenshots.mjs BUILD_WEB_FOLDER [OUT_FOLDER]     (default: web-screenshots
 //                                                                     beside the build folder)
-// Writes web-menu.png, web-shop.png and web-fight.png; look at them before using one.
+// Writes web-menu.png, web-shop.png and web-fight.png (Farm Road a few seconds in); look at
+// them before using one.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -13,8 +14,9 @@ import { launch, tempProfile } from './lib/browser.mjs';
 import { LEVEL_PLAYING, drag, gameTime, openGame, shoot, tap, waitForChange } from './lib/game.mjs';
 import { startServer } from './lib/server.mjs';
 
-// Seconds of game time into the level before the fight's picture: the zombies have come close.
-const FIGHT_SECONDS = 8;
+// Seconds into the first level before the fight's picture: the zombies have come close.
+const FIGHT_SECONDS = 6;
+const LEVEL_OVER = /Level over: /;
 
 async function main() {
   const [folderArg, outArg] = process.argv.slice(2);
@@ -40,14 +42,15 @@ async function main() {
     console.log(`screenshots: wrote ${path.join(out, 'web-shop.png')}`);
     await game.page.close();
 
-    const fight = await openGame(browser, `${server.url}?level=6&seed=1`, { waitForMenu: false });
+    const fight = await openGame(browser, `${server.url}?level=1&seed=1`, { waitForMenu: false });
     await fight.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level' });
     // One step toward the camera (the walk hint goes away), then stand and fire.
     await fight.frames(20);
     const finger = await drag(fight, 'walkFrom', 'walkTo');
     await finger.end();
     const start = await gameTime(fight);
-    if (start === null) await fight.frames(FIGHT_SECONDS * 60);
+    // Without the game's clock, the page's: the level runs in real time while the page is shown.
+    if (start === null) await new Promise((resolve) => setTimeout(resolve, FIGHT_SECONDS * 1000));
     else {
       await fight.waitFor(
         (until) => window.Module._brindlefort_web_game_time() >= until,
@@ -56,6 +59,7 @@ async function main() {
       );
     }
     await shoot(fight, out, 'web-fight.png');
+    if (fight.linesMatching(LEVEL_OVER).length) throw new Error(`the level was over before the picture; see ${path.join(out, 'web-fight.png')}`);
     console.log(`screenshots: wrote ${path.join(out, 'web-fight.png')}`);
   } finally {
     await browser.close();
