@@ -3,7 +3,8 @@
 // say to each other (the page's script is web/shell/):
 //   the game calls Module.brindlefortExit(code) when the run ends, Module.brindlefortFatal(text)
 //   when an exception escapes a frame, and Module.brindlefortSyncData() after every save;
-//   the page calls _brindlefort_web_pause(1 or 0) when it hides or shows the game.
+//   the page calls _brindlefort_web_pause(1 or 0) when it hides or shows the game, and its tests
+//   read the game clock with _brindlefort_web_game_time().
 
 #include <emscripten/emscripten.h>
 
@@ -14,6 +15,7 @@
 #include "app/Launch.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/PageVisibility.h"
+#include "engine/runtime/Time.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace Engine {
@@ -118,3 +120,6 @@ int RunSession(std::unique_ptr<LaunchSession> session) {
 extern "C" EMSCRIPTEN_KEEPALIVE void brindlefort_web_pause(int paused) {
     Engine::PageVisibility::SetHidden(paused != 0);
 }
+
+// The game clock in seconds, for the page's tests: a hidden page must stop it.
+extern "C" EMSCRIPTEN_KEEPALIVE double brindlefort_web_game_time() { return Engine::Time::GameTime(); }

@@ -52,7 +52,7 @@ function(brindlefort_web_page target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=2MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','UTF8ToString','callMain']"
-    "-sEXPORTED_FUNCTIONS=['_main','_brindlefort_web_pause']"
+    "-sEXPORTED_FUNCTIONS=['_main','_brindlefort_web_pause','_brindlefort_web_game_time']"
     -sENVIRONMENT=web
     ${preload})
   # Relinked when the assets change: the data package is made at link time.

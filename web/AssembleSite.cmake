@@ -1,7 +1,7 @@
 # Run by the brindlefort_web_site target after the game is linked (cmake -P).
 #   SHELL_DIR  web/shell: the page, its script, the service worker, the manifest
 #   SITE_DIR   where brindlefort.js, .wasm and .data already are
-#   ICONS_DIR  the native build's rendered application icons (<size>.png)
+#   ICONS_DIR  the native build's rendered application icons (<size>.png); the manifest names 192 and 512
 file(GLOB shell_files RELATIVE "${SHELL_DIR}" "${SHELL_DIR}/*")
 foreach(name ${shell_files})
   if(NOT IS_DIRECTORY "${SHELL_DIR}/${name}")
@@ -10,7 +10,7 @@ foreach(name ${shell_files})
 endforeach()
 
 file(MAKE_DIRECTORY "${SITE_DIR}/icons")
-foreach(size 128 256)
+foreach(size 192 512)
   if(NOT EXISTS "${ICONS_DIR}/${size}.png")
     message(FATAL_ERROR "AssembleSite: the icon ${ICONS_DIR}/${size}.png is missing (the native build renders it)")
   endif()

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kSource = 512;
 const char* const kIconName = "ApplicationIcon";
 
