@@ -25,8 +25,8 @@ export const TAPS = {
   weaponsTab: [768, 50, 'stretch'],
   levelsTab: [1110, 50, 'stretch'],
   settings: [790, 670, 'right'], // in the Levels window, left of the counters
-  addCash: [394, 118, 'center'], // in the settings panel
-  closeSettings: [885, 118, 'center'],
+  addCash: [418, 158, 'center'], // in the settings panel
+  closeSettings: [860, 90, 'center'],
   // The first level's slot: the grid (3 columns of 420x290, 36 apart) is centred under the
   // window's top 150 units: its first cell's centre is 456 units left of the middle, 145 below.
   firstLevel: [336, 523, 'center'],
