@@ -4,9 +4,9 @@
 //   - page load to the interactive menu: navigation start to the game's "menu ready" line, in
 //     headless Chromium over loopback, the median of several loads, each in a fresh profile;
 //   - a drawn level (?level=1) at 844x390 CSS pixels, DPR 2, on SwiftShader: the median time
-//     between animation frames over ~10 s (a figure, no goal yet: 16.7 ms when every display
-//     refresh gets a frame), and beside it the time spent in the game's frame callback (its
-//     update and its GL calls; SwiftShader draws in the GPU process, outside it).
+//     from one of the game's frames to the next over ~10 s (a figure, no goal yet), and beside
+//     it the time spent inside a frame (the game's update and its GL calls; SwiftShader draws in
+//     the GPU process, outside it). Both from the runtime's Module.preMainLoop/postMainLoop.
 // Figures measured elsewhere join the same table: --figures FILE reads rows in the benches' goal
 // format (bench<TAB>figure<TAB>goal<TAB>measured<TAB>met|NOT MET, as Bench::Goals writes them to
 // BENCH_GOALS_FILE), and --run "COMMAND" runs a command with BENCH_GOALS_FILE set and reads what
@@ -91,62 +91,63 @@ async function pageLoads(url, loads) {
   atMost(`page load to the interactive menu (median of ${loads}, fresh profile each)`, median(times), 3, 's');
 }
 
-// Times every animation-frame callback of the page (the game's main loop is one) while
-// window.__timeFrames is set.
-function timeFrameCallbacks() {
-  const native = window.requestAnimationFrame.bind(window);
-  window.__nativeRequestAnimationFrame = native; // the bench's own frame counter, untimed
-  window.__frameWork = [];
-  window.requestAnimationFrame = (callback) =>
-    native((t) => {
-      const start = performance.now();
-      try {
-        callback(t);
-      } finally {
-        if (window.__timeFrames) window.__frameWork.push(performance.now() - start);
-      }
-    });
-}
-
 async function drawnLevel(url, seconds) {
   const profile = tempProfile('bench-level');
   // At the display's pace, as a player sees it: with vsync and the frame-rate limit off the
   // compositor drops the frames SwiftShader has not finished, and the interval says nothing.
   const browser = await launch({ userDataDir: profile });
   try {
-    const game = await openGame(browser, `${url}?level=1&seed=1`, {
-      waitForMenu: false,
-      beforeLoad: (page) => page.evaluateOnNewDocument(timeFrameCallbacks),
-    });
+    const game = await openGame(browser, `${url}?level=1&seed=1`, { waitForMenu: false });
     await game.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level' });
     await game.frames(60); // past the level's first frames (loading, first draws)
-    const { deltas, work } = await game.page.evaluate(
+    // The runtime's hooks around each of the game's frames, however the runtime schedules them
+    // (display refreshes, or timers when the game turns vertical sync off).
+    const { starts, work, refreshes } = await game.page.evaluate(
       (ms) =>
         new Promise((resolve) => {
-          const stamps = [];
-          window.__timeFrames = true;
-          const step = (t) => {
-            stamps.push(t);
-            if (t - stamps[0] < ms) window.__nativeRequestAnimationFrame(step);
-            else {
-              window.__timeFrames = false;
-              resolve({ deltas: stamps.slice(1).map((s, i) => s - stamps[i]), work: window.__frameWork });
+          const starts = [];
+          const work = [];
+          const refreshes = [];
+          let began = 0;
+          const refresh = (t) => {
+            refreshes.push(t);
+            if (!starts.length || began - starts[0] < ms) requestAnimationFrame(refresh);
+          };
+          requestAnimationFrame(refresh);
+          window.Module.preMainLoop = () => {
+            began = performance.now();
+          };
+          window.Module.postMainLoop = () => {
+            starts.push(began);
+            work.push(performance.now() - began);
+            if (began - starts[0] >= ms) {
+              window.Module.preMainLoop = window.Module.postMainLoop = undefined;
+              resolve({ starts, work, refreshes });
             }
           };
-          window.__nativeRequestAnimationFrame(step);
         }),
       seconds * 1000,
     );
+    const deltas = starts.slice(1).map((s, i) => s - starts[i]);
     const size = await game.page.evaluate(() => `${canvas.width}x${canvas.height}`);
-    const frames = deltas.length;
     row(
       `drawn level 1, ${PHONE.width}x${PHONE.height} CSS px (canvas ${size}), SwiftShader: median frame time`,
       'figure, no goal',
-      `${median(deltas).toFixed(1)} ms (p95 ${percentile(deltas, 95).toFixed(1)} ms, ${frames} frames)`,
+      `${median(deltas).toFixed(1)} ms (p95 ${percentile(deltas, 95).toFixed(1)} ms, ${deltas.length} frames)`,
+      'figure',
+    );
+    // What reaches the screen: the page's own animation frames over the same time. Beside the
+    // game's frames they show a game that runs on timers (vertical sync off) rather than once
+    // per display refresh.
+    const shown = refreshes.slice(1).map((s, i) => s - refreshes[i]);
+    row(
+      'drawn level 1: median time between display refreshes (requestAnimationFrame)',
+      'figure, no goal',
+      `${median(shown).toFixed(1)} ms (p95 ${percentile(shown, 95).toFixed(1)} ms, ${shown.length} refreshes)`,
       'figure',
     );
     row(
-      'drawn level 1: median time in the frame callbacks (the game\'s update and GL calls)',
+      'drawn level 1: median time inside a frame (the game\'s update and its GL calls)',
       'figure, no goal',
       `${median(work).toFixed(1)} ms (p95 ${percentile(work, 95).toFixed(1)} ms)`,
       'figure',

@@ -31,9 +31,14 @@ export function keepCanvasSized(canvas) {
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
   };
+  // Again after the other resize listeners (SDL's sets its own size on resize): the page's wins.
+  const fitNowAndAfter = () => {
+    fit();
+    requestAnimationFrame(fit);
+  };
   fit();
-  window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
+  window.addEventListener('resize', fitNowAndAfter);
+  window.addEventListener('orientationchange', fitNowAndAfter);
   if (typeof ResizeObserver === 'function') new ResizeObserver(fit).observe(canvas);
   // A change of devicePixelRatio (page zoom, a move to another monitor) fires no resize.
   const watchRatio = () => {

@@ -4,6 +4,10 @@
 // units) from the side it is anchored to: 'left', 'right', 'center', or 'stretch' for the
 // bottom tabs, which share the width in thirds.
 
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
 const REFERENCE_HEIGHT = 1080;
 const REFERENCE_WIDTH = 1920;
 const SCRIPT_TO_UNITS = REFERENCE_HEIGHT / 720;
@@ -19,14 +23,33 @@ export function layoutPoint(x, y, anchor, view) {
   return { x: X * scale, y: view.height - uy * scale };
 }
 
-// The menu's taps, from scripts/screenshots and the game's scene layout (assets/Scenes/Game.json).
+// The menu's taps, where scripts/screenshots taps them (its lines "tap X Y WAIT  # what"), so
+// that a layout change that moves a button moves both; the side each is anchored to is ours.
+const FROM_SCREENSHOTS = {
+  charactersTab: ['Characters tab', 'stretch'],
+  weaponsTab: ['Weapons tab', 'stretch'],
+  levelsTab: ['Levels tab', 'stretch'],
+  settings: ['Settings', 'right'], // in the Levels window, left of the counters
+  addCash: ['Add cash', 'center'], // in the settings panel, centred on the screen
+  closeSettings: ['Close', 'center'],
+};
+
+export const SCREENSHOTS_SCRIPT = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'scripts', 'screenshots');
+
+function readTaps(script) {
+  const taps = {};
+  const text = fs.readFileSync(script, 'utf8');
+  for (const [name, [what, anchor]] of Object.entries(FROM_SCREENSHOTS)) {
+    const line = text.split('\n').find((l) => new RegExp(`^\\s*tap \\d+ \\d+ .*# ${what}\\b`).test(l));
+    if (!line) throw new Error(`${script}: no "tap X Y ... # ${what}" line to take the ${name} position from`);
+    const [, x, y] = line.match(/tap (\d+) (\d+)/);
+    taps[name] = [Number(x), Number(y), anchor];
+  }
+  return taps;
+}
+
 export const TAPS = {
-  charactersTab: [170, 50, 'stretch'],
-  weaponsTab: [768, 50, 'stretch'],
-  levelsTab: [1110, 50, 'stretch'],
-  settings: [790, 670, 'right'], // in the Levels window, left of the counters
-  addCash: [418, 158, 'center'], // in the settings panel
-  closeSettings: [860, 90, 'center'],
+  ...readTaps(SCREENSHOTS_SCRIPT),
   // The first level's slot: the grid (3 columns of 420x290, 36 apart) is centred under the
   // window's top 150 units: its first cell's centre is 456 units left of the middle, 145 below.
   firstLevel: [336, 523, 'center'],

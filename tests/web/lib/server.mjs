@@ -32,11 +32,15 @@ export async function startServer(folder, { port = 0, timeoutMs = 30000 } = {}) 
     });
   });
   child.removeAllListeners('exit');
+  // A runner that ends on an error does not leave its server behind.
+  const stopOnExit = () => child.kill('SIGTERM');
+  process.on('exit', stopOnExit);
   return {
     url,
     port: Number(new URL(url).port),
     stop: () =>
       new Promise((resolve) => {
+        process.off('exit', stopOnExit);
         if (child.exitCode !== null) return resolve();
         child.once('exit', () => resolve());
         child.kill('SIGTERM');
