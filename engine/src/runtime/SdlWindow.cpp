@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -52,7 +56,11 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : _offscreen(options.hidde
     for (GLApi api : {GLApi::Core33, GLApi::Gles30}) {
         if (onlyGles && api == GLApi::Core33) continue;
         SetContextAttributes(api);
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_OPENGL;
+#ifndef __EMSCRIPTEN__
+        // In a page the page sizes the canvas (device pixels, capped): SDL must not scale it again.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
         if (options.resizable && !options.hidden) flags |= SDL_WINDOW_RESIZABLE;
         if (options.fullScreen && !options.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -107,6 +115,12 @@ SdlWindow::~SdlWindow() {
 
 glm::ivec2 SdlWindow::DrawableSize() const {
     int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    // What is drawn is the canvas's own buffer, which the page sets whenever the page's size or
+    // pixel ratio changes, without telling SDL.
+    if (emscripten_get_canvas_element_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w > 0 && h > 0)
+        return {w, h};
+#endif
     SDL_GL_GetDrawableSize(_window, &w, &h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(_window, &w, &h);
     return {w, h};

@@ -130,6 +130,9 @@ void WindowBackend::UpdateScreenSize() {
 }
 
 void WindowBackend::ApplyPolicy() {
+#ifndef __EMSCRIPTEN__
+    // A page is always drawn at the display's refresh: a swap interval of 0 would move its frames
+    // onto timers that starve the page.
     int vsync = Application::VSyncCount();
     if (vsync != _appliedVSync) {
         // Drivers without swap control never wait for the blank, so refusing "off" is no news.
@@ -138,6 +141,7 @@ void WindowBackend::ApplyPolicy() {
                          " refused by the driver: " + SDL_GetError());
         _appliedVSync = vsync;
     }
+#endif
     int width = 0, height = 0;
     bool fullScreen = false;
     if (Screen::TakeResolutionRequest(width, height, fullScreen)) {
@@ -238,7 +242,9 @@ bool WindowBackend::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event, quit);
     PageVisibility::DispatchPending();
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+    UpdateScreenSize();  // the page resizes the canvas without an event of SDL's
+#else
     // Out of focus or out of view without running in the background: wait to be back (or for a
     // quit) instead of running frames.
     auto away = [] { return !Application::IsFocused() || Application::IsPaused(); };

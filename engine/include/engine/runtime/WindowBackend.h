@@ -49,7 +49,9 @@ private:
     std::unique_ptr<GamepadSet> _gamepads;
     double _lastFrameStart = -1.0;
     double _nextFrameTime = 0.0;
-    int _appliedVSync = -1;
+#ifndef __EMSCRIPTEN__
+    int _appliedVSync = -1;  // a page has no swap interval of its own (see ApplyPolicy)
+#endif
 };
 
 }  // namespace Engine
