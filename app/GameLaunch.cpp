@@ -11,6 +11,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/BuildList.h"
 #include "game/states/LevelWarp.h"
+#include "game/ui/ErrorScreen.h"
 #include "game/ui/SafeArea.h"
 
 namespace App {
@@ -44,7 +45,10 @@ Engine::LaunchSettings GameLaunchSettings() {
             Game::States::LevelWarp::Set(*options.Level - 1);
         }
         Game::Scenes::RegisterBuildList();
-        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single)
+            ->OnCompleted([](Engine::AsyncOperation& load) {
+                if (load.Failed()) Game::UI::ErrorScreen::Show("The game could not start", load.Error(), {});
+            });
         g_bot.reset();
         if (options.Autoplay)
             g_bot = std::make_unique<Game::Autoplay::AutoplayBot>(
