@@ -44,7 +44,13 @@ Engine::LaunchSettings GameLaunchSettings() {
             }
             Game::States::LevelWarp::Set(*options.Level - 1);
         }
-        Game::Scenes::RegisterBuildList();
+        try {
+            Game::Scenes::RegisterBuildList();
+        } catch (const std::exception& error) {
+            // A level file that does not read: the game has nothing to start with.
+            Game::UI::ErrorScreen::Show("The game could not start", error.what(), {});
+            return;
+        }
         Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single)
             ->OnCompleted([](Engine::AsyncOperation& load) {
                 if (load.Failed()) Game::UI::ErrorScreen::Show("The game could not start", load.Error(), {});

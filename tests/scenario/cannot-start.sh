@@ -55,4 +55,15 @@ cp -r "$assets" "$dir/assets-prefab"
 sed 's/"Radius": *[0-9.]*/"Radius": 100/' "$assets/Prefabs/ZombieWalker.json" > "$dir/assets-prefab/Prefabs/ZombieWalker.json"
 expect "prefab radius" "ZombieWalker.json: /NavAgent/Radius" --data-dir "$dir/prefab-data" --assets "$dir/assets-prefab" --autoplay
 
+# A level whose scene cannot be built (a ground tile with no model): the level, not the game,
+# fails, after the menu opened.
+cp -r "$assets" "$dir/assets-level"
+sed 's/"g": "TileGrass"/"g": "TileNoSuchGround"/' "$assets/Levels/FarmRoad.json" > "$dir/assets-level/Levels/FarmRoad.json"
+expect "level scene" "The level could not start: Level" --data-dir "$dir/level-data" --assets "$dir/assets-level" --autoplay
+
+# A level file that does not read at all stops the start.
+cp -r "$assets" "$dir/assets-broken-level"
+sed 's/"BuildIndex": 1/"BuildIndex": 4294967297/' "$assets/Levels/FarmRoad.json" > "$dir/assets-broken-level/Levels/FarmRoad.json"
+expect "level file" "FarmRoad.json: /BuildIndex" --data-dir "$dir/broken-level-data" --assets "$dir/assets-broken-level"
+
 exit $failed
