@@ -11,8 +11,8 @@
 
 namespace Game::Config::Range {
 
-// Cash and kill counts stop here (Game::Domain saturates them): prices and rewards stay well
-// under it, so that one sale or one kill never comes near it.
+// Cash and kill counts saturate at the largest int (game/domain/Counters.h); starting cash,
+// prices and rewards stay well under it.
 inline constexpr int kMaxCash = 1'000'000'000;
 inline constexpr int kMaxPrice = 100'000'000;
 inline constexpr int kMaxReward = 1'000'000;
