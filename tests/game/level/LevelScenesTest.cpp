@@ -131,7 +131,8 @@ TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
         {R"(, "PoolSize": 2.5})", "/PoolSize: expected a whole number"},
         // A prop at 1e38 crashed the bake; a step of 1e-30 or a row to 1e38 converted a float
         // outside int; a step of 1e-4 made millions of props.
-        {R"(, "Props": [{"Model": "Crate", "At": [1e38, 0]}]})", "/Props/0/At/0: expected a number from -512"},
+        {R"(, "Props": [{"Model": "Crate", "At": [1e38, 0]}]})",
+         "/Props/0/At/0: expected a number from -512"},
         {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "To": [1e38, 0], "Step": 2}]})", "/Props/0/To/0"},
         {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "To": [4, 0], "Step": 1e-30}]})",
          "/Props/0/Step: expected a number from 0.25"},
