@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,6 +211,28 @@ TEST_F(NavCacheTest, ALinkOrFifoInTheCachesPlaceIsReplacedNotFollowed) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A disk that takes nothing more: the bake is used, the cache is not written, and no empty or
+// half-written file is left to be read (and refused) at every later load.
+TEST_F(NavCacheTest, AFullDiskLeavesNoCacheFileBehind) {
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    bool loaded = true;
+    {
+        Engine::LogCapture log;
+        loaded = NavMesh::BakeCached(level, {}, folder).LoadedFromCache();
+        EXPECT_TRUE(log.Contains("Navigation cache not written"));
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(loaded);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a file was left behind";
 }
 
 }  // namespace
