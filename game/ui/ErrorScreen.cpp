@@ -8,11 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
 #include "game/scenes/UiKit.h"
+#include "game/ui/Tr.h"
 
 #include <exception>
 
@@ -29,6 +29,16 @@ constexpr glm::vec4 kBackdrop{0.06f, 0.07f, 0.09f, 0.96f};
 
 Engine::Handle<Engine::GameObject> g_screen;
 
+// The text in the player's language, or as it stands when the language cannot be had: choosing
+// it reads the store, which may be the very thing that failed.
+std::string Translated(const std::string& key) {
+    try {
+        return Tr(key);
+    } catch (const std::exception&) {
+        return key;
+    }
+}
+
 void Build(const std::string& title, const std::string& message, std::function<void()> backToMenu) {
     Engine::UI::Canvas& canvas = Objects::CreateCanvas("ErrorCanvas", {1280, 720});
     canvas.SetSortingOrder(kSortingOrder);
@@ -38,8 +48,8 @@ void Build(const std::string& title, const std::string& message, std::function<v
     backdrop.GetRectTransform().Stretch();
     Engine::UI::RectTransform& rect = backdrop.GetRectTransform();
 
-    Engine::UI::LocalizedText& caption = Objects::CreateLocalizedText(
-        "ErrorTitle", rect, title, 44, TextAnchor::MiddleCenter, Scenes::UiKit::kCream);
+    Engine::UI::Text& caption = Objects::CreateText("ErrorTitle", rect, Translated(title), 44,
+                                                    TextAnchor::MiddleCenter, Scenes::UiKit::kCream);
     caption.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -60}, {1100, 80});
     Engine::UI::Text& text = Objects::CreateText("ErrorMessage", rect, message, 26, TextAnchor::MiddleCenter,
                                                  Scenes::UiKit::kMuted);
@@ -47,8 +57,9 @@ void Build(const std::string& title, const std::string& message, std::function<v
     text.SetBestFit(true, 12, 26);
 
     const bool toMenu = static_cast<bool>(backToMenu);
-    Engine::UI::Button& button = Scenes::UiKit::LocalizedButton(
-        rect, "ErrorButton", toMenu ? "Back to menu" : "Quit", toMenu ? "ButtonOrange" : "ButtonGrey", 32);
+    Engine::UI::Button& button =
+        Objects::CreateButton("ErrorButton", rect, Translated(toMenu ? "Back to menu" : "Quit"),
+                              toMenu ? "ButtonOrange" : "ButtonGrey", 32);
     button.GetComponent<Engine::UI::RectTransform>()->Place({0.5f, 0}, {0.5f, 0}, {0, 48}, {420, 104});
     button.onClick.AddListener([back = std::move(backToMenu)] {
         if (Engine::GameObject* screen = g_screen.Get())

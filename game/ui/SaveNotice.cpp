@@ -23,13 +23,14 @@ SaveNotice& SaveNotice::Build() {
     Engine::UI::Canvas& canvas = Objects::CreateCanvas("SaveNoticeCanvas", {1280, 720});
     canvas.SetSortingOrder(kSortingOrder);
     Engine::UI::Image& band = Objects::CreateImage("SaveNotice", canvas.GetRectTransform(), "", kBand);
-    band.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -8}, {900, 44});
+    // Under the top row of the menu and the level (title, counters, clock), clear of their buttons.
+    band.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -92}, {520, 36});
     // Not a target: taps go on to the buttons under it.
     band.SetRaycastTarget(false);
-    Engine::UI::Text& text = Objects::CreateText("SaveNoticeText", band.GetRectTransform(), "", 24,
+    Engine::UI::Text& text = Objects::CreateText("SaveNoticeText", band.GetRectTransform(), "", 20,
                                                  Engine::UI::TextAnchor::MiddleCenter, kWhite);
     text.GetRectTransform().Stretch(12, 2, 12, 2);
-    text.SetBestFit(true, 12, 24);
+    text.SetBestFit(true, 12, 20);
     text.SetRaycastTarget(false);
     band.GetGameObject().SetActive(false);
     // The behaviour sits on the canvas, which stays active, and shows or hides the band.
