@@ -63,8 +63,10 @@ TEST(SaveFailure, ALevelsEarningsThatCannotBeSavedAreKeptShownAndSavedAtTheNextC
         game.Frames(1);
     }
     ASSERT_TRUE(Shown(game, kNotice)) << "the player is told";
-    EXPECT_NE(game.Find(kNotice + "/SaveNoticeText")->GetComponent<Engine::UI::Text>()->GetText().find(
-                  "Progress not saved"),
+    EXPECT_NE(game.Find(kNotice + "/SaveNoticeText")
+                  ->GetComponent<Engine::UI::Text>()
+                  ->GetText()
+                  .find("Progress not saved"),
               std::string::npos);
     EXPECT_TRUE(game.Store().HasUnsavedChanges()) << "kept in memory";
     EXPECT_NE(game.Store().GetString("model").find("\"CashLvl\":40"), std::string::npos);
