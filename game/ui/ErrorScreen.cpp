@@ -83,6 +83,8 @@ void Show(const std::string& title, const std::string& message, std::function<vo
         Engine::Application::Quit(Engine::kExitCannotStart);
         return;
     }
+    // With no way back, the run has failed however the window is closed.
+    if (!backToMenu) Engine::Application::SetExitCode(Engine::kExitCannotStart);
     try {
         Build(title, message, std::move(backToMenu));
     } catch (const std::exception& error) {

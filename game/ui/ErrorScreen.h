@@ -9,7 +9,7 @@
 // Headless there is nobody to read it: the message is logged and the run ends with
 // Engine::kExitCannotStart. In a window the screen covers everything else until its button is
 // pressed: "Back to menu" runs `backToMenu` (the menu still works), else "Quit" ends the run with
-// the same code.
+// the same code (as does closing the window then).
 
 #include <functional>
 #include <string>

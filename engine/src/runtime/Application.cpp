@@ -132,8 +132,11 @@ void Application::RaiseEvent(ApplicationEvent event) {
 }
 void Application::Quit() { g_quitRequested.store(true); }
 void Application::Quit(int exitCode) {
-    if (g_exitCode == 0) g_exitCode = exitCode;
+    SetExitCode(exitCode);
     Quit();
+}
+void Application::SetExitCode(int exitCode) {
+    if (g_exitCode == 0) g_exitCode = exitCode;
 }
 int Application::ExitCode() { return g_exitCode; }
 bool Application::IsQuitRequested() { return g_quitRequested.load(); }

@@ -58,7 +58,10 @@ public:
     // see kExitCannotStart). The first code asked for stays.
     static void Quit(int exitCode);
     static bool IsQuitRequested();
-    // The code asked for by Quit(exitCode), 0 if none.
+    // The run ends with `exitCode` whenever it ends (a window the player closes after reading why
+    // the game could not start); the first code asked for stays.
+    static void SetExitCode(int exitCode);
+    // The code asked for by Quit(exitCode) or SetExitCode, 0 if none.
     static int ExitCode();
 
     // Whether the run has no window (the headless backend).
