@@ -112,12 +112,19 @@ std::optional<std::string> CheckPolys(const dtPoly* polys, const dtPolyDetail* d
         if (std::int64_t{d.vertBase} + d.vertCount > h.detailVertCount ||
             std::int64_t{d.triBase} + d.triCount > h.detailTriCount)
             return at + "'s detail mesh lies past the detail data";
+        // Detour takes the nearest point of a polygon from its detail triangles' edges, and of a
+        // point outside it from their boundary edges; with none of either it reads through null.
+        if (d.triCount == 0) return at + " has no detail triangles";
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + (std::int64_t{d.triBase} + t) * 4;
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < 3; ++k) {
                 if (tri[k] >= p.vertCount + d.vertCount)
                     return at + "'s detail triangle names a vertex it lacks";
+                boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+            }
         }
+        if (!boundary) return at + "'s detail triangles have no edge on its boundary";
     }
     return std::nullopt;
 }
