@@ -1,13 +1,14 @@
 # The two commands of the README, and a few conveniences.
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test
+#   make web    installs what is missing and builds the game for the browser (build/web/)
 # Set JOBS to limit parallel compile jobs (default: all cores).
 
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 
-.PHONY: play test build deps bench asan clang fuzz install clean showcase gallery
+.PHONY: play test build deps bench asan clang fuzz install clean showcase gallery web serve-web test-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -46,6 +47,24 @@ fuzz:
 
 bench: build
 	@scripts/run-benches $(BUILD)
+
+# The browser build, the third command: make web builds the page into build/web/ (emscripten,
+# the wasm libraries from Debian's source packages cached in build/web-deps/), make serve-web
+# serves it on http://127.0.0.1:$(PORT) (HOST=0.0.0.0 to try it on a phone on the same
+# network), make test-web drives it in Chromium as a phone, make bench-web prints its figures.
+PORT ?= 8080
+HOST ?= 127.0.0.1
+web:
+	@JOBS=$(JOBS) scripts/web-build
+
+serve-web:
+	@PORT=$(PORT) HOST=$(HOST) scripts/serve-web build/web
+
+test-web: web
+	@scripts/test-web build/web
+
+bench-web: web
+	@scripts/bench-web build/web
 
 clean:
 	rm -rf build

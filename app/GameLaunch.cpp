@@ -4,12 +4,14 @@
 #include "app/GameLaunch.h"
 
 #include "app/PlatformLaunch.h"
+#include "engine/resources/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameStartBehaviour.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/BuildList.h"
+#include "game/settings/GameSettings.h"
 #include "game/states/LevelWarp.h"
 #include "game/ui/ErrorScreen.h"
 #include "game/ui/SafeArea.h"
@@ -19,6 +21,19 @@ namespace App {
 namespace {
 // The --autoplay player of the run, from its setup to its teardown.
 std::unique_ptr<Game::Autoplay::AutoplayBot> g_bot;
+
+// --lang: kept as the settings window keeps the player's choice, so the run and the next ones
+// speak it.
+void SelectLanguage(const std::string& code) {
+    if (!Engine::Localization::FindLocale(code)) {
+        std::string known;
+        for (const Engine::Locale& locale : Engine::Localization::AvailableLocales())
+            known += (known.empty() ? "" : ", ") + locale.Code;
+        throw Engine::CommandLineError("--lang " + code + ": the game speaks " + known);
+    }
+    Game::Settings::GameSettings::Default().SetLanguage(code);
+}
+
 }  // namespace
 
 Engine::LaunchSettings GameLaunchSettings() {
@@ -29,6 +44,7 @@ Engine::LaunchSettings GameLaunchSettings() {
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});
         Game::States::LevelWarp::Set(std::nullopt);
+        if (!options.Language.empty()) SelectLanguage(options.Language);
         if (options.Platform) {
             // The platform's build list has no levels of its own to warp to.
             if (options.Level) throw Engine::CommandLineError("--level: not with --platform");

@@ -234,6 +234,13 @@ void LaunchSession::TearDown() {
     g_sessionAlive = false;
 }
 
+#ifndef __EMSCRIPTEN__
+int RunSession(std::unique_ptr<LaunchSession> session) {
+    session->Loop().Run();
+    return session->Finish();
+}
+#endif
+
 int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
     LaunchOptions options;
     try {
@@ -253,9 +260,7 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
         return kExitOk;
     }
     try {
-        LaunchSession session(options, settings);
-        session.Loop().Run();
-        return session.Finish();
+        return RunSession(std::make_unique<LaunchSession>(options, settings));
     } catch (const InputScriptError& error) {
         std::cerr << settings.Program << ": " << error.what() << "\n";
         return kExitUsage;

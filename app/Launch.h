@@ -60,6 +60,13 @@ constexpr int kExitUsage = 2;
 
 int Launch(int argc, const char* const* argv, const LaunchSettings& settings);
 
+class LaunchSession;
+// Runs a started session's frames, then finishes it. On the desktop it returns the run's exit
+// code when the loop stops. In the browser build (app/WebRun.cpp) it hands the session to the
+// page's frame callback and returns kExitOk at once; the run's end reports its exit code to the
+// page, and an exception escaping a frame shows its message there.
+int RunSession(std::unique_ptr<LaunchSession> session);
+
 // A run from its start-up to its shut-down, with the frames in between left to the owner.
 // Only one lives at a time.
 class LaunchSession {

@@ -19,7 +19,12 @@ struct ThreadCpuClock {
 
     static time_point now() noexcept {
         timespec ts{};
+#ifdef __EMSCRIPTEN__
+        // A page or Node.js has no thread clock; the run is its one thread on a pinned core.
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+#else
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+#endif
         return time_point(duration(static_cast<rep>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec));
     }
 };

@@ -1,6 +1,8 @@
 #include "support/OneCore.h"
 
+#ifndef __EMSCRIPTEN__
 #include <sched.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -12,7 +14,7 @@ namespace Bench {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
+[[maybe_unused]] std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -21,7 +23,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // The names the disks' interrupt lines carry: the device folder behind each block device
 // ("virtio1", "nvme0", ...), and the driver families that name their lines after themselves.
-std::vector<std::string> DiskDeviceNames() {
+[[maybe_unused]] std::vector<std::string> DiskDeviceNames() {
     std::vector<std::string> names = {"nvme", "ahci", "ata_piix", "mpt", "megasas"};
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/block", ec)) {
@@ -81,6 +83,11 @@ std::vector<long> InterruptsByCore(const std::string& procInterrupts,
 
 PinnedCore PinToOneCore() {
     PinnedCore out;
+#ifdef __EMSCRIPTEN__
+    // WebAssembly cannot pin itself: the script that starts Node.js pins it (taskset).
+    out.Why = "WebAssembly: pinned by the script that runs it";
+    return out;
+#else
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) {
         out.Why = "could not read the allowed cores";
@@ -118,6 +125,7 @@ PinnedCore PinToOneCore() {
     }
     out.Core = core;
     return out;
+#endif
 }
 
 std::string Describe(const PinnedCore& pinned) {

@@ -4,7 +4,7 @@
 // on. The owner keeps the list private and hands out a ListenerEvent for Add and Remove.
 //
 //   Game::Core::OneListener<> _tickListener;
-//   _tickListener.Add(Game::Core::MakeDelegate<&Foo::OnTick>(&foo));
+//   _tickListener.Add(Game::Core::MakeDelegate<&EnemyModule::OnTick>(&enemies));
 //   _tickListener.Invoke();
 
 #include "game/core/BaseOneListener.h"

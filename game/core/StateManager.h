@@ -6,7 +6,8 @@
 //   injector.Inject(&machine);                                  // gives the machine its _injector
 //   machine.SwitchToState<GameInitializeState>();               // one kept instance per type
 //   machine.SwitchToState(std::make_unique<GameMenuState>());   // a fresh instance, owned while current
-//   machine.CHANGE_STATE().Add(Game::Core::MakeDelegate<&Foo::OnChange>(&foo));   // handler: void(T*)
+//   machine.CHANGE_STATE().Add(                                 // a handler of void(T*)
+//       Game::Core::MakeDelegate<&GameStartBehaviour::OnStateChanged>(this));
 //
 // Every state is injected with the machine's injector before it becomes current. The name in the
 // log line is the state's C++ class name with dots ("Game.States.GameMenuState"); a state

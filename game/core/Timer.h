@@ -6,7 +6,7 @@
 //       float GetTime() const override { return Engine::Time::RealtimeSinceStartup(); }
 //   };
 //   Game::Core::Timer timer(clock);                       // the clock must outlive the timer
-//   timer.TICK().Add(Game::Core::MakeDelegate<&Foo::OnTick>(&foo));
+//   timer.TICK().Add(Game::Core::MakeDelegate<&EnemyModule::OnTick>(&enemies));
 //   timer.AdvanceFrame();   // engine update:      TICK, then ONE_SECOND_TICK when a second passed
 //   timer.LateFrame();      // engine late update: POST_TICK
 //   timer.FixedStep();      // engine fixed step:  FIXED_TICK

@@ -46,4 +46,6 @@ Level::Enemy::EnemyController* GameManager::FindNearestEnemy(glm::vec2 radius) c
 
 void GameManager::FireGameOver(bool isWin) { Core::ActionExtentions::SafeInvoke(ON_GAME_OVER, isWin); }
 
+void GameManager::FireCountersChanged() { Core::ActionExtentions::SafeInvoke(ON_COUNTERS_CHANGED); }
+
 }  // namespace Game

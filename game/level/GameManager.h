@@ -33,6 +33,8 @@ class GameManager : public ::Core::IDisposable {
 public:
     // Raised with true for a win (the clock ran out), false for a loss.
     Core::Action<bool> ON_GAME_OVER;
+    // Raised after a kill added to the level's CashLvl and EnemiesLvl (the play HUD shows them).
+    Core::Action<> ON_COUNTERS_CHANGED;
 
     Domain::GameModel Model;
     // Set by the play state once the character is built; owned by it.
@@ -55,6 +57,8 @@ public:
     // Raises ON_GAME_OVER; nothing when nobody listens. Ending the level more than once is the
     // listeners' business: the play state acts on the first raise only.
     void FireGameOver(bool isWin);
+    // Raises ON_COUNTERS_CHANGED; nothing when nobody listens.
+    void FireCountersChanged();
 };
 
 }  // namespace Game

@@ -8,8 +8,11 @@
 namespace Game::Level {
 
 LevelView::LevelView(Engine::GameObject* light, Engine::Transform* spawnPointsHolder,
-                     CameraBounds cameraBounds)
-    : _light(light), _spawnPointsHolder(spawnPointsHolder), _cameraBounds(cameraBounds) {}
+                     CameraBounds cameraBounds, CameraBounds drawnGround)
+    : _light(light),
+      _spawnPointsHolder(spawnPointsHolder),
+      _cameraBounds(cameraBounds),
+      _drawnGround(drawnGround) {}
 
 void LevelView::Awake() {
     _spawnPoints.clear();

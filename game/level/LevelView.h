@@ -4,7 +4,7 @@
 // which the remaining time is announced each frame.
 //
 //   level.SetLvlConfig(config.Levels[i]);          // level loading, before play starts
-//   level.ON_TIME_ELAPSED += MakeDelegate<&PlayHud::OnTime>(&hud);
+//   level.ON_TIME_ELAPSED += MakeDelegate<&GamePlayHudMediator::OnTimeElapsed>(&hud);
 //   level.FireTimeElapsed(endTime - now);           // the play state, every frame
 
 #include "engine/scene/Behaviour.h"
@@ -29,8 +29,11 @@ public:
     Core::Action<float> ON_TIME_ELAPSED;
 
     LevelView() = default;
-    // Scene data: the light, the node whose direct children are the spawn points, the bounds.
-    LevelView(Engine::GameObject* light, Engine::Transform* spawnPointsHolder, CameraBounds cameraBounds);
+    // Scene data: the light, the node whose direct children are the spawn points, the bounds the
+    // camera may follow into, and the ground drawn round the level (what the view must stay over;
+    // zero extents: not known).
+    LevelView(Engine::GameObject* light, Engine::Transform* spawnPointsHolder, CameraBounds cameraBounds,
+              CameraBounds drawnGround = {});
 
     void SetLvlConfig(const Config::LevelConfig& config) { _config = config; }
     const Config::LevelConfig& LvlConfig() const { return _config; }
@@ -39,6 +42,7 @@ public:
     // The direct children of the holder, in child order, as they were when the view woke.
     const std::vector<Engine::Transform*>& SpawnPoints() const { return _spawnPoints; }
     const CameraBounds& CameraBoundsOfLevel() const { return _cameraBounds; }
+    const CameraBounds& DrawnGround() const { return _drawnGround; }
 
     float Duration() const { return _config.Duration; }
     int EnemiesOnStart() const { return _config.EnemiesOnStart; }
@@ -60,6 +64,7 @@ private:
     Engine::Handle<Engine::Transform> _spawnPointsHolder;
     std::vector<Engine::Transform*> _spawnPoints;
     CameraBounds _cameraBounds;
+    CameraBounds _drawnGround;
 };
 
 }  // namespace Game::Level

@@ -23,11 +23,13 @@
 #include "engine/ui/UISystem.h"
 #include "game/GameStartBehaviour.h"
 #include "game/audio/MusicPlayer.h"
+#include "game/config/MainMenuHud.h"
 #include "game/core/Log.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/camera/CameraController.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
+#include "game/scenes/ConfirmWindowBuilder.h"
 #include "game/scenes/ShopWindowsBuilder.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/WeaponSwitcherScene.h"
@@ -67,6 +69,8 @@ constexpr int kMenuCanvasOrder = 0;
 constexpr int kJoystickCanvasOrder = 5;
 constexpr int kSettingsCanvasOrder = 20;
 constexpr int kPromptCanvasOrder = 30;
+// Above every window of the menu and the level: it asks about what one of them started.
+constexpr int kConfirmCanvasOrder = 40;
 
 glm::vec2 Vec(const std::array<float, 2>& a) { return {a[0], a[1]}; }
 
@@ -122,6 +126,7 @@ void GameSceneBuilder::Build() {
     // The widgets draw with the UI theme's sprites; the first build of the run loads it.
     Engine::UI::UISystem& ui = Engine::UI::UISystem::Get();
     if (!ui.Sprites().Find("Panel")) ui.LoadTheme();
+    UiKit::UseThemeTextColors();
     // The keyboard and gamepad focus: the slot frame in teal (the chosen slot is orange), a
     // little see-through so that the button's own colour shows under its label.
     ui.Focus().SetHighlightSprite("SlotHighlight", {0.45f, 0.95f, 1.0f, 0.85f}, 6.0f);
@@ -139,6 +144,7 @@ void GameSceneBuilder::Build() {
     BuildJoystick();
     LevelHudBuilder(*_gameView, Vec(_layout.ReferenceResolution)).Build();
     BuildWeaponSwitcher(*_gameView, Vec(_layout.ReferenceResolution));
+    BuildConfirmWindow(*_gameView, Vec(_layout.ReferenceResolution), kConfirmCanvasOrder);
     BuildOffScreenMarkers(*_gameView, Vec(_layout.ReferenceResolution));
     Game::UI::SaveNotice::Build();
     // The weapon module's bullet pools (in BulletIndex order) and target marker.
@@ -248,6 +254,8 @@ void GameSceneBuilder::BuildMenuCanvas(Engine::GameObject& menuCamera) {
 
     RectTransform& overlay = SafeAreaOf(menuRect);
     BuildButtonBar(menu, overlay);
+    playerView._tabIcon =
+        dynamic_cast<RawImage*>(menu._menuButtons[static_cast<std::size_t>(MainMenuHud::PlayerHud)]->_icon);
     BuildCounters(SafeAreaOf(root));
     menuRect.GetGameObject().SetActive(false);
 }
@@ -449,29 +457,39 @@ void GameSceneBuilder::BuildSettings() {
         dropdown.itemHeight = 68.0f;
         dropdown.itemFontSize = 30;
         view.*row.field = &dropdown;
-        y -= 86.0f;
+        y -= 80.0f;
     }
 
+    // The progress shortcuts under a heading that says what they are for; below them, apart,
+    // the reset (which asks first) at one end and close at the other.
     struct Action {
         const char* name;
         const char* key;
         const char* sprite;
+        glm::vec2 anchor;  // and pivot: a bottom corner of the panel
+        glm::vec2 position;
         Engine::UI::Button* SettingsHudView::*field;
     };
+    constexpr glm::vec2 kButton{300.0f, 92.0f};
     const Action actions[] = {
-        {"AddCash", "Add cash", "ButtonTeal", &SettingsHudView::_addCashButton},
-        {"AddKill", "Add kill", "ButtonTeal", &SettingsHudView::_addEnemiesKilledButton},
-        {"Reset", "Reset progress", "ButtonGrey", &SettingsHudView::_reloadButton},
-        {"Close", "Close", "ButtonOrange", &SettingsHudView::_closeButton}};
-    const float gap = 18.0f;
-    const float buttonWidth = (size.x - 2 * 48.0f - 3 * gap) / 4.0f;
-    for (int i = 0; i < 4; ++i) {
-        Engine::UI::Button& button =
-            UiKit::LocalizedButton(rect, actions[i].name, actions[i].key, actions[i].sprite, 30);
-        button.GetComponent<RectTransform>()->Place(
-            {0, 0}, {0, 0}, {48.0f + static_cast<float>(i) * (buttonWidth + gap), 40}, {buttonWidth, 92});
-        view.*actions[i].field = &button;
+        {"AddCash", "Add cash", "ButtonTeal", {0, 0}, {48, 140}, &SettingsHudView::_addCashButton},
+        {"AddKill",
+         "Add kill",
+         "ButtonTeal",
+         {0, 0},
+         {48 + kButton.x + 18, 140},
+         &SettingsHudView::_addEnemiesKilledButton},
+        {"Reset", "Reset progress", "ButtonGrey", {0, 0}, {48, 36}, &SettingsHudView::_reloadButton},
+        {"Close", "Close", "ButtonOrange", {1, 0}, {-48, 36}, &SettingsHudView::_closeButton}};
+    for (const Action& action : actions) {
+        Engine::UI::Button& button = UiKit::LocalizedButton(rect, action.name, action.key, action.sprite, 30);
+        button.GetComponent<RectTransform>()->Place(action.anchor, action.anchor, action.position, kButton);
+        view.*action.field = &button;
     }
+    Text& shortcuts =
+        Caption(rect, "Shortcuts for trying the game", 26, static_cast<int>(TextAnchor::LowerLeft));
+    shortcuts.GetRectTransform().Place({0, 0}, {0, 0}, {52, 240}, {size.x - 104, 40});
+    shortcuts.SetColor(kMuted);
     backdrop.GetGameObject().SetActive(false);
 }
 

@@ -49,9 +49,9 @@ struct GameSceneLayout {
     int TitleFontSize = 56;
     std::array<float, 2> CountersSize{540.0f, 96.0f};
     PreviewPlace CharacterPreview{{0.52f, 0.0f}, {0.0f, 185.0f}};
-    PreviewPlace WeaponPreview{{0.34f, 0.0f}, {0.0f, 185.0f}};
+    PreviewPlace WeaponPreview{{0.41f, 0.0f}, {0.0f, 185.0f}};
     LevelSlotsLayout LevelSlots;
-    std::array<float, 2> SettingsPanelSize{1060.0f, 900.0f};
+    std::array<float, 2> SettingsPanelSize{1060.0f, 980.0f};
     JoystickLayout Joystick;
     // The level camera's shake when the character is hit.
     CameraShakeLayout CameraShake;

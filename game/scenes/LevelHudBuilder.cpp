@@ -1,5 +1,6 @@
 #include "game/scenes/LevelHudBuilder.h"
 
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +19,7 @@
 #include "game/ui/hud/GameOverHudView.h"
 #include "game/ui/hud/GamePlayHudView.h"
 #include "game/ui/hud/PauseHudView.h"
+#include "game/ui/hud/PlayerStatsHudView.h"
 
 namespace Game::Scenes {
 
@@ -30,7 +32,7 @@ namespace {
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr glm::vec4 kWin{0.55f, 0.92f, 0.55f, 1.0f};
-constexpr glm::vec4 kLose{1.0f, 0.45f, 0.38f, 1.0f};
+constexpr glm::vec4 kLose{1.0f, 0.62f, 0.55f, 1.0f};
 constexpr float kBorderWidth = 48.0f;
 
 RectTransform& SafeAreaOf(RectTransform& parent) {
@@ -43,6 +45,7 @@ RectTransform& SafeAreaOf(RectTransform& parent) {
 }  // namespace
 
 void LevelHudBuilder::Build() {
+    BuildPlayerStats();
     BuildDamageBorder();
     BuildPlayHud();
     BuildPause();
@@ -62,6 +65,12 @@ void LevelHudBuilder::BuildPlayHud() {
     leave.GetComponent<RectTransform>()->Place({0, 1}, {0, 1}, {32, -28}, {220, 96});
     view._leaveButton = &leave;
 
+    // The touch pause: the top right corner, inside the safe area and above the joystick's band
+    // (the top tenth of the screen, where a finger down starts no walk).
+    Engine::UI::Button& pause = UiKit::LocalizedButton(area, "PauseButton", "Pause", "ButtonSlate", 34);
+    pause.GetComponent<RectTransform>()->Place({1, 1}, {1, 1}, {-32, -28}, {200, 96});
+    view._pauseButton = &pause;
+
     Image& timeBack = Objects::CreateImage("TimePanel", area, "PanelDark");
     timeBack.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {260, 96});
     timeBack.SetRaycastTarget(false);
@@ -74,9 +83,10 @@ void LevelHudBuilder::BuildPlayHud() {
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
 
-    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons.
+    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons, below
+    // the weapon switcher and the windows' panels at every shape.
     Image& hint = Objects::CreateImage("FirstLevelHint", root, "PanelDark");
-    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {980, 120});
+    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -320}, {980, 120});
     hint.SetRaycastTarget(false);
     Text& caption =
         Objects::CreateLocalizedText("Caption", hint.GetRectTransform(), "Drag to walk, let go to shoot", 44,
@@ -86,6 +96,88 @@ void LevelHudBuilder::BuildPlayHud() {
     caption.SetRaycastTarget(false);
     _gameView.GetGameObject().AddComponent<Game::Modules::FirstLevelHintView>(&hint.GetGameObject());
     hint.GetGameObject().SetActive(false);
+}
+
+// The survivor's health bar left of the clock and the level's cash and kills right of it, over
+// the low-health vignette; on a canvas under the damage border, so a hit's flash shows over both.
+void LevelHudBuilder::BuildPlayerStats() {
+    Canvas& canvas = Objects::CreateCanvas("PlayerStatsCanvas", _referenceResolution);
+    canvas.SetSortingOrder(kStatsCanvasOrder);
+    RectTransform& root = canvas.GetRectTransform();
+    RectTransform& viewRect = Objects::CreateRect("PlayerStatsHud", root);
+    viewRect.Stretch();
+    auto& view = viewRect.GetGameObject().AddComponent<PlayerStatsHudView>();
+
+    RawImage& vignette = Objects::CreateRawImage("LowHealthVignette", viewRect);
+    vignette.GetRectTransform().Stretch();
+    vignette.SetTexture(PlayerStatsHudView::MakeVignetteTexture());
+    vignette.SetColor({0.85f, 0.02f, 0.02f, 0.0f});
+    vignette.SetRaycastTarget(false);
+    view._vignette = &vignette;
+    view._warning = &vignette.GetGameObject();
+    vignette.GetGameObject().SetActive(false);
+
+    RectTransform& area = SafeAreaOf(viewRect);
+    Image& health = Objects::CreateImage("HealthPanel", area, "PanelDark");
+    // Beside the clock on both sides, narrow enough that Leave and Pause keep clear of them at 4:3.
+    health.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {-302, -28}, {320, 96});
+    health.SetRaycastTarget(false);
+    RectTransform& healthRect = health.GetRectTransform();
+    Image& barBack = Objects::CreateImage("HealthBarBack", healthRect, "BarBackground");
+    barBack.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {16, 0}, {128, 40});
+    barBack.SetRaycastTarget(false);
+    Image& fill = Objects::CreateImage("HealthBarFill", barBack.GetRectTransform(), "BarFillTeal");
+    fill.GetRectTransform().Stretch();
+    fill.SetType(ImageType::Filled);
+    fill.SetFillMethod(FillMethod::Horizontal);
+    fill.SetRaycastTarget(false);
+    view._healthFill = &fill;
+    Text& healthText =
+        Objects::CreateText("HealthText", healthRect, "0 / 0", 44, TextAnchor::MiddleRight, kCream);
+    healthText.GetRectTransform().Place({1, 0.5f}, {1, 0.5f}, {-12, 0}, {156, 80});
+    healthText.SetWrap(false);  // "300 / 300" on one line: it shrinks instead
+    healthText.SetBestFit(true, 24, 44);
+    healthText.SetRaycastTarget(false);
+    view._healthText = &healthText;
+
+    Image& counters = Objects::CreateImage("CountersPanel", area, "PanelDark");
+    counters.GetRectTransform().Place({0.5f, 1}, {0.5f, 1}, {302, -28}, {320, 96});
+    counters.SetRaycastTarget(false);
+    struct Counter {
+        const char* name;
+        const char* icon;
+        float x;
+        Text* PlayerStatsHudView::*field;
+    };
+    const Counter items[] = {{"Cash", "IconCash", 10, &PlayerStatsHudView::_cashText},
+                             {"Kills", "IconKills", 166, &PlayerStatsHudView::_killsText}};
+    for (const Counter& item : items) {
+        Image& icon =
+            Objects::CreateImage(std::string(item.name) + "Icon", counters.GetRectTransform(), item.icon);
+        icon.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x, 0}, {56, 56});
+        icon.SetRaycastTarget(false);
+        Text& value = Objects::CreateText(std::string(item.name) + "Level", counters.GetRectTransform(), "0",
+                                          44, TextAnchor::MiddleLeft, kCream);
+        value.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {item.x + 60, 0}, {88, 80});
+        value.SetWrap(false);
+        value.SetBestFit(true, 22, 44);
+        value.SetRaycastTarget(false);
+        view.*item.field = &value;
+    }
+
+    Image& banner = Objects::CreateImage("ClearedBanner", viewRect, "PanelDark");
+    banner.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {820, 150});
+    banner.SetRaycastTarget(false);
+    Text& cleared = Objects::CreateLocalizedText("Caption", banner.GetRectTransform(), "Level cleared", 84,
+                                                 TextAnchor::MiddleCenter, {0.55f, 0.92f, 0.55f, 1.0f});
+    cleared.GetRectTransform().Stretch(16, 8, 16, 8);
+    cleared.SetBestFit(true, 30, 84);
+    cleared.SetRaycastTarget(false);
+    view._clearedBanner = &banner.GetGameObject();
+    banner.GetGameObject().SetActive(false);
+
+    _gameView.Huds.push_back(&view);
+    viewRect.GetGameObject().SetActive(false);
 }
 
 void LevelHudBuilder::BuildDamageBorder() {

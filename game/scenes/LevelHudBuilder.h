@@ -1,7 +1,7 @@
 #pragma once
 // Builds the in-level screens into the game scene: the play HUD (time left, leave button), the
-// damage border, the pause window and the game-over window, each on a canvas of its own,
-// inactive until shown.
+// survivor's health and the level's counters, the damage border, the pause window and the game-over window,
+// each on a canvas of its own, inactive until shown.
 
 #include <glm/vec2.hpp>
 
@@ -23,6 +23,7 @@ public:
     void Build();
 
     // Canvas sorting: the border under the play HUD under the joystick under the game-over window.
+    static constexpr int kStatsCanvasOrder = 1;  // health, counters, low-health vignette
     static constexpr int kBorderCanvasOrder = 2;
     static constexpr int kPlayCanvasOrder = 3;
     static constexpr int kPauseCanvasOrder = 9;
@@ -30,6 +31,7 @@ public:
 
 private:
     void BuildPlayHud();
+    void BuildPlayerStats();
     void BuildDamageBorder();
     void BuildPause();
     void BuildGameOver();

@@ -46,15 +46,19 @@ constexpr float kPlayerListWidth = 520.0f;
 constexpr float kWeaponSlotHeight = 150.0f;
 constexpr float kWeaponListWidth = 820.0f;
 // Where the weapon list starts, as a fraction of the window's width.
-constexpr float kWeaponListLeft = 0.52f;
+constexpr float kWeaponListLeft = 0.5f;
 constexpr float kIconWidth = 124.0f;
 // The stats block starts this far from the slot's left edge, beyond a cell's width, so a slot
 // in a cell (which clips it) shows its icon, name and level alone.
-constexpr float kStatsLeft = 380.0f;
+constexpr float kStatsLeft = WeaponSlotController::kCellWidth + 20.0f;
 // In the list the name and level end this far before the stats, whatever the slot's width
 // (which follows the screen's shape), so the longest name keeps its full size and never runs
 // into the stats.
 constexpr float kNameGap = 8.0f;
+// The stats' captions take this width at the block's left ("Reload Time" at 20 units), the
+// figures the rest from a little after it, so a wide slot keeps them side by side.
+constexpr float kCaptionWidth = 135.0f;
+constexpr float kValueLeft = 145.0f;
 constexpr float kCellHeight = 150.0f;
 constexpr float kCellSpacing = 14.0f;
 constexpr glm::vec2 kButtonSize{250.0f, 110.0f};
@@ -100,12 +104,13 @@ Button& ShopWindowsBuilder::ActionButton(RectTransform& parent, const char* name
     if (Engine::Transform* plain = button.GetTransform().Find("Label"))
         Engine::DestroyImmediate(plain->GetGameObject());
     RectTransform& rect = *button.GetComponent<RectTransform>();
-    Text& caption = Caption(rect, key, 34, TextAnchor::MiddleCenter);
-    caption.SetBestFit(true, 16, 34);
+    Text& caption = Caption(rect, key, 34, TextAnchor::MiddleCenter, UiKit::LabelColorOn(sprite));
+    caption.SetBestFit(true, 24, 34);
     if (value) {
         caption.GetRectTransform().SetAnchors({0, 0.5f}, {1, 1});
         caption.GetRectTransform().SetOffsets({12, 0}, {-12, -6});
         Text& price = Plain(rect, "Price", 34, TextAnchor::MiddleCenter);
+        price.SetColor(UiKit::LabelColorOn(sprite));
         price.GetRectTransform().SetAnchors({0, 0}, {1, 0.5f});
         price.GetRectTransform().SetOffsets({12, 8}, {-12, 0});
         *value = &price;
@@ -188,6 +193,19 @@ void ShopWindowsBuilder::BuildWeaponShop(WeaponHudView& view, RectTransform& are
     listWindow.SetOffsets({0.0f, listBottom}, {-kMargin, -kListTop});
     view._weaponSlotPrefab = &BuildWeaponSlotTemplate(area);
 
+    // The details of an equipped weapon: a slot of the list's width above the list.
+    WeaponSlotView& details = BuildWeaponSlotTemplate(area);
+    details.GetGameObject().SetName("WeaponDetails");
+    RectTransform& detailsRect = *details.TransformBase();
+    detailsRect.SetAnchors({kWeaponListLeft, 1.0f}, {1.0f, 1.0f});
+    detailsRect.SetPivot({0.5f, 1.0f});
+    detailsRect.SetOffsets({0.0f, -kListTop - kWeaponSlotHeight}, {-kMargin, -kListTop});
+    if (Button* button = details.Button()) button->SetInteractable(false);
+    view._details = &details;
+    view._listWindow = &listWindow;
+    view._listTop = kListTop;
+    view._listTopUnderDetails = kListTop + kWeaponSlotHeight + kListSpacing;
+
     // The loadout: four cells down the window's left side, cell i holding loadout entry i.
     for (int i = 0; i < WeaponHudView::kCells; ++i) {
         Image& frame =
@@ -246,12 +264,12 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
     Text& label = Plain(right, "Label", 36, TextAnchor::MiddleLeft);
     label.GetRectTransform().SetAnchors({0, 0.5f}, {1, 1});
     label.GetRectTransform().SetOffsets({4, 0}, {0, -10});
-    label.SetBestFit(true, 18, 36);
+    label.SetBestFit(true, 24, 36);
     label.SetWrap(false);
     Text& lvl = Plain(right, "Level", 28, TextAnchor::MiddleLeft);
     lvl.GetRectTransform().SetAnchors({0, 0}, {1, 0.5f});
     lvl.GetRectTransform().SetOffsets({4, 10}, {-8, 0});
-    lvl.SetBestFit(true, 16, 28);
+    lvl.SetBestFit(true, 24, 28);
     lvl.SetWrap(false);
     Text& locked = Caption(right, "Locked", 28, TextAnchor::MiddleLeft, kMuted);
     locked.GetRectTransform().SetAnchors({0, 0}, {1, 0.5f});
@@ -276,16 +294,17 @@ WeaponSlotView& ShopWindowsBuilder::BuildWeaponSlotTemplate(RectTransform& paren
     for (int i = 0; i < 4; ++i) {
         const float top = 1.0f - static_cast<float>(i) * 0.25f;
         // The slot sets the same key again when it is given its model.
+        // Captions are small labels at one size; the figures are body text.
         LocalizedText& caption = Objects::CreateLocalizedText(
-            std::string(rows[i].name) + "Caption", stats, rows[i].key, 24, TextAnchor::MiddleLeft, kMuted);
-        caption.GetRectTransform().SetAnchors({0, top - 0.25f}, {0.45f, top});
-        caption.GetRectTransform().SetOffsets({0, 0}, {0, 0});
-        caption.SetBestFit(true, 14, 24);
+            std::string(rows[i].name) + "Caption", stats, rows[i].key, 20, TextAnchor::MiddleLeft, kMuted);
+        caption.GetRectTransform().SetAnchors({0, top - 0.25f}, {0, top});
+        caption.GetRectTransform().SetOffsets({0, 0}, {kCaptionWidth, 0});
+        caption.SetWrap(false);
         caption.SetRaycastTarget(false);
         Text& value = Plain(stats, (std::string(rows[i].name) + "Value").c_str(), 26, TextAnchor::MiddleLeft);
-        value.GetRectTransform().SetAnchors({0.45f, top - 0.25f}, {1, top});
-        value.GetRectTransform().SetOffsets({0, 0}, {0, 0});
-        value.SetBestFit(true, 14, 26);
+        value.GetRectTransform().SetAnchors({0, top - 0.25f}, {1, top});
+        value.GetRectTransform().SetOffsets({kValueLeft, 0}, {0, 0});
+        value.SetBestFit(true, 24, 26);
         view.*rows[i].caption = &caption;
         view.*rows[i].value = &value;
     }

@@ -8,7 +8,24 @@
 #include "engine/ui/UIObjects.h"
 #include "game/ui/hud/ButtonAnimation.h"
 
+#include "engine/ui/RichText.h"
+
+#include <algorithm>
+#include <string_view>
+
 namespace Game::Scenes::UiKit {
+
+void UseThemeTextColors() {
+    // The slots and panels are dark: the markup's "green" (next level's figures, MAX) and "red"
+    // (kills still needed) are lightened to read on them and on the lit brown of a chosen slot.
+    Engine::UI::RichText::SetNamedColor("green", {0.45f, 0.9f, 0.42f, 1.0f});
+    Engine::UI::RichText::SetNamedColor("red", {1.0f, 0.45f, 0.38f, 1.0f});
+}
+
+glm::vec4 LabelColorOn(const char* sprite) {
+    const std::string_view name = sprite ? sprite : "";
+    return name == "ButtonOrange" || name == "ButtonTeal" || name == "ButtonGrey" ? kInk : kCream;
+}
 
 Engine::UI::Button& LocalizedButton(Engine::UI::RectTransform& parent, const char* name, const char* key,
                                     const char* sprite, int fontSize) {
@@ -19,9 +36,9 @@ Engine::UI::Button& LocalizedButton(Engine::UI::RectTransform& parent, const cha
         Engine::DestroyImmediate(plain->GetGameObject());
     Engine::UI::Text& label =
         Objects::CreateLocalizedText("Label", *button.GetComponent<Engine::UI::RectTransform>(), key,
-                                     fontSize, Engine::UI::TextAnchor::MiddleCenter, kCream);
+                                     fontSize, Engine::UI::TextAnchor::MiddleCenter, LabelColorOn(sprite));
     label.GetRectTransform().Stretch(12, 6, 12, 6);
-    label.SetBestFit(true, 16, fontSize);
+    label.SetBestFit(true, std::min(24, fontSize), fontSize);
     label.SetRaycastTarget(false);
     button.GetGameObject().AddComponent<::ButtonAnimation>();
     return button;

@@ -44,6 +44,9 @@ Image& Bar(const char* name, RectTransform& parent, const char* fill, glm::vec2 
     return bar;
 }
 
+// The slot: the picture on the left; right of it the name, then the rounds with the reload's
+// seconds beside them while it runs, then one bar: the rounds left, or the reload over it. Every
+// text keeps a row of its own, so the countdown never covers the name or the rounds.
 Game::UI::Hud::WeaponSwitcherSlotView& BuildSlotTemplate(RectTransform& holder) {
     RectTransform& root = Objects::CreateRect("WeaponSlot", holder);
     root.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, kSlotSize);
@@ -53,7 +56,9 @@ Game::UI::Hud::WeaponSwitcherSlotView& BuildSlotTemplate(RectTransform& holder) 
     w.Rect = &body;
     Image& panel = Objects::CreateImage("Panel", body, "PanelDark");
     panel.GetRectTransform().Stretch();
-    w.Button = &panel.GetGameObject().AddComponent<Button>();
+    // The whole slot is the button, its texts part of it.
+    w.Button = &body.GetGameObject().AddComponent<Button>();
+    w.Button->SetTargetGraphic(&panel);
     Image& held = Objects::CreateImage("Held", body, "SlotHighlight");
     held.GetRectTransform().Stretch(-6, -6, -6, -6);
     held.SetRaycastTarget(false);
@@ -62,24 +67,23 @@ Game::UI::Hud::WeaponSwitcherSlotView& BuildSlotTemplate(RectTransform& holder) 
     icon.GetRectTransform().Place({0, 0.5f}, {0, 0.5f}, {10, 6}, {130, 80});
     icon.SetRaycastTarget(false);
     w.Icon = &icon;
-    Text& label = Objects::CreateText("Label", body, "", 24, TextAnchor::UpperLeft, kCream);
-    label.GetRectTransform().Place({0, 1}, {0, 1}, {150, -8}, {180, 32});
+    Text& label = Objects::CreateText("Label", body, "", 26, TextAnchor::UpperLeft, kCream);
+    label.GetRectTransform().Place({0, 1}, {0, 1}, {150, -6}, {180, 36});
+    label.SetBestFit(true, 24, 26);
+    label.SetWrap(false);
     label.SetRaycastTarget(false);
     w.LabelText = &label;
     Text& rounds = Objects::CreateText("Rounds", body, "", 26, TextAnchor::MiddleLeft, kCream);
-    rounds.GetRectTransform().Place({0, 0}, {0, 0}, {150, 34}, {180, 34});
+    rounds.GetRectTransform().Place({0, 0}, {0, 0}, {150, 32}, {96, 36});
     rounds.SetRaycastTarget(false);
     w.RoundsText = &rounds;
     w.RoundsBarImage = &Bar("RoundsBar", body, "BarFillOrange", {150, 14}, {176, 14});
     RectTransform& reload = Objects::CreateRect("Reload", body);
     reload.Stretch();
     w.ReloadBar = &reload.GetGameObject();
-    Image& shade = Objects::CreateImage("Shade", reload, "PanelDark", {1, 1, 1, 0.75f});
-    shade.GetRectTransform().Stretch();
-    shade.SetRaycastTarget(false);
-    w.ReloadBarImage = &Bar("ReloadBarFill", reload, "BarFillTeal", {20, 20}, {300, 18});
-    Text& seconds = Objects::CreateText("ReloadTime", reload, "", 34, TextAnchor::MiddleCenter, kReload);
-    seconds.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 14}, {200, 44});
+    w.ReloadBarImage = &Bar("ReloadBarFill", reload, "BarFillTeal", {150, 14}, {176, 14});
+    Text& seconds = Objects::CreateText("ReloadTime", reload, "", 26, TextAnchor::MiddleRight, kReload);
+    seconds.GetRectTransform().Place({0, 0}, {0, 0}, {250, 32}, {76, 36});
     seconds.SetRaycastTarget(false);
     w.ReloadTimeElapsedText = &seconds;
     return root.GetGameObject().AddComponent<Game::UI::Hud::WeaponSwitcherSlotView>(w);

@@ -14,6 +14,7 @@
 #include "game/core/Delegate.h"
 #include "game/core/Timer.h"
 #include "game/core/TypeName.h"
+#include "game/domain/WeaponModel.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
@@ -34,6 +35,7 @@
 #include "game/ui/hud/GameOverHudMediator.h"
 #include "game/ui/hud/GamePlayHudMediator.h"
 #include "game/ui/hud/PauseHudMediator.h"
+#include "game/ui/hud/PlayerStatsHudMediator.h"
 #include "game/ui/hud/WeaponSwitcherHudMediator.h"
 
 namespace Game::States {
@@ -49,6 +51,8 @@ PlayerView* GamePlayState::GetPlayerView() const { return _player ? _player->Vie
 
 void GamePlayState::Initialize() {
     _isGameOver = false;
+    _inEndBeat = false;
+    _slowMotion = false;
     if (Engine::GameObject* light = _levelView->Light()) light->SetActive(true);
 
     _gameManager = std::make_unique<GameManager>(*_config);
@@ -71,12 +75,15 @@ void GamePlayState::Initialize() {
     if (Game::Level::CameraController* rig = _gameView->CameraController) {
         rig->Player = Engine::Handle<Engine::Transform>(&_playerView->GetTransform());
         rig->Bounds = _levelView->CameraBoundsOfLevel();
+        rig->Ground = _levelView->DrawnGround();
+        rig->FramedRadius = HeldWeaponReach();
         rig->SetEnabled(true);
     }
 
     InitLevelModules();
 
     _hudManager->ShowAdditional<GamePlayHudMediator>();
+    _hudManager->ShowAdditional<PlayerStatsHudMediator>();
     _hudManager->ShowAdditional<WeaponSwitcherHudMediator>();
     _hudManager->ShowAdditional<DamageBorderHudMediator>();
 
@@ -120,7 +127,15 @@ void GamePlayState::InitLevelModules() {
     AddModule<Game::Modules::FirstLevelHintModule, Game::Modules::FirstLevelHintView>(*_gameView);
 }
 
+float GamePlayState::HeldWeaponReach() const {
+    return _player && _player->Model.Weapon ? _player->Model.Weapon->MaxRange : 0.0f;
+}
+
 void GamePlayState::OnTick() {
+    // The camera keeps the held weapon's whole reach in view (a field write; it works the zoom out
+    // only when the reach changed).
+    if (Game::Level::CameraController* rig = _gameView->CameraController)
+        rig->FramedRadius = HeldWeaponReach();
     const float remaining = _endTime - Engine::Time::GameTime();
     _levelView->FireTimeElapsed(remaining);
     if (!(remaining > 0)) _gameManager->FireGameOver(true);
@@ -134,8 +149,49 @@ void GamePlayState::OnGameOver(bool isWin) {
     _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
     JoystickVisibility(false);
     _hudManager->HideAdditional<PauseHudMediator>();
-    _hudManager->ShowAdditional<GameOverHudMediator>(isWin);
+    // Leaving is the player's own choice: its window opens at once. A death and a win get their
+    // beat first, so the fall or the cleared banner is seen before the window covers the level.
+    const bool died = !isWin && _player && _player->Model.Health <= 0;
+    if (!died && !isWin) return ShowGameOver(false);
+    _inEndBeat = true;
+    _endBeatWin = isWin;
+    _endBeatElapsed = 0;
+    if (died) {
+        _slowMotion = true;
+        Engine::Time::SetTimeScale(kSlowMotionScale);
+        if (Game::Level::CameraController* rig = _gameView->CameraController)
+            rig->FramedRadius = kDeathFraming;
+    }
+    if (isWin) SetClearedBanner(true);
+    _timer->TICK().Add(Game::Core::MakeDelegate<&GamePlayState::OnEndBeatTick>(this));
 }
+
+void GamePlayState::OnEndBeatTick() {
+    // A paused game (time scale 0: the pause window, the application in the background) holds
+    // the beat where it is.
+    if (Engine::Time::TimeScale() <= 0.0f) return;
+    _endBeatElapsed += Engine::Time::UnscaledDeltaTime();
+    if (_slowMotion && _endBeatElapsed >= kSlowMotionSeconds) EndSlowMotion();
+    if (_endBeatElapsed < (_endBeatWin ? kClearedBeatSeconds : kDeathBeatSeconds)) return;
+    _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnEndBeatTick>(this));
+    _inEndBeat = false;
+    if (_endBeatWin) SetClearedBanner(false);
+    ShowGameOver(_endBeatWin);
+}
+
+void GamePlayState::EndSlowMotion() {
+    if (!_slowMotion) return;
+    _slowMotion = false;
+    // Only the scale this beat set goes back; a pause that came meanwhile keeps its own.
+    if (Engine::Time::TimeScale() == kSlowMotionScale) Engine::Time::SetTimeScale(1.0f);
+}
+
+void GamePlayState::SetClearedBanner(bool shown) {
+    for (Game::UI::Hud::BaseHud* hud : _gameView->Huds)
+        if (auto* stats = dynamic_cast<PlayerStatsHudView*>(hud)) stats->ShowClearedBanner(shown);
+}
+
+void GamePlayState::ShowGameOver(bool isWin) { _hudManager->ShowAdditional<GameOverHudMediator>(isWin); }
 
 void GamePlayState::OnPlayerDamage() {
     if (Game::Level::CameraController* rig = _gameView->CameraController) rig->Shake();
@@ -165,15 +221,23 @@ void GamePlayState::Dispose() {
         rig->Player = {};
     }
 
+    _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnEndBeatTick>(this));
+    _inEndBeat = false;
+    EndSlowMotion();
+    SetClearedBanner(false);
+
     DisposeLevelModules();
     _controls.reset();  // closes the pause window and gives the arrows back to the menu's focus
 
     _hudManager->HideAdditional<GamePlayHudMediator>();
+    _hudManager->HideAdditional<PlayerStatsHudMediator>();
     _hudManager->HideAdditional<WeaponSwitcherHudMediator>();
     _hudManager->HideAdditional<DamageBorderHudMediator>();
     // The game-over window's own button only hides it; leaving the level releases it, so that no
     // finished level's manager or view stays referenced.
     _hudManager->HideAdditional<GameOverHudMediator>();
+    // A question left open (or closed but still recorded) asked about this level.
+    _hudManager->HideSingle();
 
     JoystickVisibility(false);
 

@@ -68,6 +68,14 @@ public:
     Game::Level::Player::PlayerView* GetPlayerView() const;
     // Whether the current level has ended (won or lost).
     bool IsGameOver() const { return _isGameOver; }
+    // The beat between the level's end and its window: the survivor's fall (kDeathBeatSeconds,
+    // the first kSlowMotionSeconds of it at kSlowMotionScale) or the won level's "cleared" banner
+    // (kClearedBeatSeconds). Seconds of unscaled time while the game is not paused.
+    static constexpr float kDeathBeatSeconds = 1.5f;
+    static constexpr float kClearedBeatSeconds = 1.2f;
+    static constexpr float kSlowMotionSeconds = 0.7f;
+    static constexpr float kSlowMotionScale = 0.35f;
+    bool IsInEndBeat() const { return _inEndBeat; }
 
 protected:
     // Starts the level's modules, in the order their ticks run.
@@ -111,6 +119,13 @@ private:
     void OnTick();
     void OnGameOver(bool isWin);
     void OnPlayerDamage();
+    void OnEndBeatTick();
+    float HeldWeaponReach() const;
+    void EndSlowMotion();
+    void ShowGameOver(bool isWin);
+    void SetClearedBanner(bool shown);
+    // Ground radius the camera frames around the fallen survivor.
+    static constexpr float kDeathFraming = 3.5f;
     void UnloadLevelScene();
 
     std::unique_ptr<Game::Level::Player::PlayerController> _player;
@@ -118,6 +133,10 @@ private:
     float _duration = 0;
     float _endTime = 0;
     bool _isGameOver = false;
+    bool _inEndBeat = false;
+    bool _endBeatWin = false;
+    bool _slowMotion = false;
+    float _endBeatElapsed = 0;
     int _stateHashId = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "game/level/player/PlayerController.h"
 #include "game/managers/HudManager.h"
 #include "game/settings/GameSettings.h"
+#include "game/ui/hud/ConfirmHudMediator.h"
 #include "game/ui/hud/PauseHudMediator.h"
 
 #include <algorithm>
@@ -56,16 +57,27 @@ bool LevelControls::IsPaused() const {
     });
 }
 
+bool LevelControls::IsAsking() const {
+    const auto* question = dynamic_cast<const Game::UI::Hud::ConfirmHudMediator*>(_hudManager.OpenedHud());
+    return question && question->IsOpen();
+}
+
 void LevelControls::OnTick() {
     const bool gameOver = _isGameOver();
+    const bool asking = IsAsking();
     if (!gameOver) {
-        if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(GamepadButton::Start) ||
-            (IsPaused() && Input::GetPadButtonDown(GamepadButton::B)))
+        const bool back = Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(GamepadButton::B);
+        // Esc or B answers an open question with "keep playing" (back to where it was asked).
+        if (asking) {
+            if (back) _hudManager.HideSingle();
+        } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetPadButtonDown(GamepadButton::Start) ||
+                   (IsPaused() && Input::GetPadButtonDown(GamepadButton::B))) {
             TogglePause();
-        else if (!IsPaused())
+        } else if (!IsPaused()) {
             PickWeapon();
+        }
     }
-    const bool focus = gameOver || IsPaused();
+    const bool focus = gameOver || IsPaused() || asking;
     if (focus != _focusOn) {
         _focusOn = focus;
         SetFocus(focus);

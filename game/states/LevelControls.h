@@ -39,6 +39,8 @@ public:
     LevelControls& operator=(const LevelControls&) = delete;
 
     bool IsPaused() const;
+    // Whether the confirmation window asks something now.
+    bool IsAsking() const;
 
 private:
     void OnTick();

@@ -8,6 +8,8 @@ AdWorker::AdWorker() : _thread([this] { Run(); }) {}
 
 AdWorker::~AdWorker() { Stop(); }
 
+bool AdWorker::IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+
 void AdWorker::Post(std::chrono::milliseconds delay, std::function<void()> work) {
     {
         std::lock_guard lock(_mutex);
@@ -23,6 +25,7 @@ void AdWorker::Stop() {
         _stopping = true;
     }
     _wake.notify_one();
+    _idle.notify_all();
     if (!_thread.joinable()) return;
     // The SDK stops its worker from the main thread before it lets go of it, so a job never
     // ends up stopping its own thread.
@@ -34,6 +37,12 @@ void AdWorker::Stop() {
         std::lock_guard lock(_mutex);
         dropped.swap(_jobs);
     }
+}
+
+bool AdWorker::WaitUntilIdle(std::chrono::milliseconds limit) {
+    if (IsWorkerThread()) throw std::logic_error("AdWorker: waited on from its own thread");
+    std::unique_lock lock(_mutex);
+    return _idle.wait_for(lock, limit, [this] { return _stopping || (_jobs.empty() && !_running); });
 }
 
 void AdWorker::Run() {
@@ -49,9 +58,13 @@ void AdWorker::Run() {
         }
         std::function<void()> work = std::move(const_cast<Job&>(_jobs.top()).Work);
         _jobs.pop();
+        _running = true;
         lock.unlock();
         work();
+        work = nullptr;  // what the job held goes before it counts as done
         lock.lock();
+        _running = false;
+        if (_jobs.empty()) _idle.notify_all();
     }
 }
 

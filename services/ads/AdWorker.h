@@ -1,7 +1,8 @@
 #pragma once
 // The local ad backend's own thread: runs posted work after a delay, in the order it falls due.
 // Stopping (from any thread but its own) drops what has not run yet; work never runs after
-// Stop returns.
+// Stop returns. The browser build has no threads: there (AdWorkerWeb.cpp) the work runs on the
+// page's timers, between frames, in the same order.
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +25,12 @@ public:
     // Runs `work` on the worker after `delay` (at once when zero). Any thread.
     void Post(std::chrono::milliseconds delay, std::function<void()> work);
     void Stop();
-    bool IsWorkerThread() const { return std::this_thread::get_id() == _thread.get_id(); }
+    // Waits until nothing is queued or running (or the worker stopped): all the work posted so
+    // far has run. False when `limit` passed first. Any thread but the worker's. (The browser
+    // build's one thread cannot wait for its timers: there it says whether nothing is queued.)
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
+    // Whether the caller is the worker (in the browser build: runs inside one of its jobs).
+    bool IsWorkerThread() const;
 
 private:
     struct Job {
@@ -36,14 +42,21 @@ private:
         }
     };
 
-    void Run();
-
-    std::mutex _mutex;
-    std::condition_variable _wake;
     std::priority_queue<Job, std::vector<Job>, std::greater<>> _jobs;
     std::uint64_t _sequence = 0;
     bool _stopping = false;
+#ifdef __EMSCRIPTEN__
+    void RunDue();  // runs every job that has fallen due
+    static void OnTimer(void* worker);
+    bool _inJob = false;
+#else
+    void Run();
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    bool _running = false;
     std::thread _thread;
+#endif
 };
 
 }  // namespace Services::Ads

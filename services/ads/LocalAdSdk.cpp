@@ -206,4 +206,8 @@ std::vector<UserAction> LocalAdSdk::UploadedActions() const {
 
 bool LocalAdSdk::IsSdkThread() const { return _worker->IsWorkerThread(); }
 
+bool LocalAdSdk::WaitUntilIdle(std::chrono::milliseconds limit) const {
+    return _worker->WaitUntilIdle(limit);
+}
+
 }  // namespace Services::Ads

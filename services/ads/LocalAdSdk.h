@@ -11,6 +11,7 @@
 // and the uploaded user actions for whoever wants to check them.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     std::vector<AdRequest> Requests() const { return _requests; }
     // Whether the calling thread is the SDK's own.
     bool IsSdkThread() const;
+    // Waits until the SDK's thread has nothing queued or running: every listener call that what
+    // was asked so far leads to has been made. False when `limit` passed first. Not on the SDK's
+    // thread.
+    bool WaitUntilIdle(std::chrono::milliseconds limit) const;
 
 private:
     Platform::LocalBackendSettings _settings;

@@ -42,6 +42,7 @@ public:
     void OnClickUserActionButton();
 
     const std::shared_ptr<Ads::IRewardVideoAd>& RewardAd() const { return _rewardAd; }
+    Ads::IAdSdk& Sdk() const { return _sdk; }
 
     class RewardVideoAdLoadListener;
     class RewardVideoInteractionListener;

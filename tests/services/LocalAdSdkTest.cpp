@@ -62,6 +62,9 @@ private:
 
 class LocalAdSdkTest : public ::testing::Test {
 protected:
+    // How long the SDK may take to answer on a loaded machine: only a fault takes this long.
+    static constexpr std::chrono::seconds kPatience{30};
+
     LocalAdSdkTest() : _environment(PlatformTest::DeploymentSettings()) {
         _environment.Set("BRINDLEFORT_PLATFORM_SETTINGS", _folder.Write("platform.json", "{}").string());
         ScenarioOptions options;
@@ -71,15 +74,17 @@ protected:
         _game->RunFrames(2);
     }
 
-    // Runs frames until the journal holds `count` calls (the SDK answers in real time).
-    bool WaitForCalls(const Journal& journal, std::size_t count) {
-        for (int i = 0; i < 2000 && journal.Calls().size() < count; ++i) {
+    // Runs frames until the journal holds `count` calls (the SDK answers in real time, on its
+    // own thread), then checks that no more come: the frames raise what the player still had
+    // to say, and once the SDK's thread has run everything it was given, every call is in.
+    bool WaitForCalls(const Journal& journal, const Ads::LocalAdSdk& sdk, std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (journal.Calls().size() < count && std::chrono::steady_clock::now() < deadline) {
             _game->RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the SDK's thread run
         }
-        _game->RunFrames(2);  // nothing more arrives after
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return journal.Calls().size() == count;
+        _game->RunFrames(2);
+        return sdk.WaitUntilIdle(kPatience) && journal.Calls().size() == count;
     }
     bool OnScreen(const char* name) {
         Engine::GameObject* object = Engine::GameObject::Find(name);
@@ -126,7 +131,7 @@ TEST_F(LocalAdSdkTest, ListenersAreCalledInASdksOrderOnItsOwnThread) {
         ad->SetLoadListener(journal);
         ad->SetInteractionListener(journal);
         ad->Load();
-        ASSERT_TRUE(WaitForCalls(*journal, c.errorCode ? 1 : 2));
+        ASSERT_TRUE(WaitForCalls(*journal, sdk, c.errorCode ? 1 : 2));
         ad->Show();
         for (const char* tap : c.taps) {
             if (std::string(tap) == "(end)") {
@@ -137,7 +142,7 @@ TEST_F(LocalAdSdkTest, ListenersAreCalledInASdksOrderOnItsOwnThread) {
             ASSERT_TRUE(OnScreen(tap)) << tap;
             _game->Tap(tap);
         }
-        ASSERT_TRUE(WaitForCalls(*journal, c.expected.size()));
+        ASSERT_TRUE(WaitForCalls(*journal, sdk, c.expected.size()));
         EXPECT_EQ(journal->Calls(), c.expected);
         EXPECT_TRUE(journal->AllOnSdkThread());
         EXPECT_FALSE(OnScreen("PlatformAdVideo"));
@@ -155,15 +160,15 @@ TEST_F(LocalAdSdkTest, ADisposedAdClosesItsVideoAndCallsNoMoreListeners) {
     ad->SetLoadListener(journal);
     ad->SetInteractionListener(journal);
     ad->Load();
-    ASSERT_TRUE(WaitForCalls(*journal, 2));
+    ASSERT_TRUE(WaitForCalls(*journal, sdk, 2));
     ad->Show();
-    ASSERT_TRUE(WaitForCalls(*journal, 3));  // AdShow
+    ASSERT_TRUE(WaitForCalls(*journal, sdk, 3));  // AdShow
     ad->Dispose();
     _game->RunFrames(2);
     EXPECT_FALSE(OnScreen("PlatformAdVideo"));
     ad->Load();
     ad->Show();
-    EXPECT_TRUE(WaitForCalls(*journal, 3));
+    EXPECT_TRUE(WaitForCalls(*journal, sdk, 3));
 }
 
 }  // namespace

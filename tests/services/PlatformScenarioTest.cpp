@@ -16,6 +16,8 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "scenario/Scenario.h"
+#include "services/ads/LocalAdSdk.h"
+#include "services/managers/RewardAdMgr.h"
 #include "services/platform/PlatformSettings.h"
 
 namespace {
@@ -48,12 +50,14 @@ private:
     ScopedEnvironment _environment;
 };
 
-// Runs frames until `done` holds (the ad backend answers from its own thread, in real time).
-bool RunUntil(Scenario& s, const std::function<bool()>& done, int maxFrames = 600) {
-    for (int i = 0; i < maxFrames; ++i) {
+// Runs frames until `done` holds. The backends answer from their own threads in real time, so
+// the patience is in seconds, long enough that only a fault runs it out on a loaded machine.
+bool RunUntil(Scenario& s, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         s.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let their threads run
     }
     return done();
 }
@@ -74,11 +78,25 @@ bool GameSceneLoaded() {
     return game && !Engine::SceneManager::GetSceneByBuildIndex(0);
 }
 
-// Waits until the video is requested and the backend's load had time to finish on its thread.
+// The ad backend of the platform scene's manager.
+Services::Ads::LocalAdSdk* AdBackend() {
+    Engine::GameObject* panel = Engine::GameObject::Find("PlatformCanvas/AdPanel");
+    auto* manager = panel ? panel->GetComponent<Services::Managers::RewardAdMgr>() : nullptr;
+    return manager ? dynamic_cast<Services::Ads::LocalAdSdk*>(&manager->Sdk()) : nullptr;
+}
+
+// Waits until the ad backend's thread has run all it was given, and the frames after have
+// brought its answers to the main thread: whatever was to come has come.
+bool Settled(Scenario& s) {
+    Services::Ads::LocalAdSdk* ads = AdBackend();
+    if (!ads || !ads->WaitUntilIdle(std::chrono::seconds(30))) return false;
+    s.RunFrames(2);
+    return true;
+}
+
+// Waits until the video is requested and the backend has finished loading it on its thread.
 bool WaitForVideo(Scenario& s) {
-    if (!RunUntil(s, [&] { return s.LogContains("[LocalAd] rewarded video requested"); })) return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    return RunUntil(s, [&] { return std::chrono::steady_clock::now() >= until; });
+    return RunUntil(s, [&] { return s.LogContains("[LocalAd] rewarded video requested"); }) && Settled(s);
 }
 
 // Plays the loaded video to its end and closes it.
@@ -214,7 +232,8 @@ TEST(PlatformScenarioTest, ASkippedVideoGrantsNothingAndAClickIsLogged) {
     s->Tap("ButtonAdVideo");
     ASSERT_TRUE(RunUntil(*s, [&] { return s->LogContains("激励视频 点击"); }));
     s->Tap("ButtonAdSkip");
-    s->RunFrames(20);
+    s->RunFrames(2);  // the player closes and tells the backend
+    ASSERT_TRUE(Settled(*s));
     EXPECT_FALSE(Exists("PlatformAdVideo"));
     EXPECT_EQ(AdKeyLabel(), "0");
     EXPECT_FALSE(s->LogContains("开始增加金币"));

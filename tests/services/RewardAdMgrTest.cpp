@@ -261,7 +261,8 @@ TEST_F(RewardAdMgrTest, TheCustomControllerRefusesEveryQuestionAndTheSdkCollects
     quick.AdInitDelayMs = 0;
     Ads::LocalAdSdk local(quick);
     local.Init(Ads::AdConfig{}, scripted.Controller);
-    while (!local.IsInitialized()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(local.WaitUntilIdle(std::chrono::seconds(30)));
+    ASSERT_TRUE(local.IsInitialized());
     local.RequestPermissionIfNecessary();
     EXPECT_FALSE(local.Collected().Any());
     EXPECT_EQ(local.PermissionPrompts(), 0);

@@ -66,6 +66,38 @@ Buffer MakeStrike() {
     return b;
 }
 
+// A zombie taking a bullet: a wet slap over a low thud. `pitch` scales every frequency, so the
+// variants of one hit are the same sound a little higher or lower.
+Buffer MakeZombieHit(float pitch) {
+    Buffer b(0.22f);
+    b.AddNoiseBurst(0.0f, 0.12f, 0.8f, 0.0008f, 38.0f, 1400.0f * pitch, 180.0f * pitch);  // the slap
+    b.AddThump(0.0f, 0.18f, 0.8f, 210.0f * pitch, 90.0f * pitch, 22.0f);
+    b.AddNoiseBurst(0.03f, 0.1f, 0.25f, 0.01f, 30.0f, 700.0f * pitch, 120.0f);  // the spatter
+    b.Finish(0.5f);
+    return b;
+}
+
+// A zombie going down: a falling groan (a pitch-sliding tone with noise) and a thud.
+Buffer MakeZombieDeath(float pitch) {
+    Buffer b(0.7f);
+    b.AddThump(0.0f, 0.5f, 0.5f, 190.0f * pitch, 75.0f * pitch, 4.5f);
+    b.AddThump(0.0f, 0.5f, 0.3f, 285.0f * pitch, 110.0f * pitch, 5.0f);
+    b.AddNoiseBurst(0.0f, 0.45f, 0.35f, 0.04f, 6.0f, 900.0f * pitch, 150.0f);  // breath of the groan
+    b.AddThump(0.42f, 0.25f, 0.9f, 120.0f, 50.0f, 16.0f);                      // the body lands
+    b.AddNoiseBurst(0.42f, 0.12f, 0.4f, 0.001f, 35.0f, 800.0f, 60.0f);
+    b.Finish(0.55f);
+    return b;
+}
+
+// One heartbeat, "lub-dub": two soft low thumps.
+Buffer MakeHeartbeat() {
+    Buffer b(0.45f);
+    b.AddThump(0.0f, 0.16f, 1.0f, 78.0f, 48.0f, 22.0f);
+    b.AddThump(0.17f, 0.16f, 0.7f, 70.0f, 44.0f, 24.0f);
+    b.Finish(0.7f);
+    return b;
+}
+
 Buffer MakeClick() {
     Buffer b(0.06f);
     b.AddThump(0.0f, 0.05f, 0.8f, 2200.0f, 1500.0f, 90.0f);
@@ -97,6 +129,14 @@ int main(int argc, char** argv) {
         MakeHit().WriteWav(folder / "player_hit.wav");
         MakeStrike().WriteWav(folder / "zombie_strike.wav");
         MakeClick().WriteWav(folder / "ui_click.wav");
+        MakeHeartbeat().WriteWav(folder / "heartbeat.wav");
+        // Variants a few semitones apart, played in turn, so a crowd's hits do not sound alike.
+        const float pitches[] = {1.0f, 0.89f, 1.12f};
+        for (int i = 0; i < 3; ++i) {
+            const std::string n = std::to_string(i + 1);
+            MakeZombieHit(pitches[i]).WriteWav(folder / ("zombie_hit_" + n + ".wav"));
+            MakeZombieDeath(pitches[i]).WriteWav(folder / ("zombie_death_" + n + ".wav"));
+        }
         // Music: a calm loop for the menu, a driving one for the levels.
         static const int kMenuChords[] = {0, -4, 3, -2};   // Am F C G
         static const int kLevelChords[] = {0, 0, -4, -2};  // Am Am F G

@@ -2,6 +2,7 @@
 
 #include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
+#include "engine/render/VertexLayout.h"
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -29,20 +30,13 @@ std::atomic<std::uint32_t> g_nextMeshId{1};
 
 // Points the bound VAO's attributes 0..5 at a buffer of GpuVertex.
 void SetVertexLayout() {
-    const GLsizei stride = sizeof(GpuVertex);
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuVertex, Uv)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, at(offsetof(GpuVertex, Joints)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuVertex, Weights)));
+    using Attribute = Gl::VertexAttribute;
+    Gl::SetVertexLayout(sizeof(GpuVertex), {{Attribute::Float, 3, offsetof(GpuVertex, Position)},
+                                            {Attribute::Float, 3, offsetof(GpuVertex, Normal)},
+                                            {Attribute::UnitBytes, 4, offsetof(GpuVertex, Color)},
+                                            {Attribute::Float, 2, offsetof(GpuVertex, Uv)},
+                                            {Attribute::IntegerBytes, 4, offsetof(GpuVertex, Joints)},
+                                            {Attribute::UnitBytes, 4, offsetof(GpuVertex, Weights)}});
 }
 
 // Index of the heaviest joint of a vertex.

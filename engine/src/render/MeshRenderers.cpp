@@ -23,7 +23,7 @@ void MeshRenderer::OnDisable() { g_meshRenderers.Remove(this); }
 void MeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
     renderer.DrawMesh(*_mesh, *_material, GetTransform().GetLocalToWorldMatrix() * _local, _tint,
-                      GetGameObject().GetLayer());
+                      GetGameObject().GetLayer(), _flash);
 }
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
@@ -46,9 +46,9 @@ void SkinnedMeshRenderer::Submit(Renderer& renderer) const {
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     if (_mesh->IsSkinned())
         renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint,
-                                 GetGameObject().GetLayer());
+                                 GetGameObject().GetLayer(), _flash);
     else
-        renderer.DrawMesh(*_mesh, *_material, world, _tint, GetGameObject().GetLayer());
+        renderer.DrawMesh(*_mesh, *_material, world, _tint, GetGameObject().GetLayer(), _flash);
 }
 
 }  // namespace Engine

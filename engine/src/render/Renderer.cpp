@@ -74,12 +74,12 @@ void Renderer::Install(FrameLoop& loop) {
 const Gl::DrawStats& Renderer::LastFrameStats() const { return _impl->lastStats; }
 
 void Renderer::DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& world, glm::vec4 tint,
-                        int layer) {
-    DrawSkinnedMesh(mesh, material, world, {}, tint, layer);
+                        int layer, float flash) {
+    DrawSkinnedMesh(mesh, material, world, {}, tint, layer, flash);
 }
 
 void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const glm::mat4& world,
-                               std::span<const glm::mat4> palette, glm::vec4 tint, int layer) {
+                               std::span<const glm::mat4> palette, glm::vec4 tint, int layer, float flash) {
     Detail::FrameQueue& q = _impl->queue;
     const bool skinned = mesh.IsSkinned();
     std::uint64_t key = (std::uint64_t(mesh.Id()) << 32) | material.Id();
@@ -108,7 +108,8 @@ void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const
     r.Rows[0] = {world[0][0], world[1][0], world[2][0], world[3][0]};
     r.Rows[1] = {world[0][1], world[1][1], world[2][1], world[3][1]};
     r.Rows[2] = {world[0][2], world[1][2], world[2][2], world[3][2]};
-    r.Extra = {PackPair(tint.r, tint.g), PackPair(tint.b, tint.a), paletteBase, 0.0f};
+    r.Extra = {PackPair(tint.r, tint.g), PackPair(tint.b, tint.a), paletteBase,
+               std::clamp(flash, 0.0f, 1.0f)};
     const Bounds& b = mesh.GetBounds();
     r.Center = glm::vec3(world * glm::vec4(b.Center(), 1.0f));
     float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),

@@ -8,6 +8,7 @@
 #include "engine/render/RenderError.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/VertexLayout.h"
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -172,18 +173,12 @@ struct Renderer::Impl {
         glGenBuffers(1, &effectVbo);
         glBindVertexArray(effectVao);
         glBindBuffer(GL_ARRAY_BUFFER, effectVbo);
-        const GLsizei stride = sizeof(EffectVertex);
-        auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(EffectVertex, Position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(EffectVertex, Axis)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(EffectVertex, Offset)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(EffectVertex, Color)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(EffectVertex, Uv)));
+        using Attribute = Gl::VertexAttribute;
+        Gl::SetVertexLayout(sizeof(EffectVertex), {{Attribute::Float, 3, offsetof(EffectVertex, Position)},
+                                                   {Attribute::Float, 3, offsetof(EffectVertex, Axis)},
+                                                   {Attribute::Float, 2, offsetof(EffectVertex, Offset)},
+                                                   {Attribute::UnitBytes, 4, offsetof(EffectVertex, Color)},
+                                                   {Attribute::Float, 2, offsetof(EffectVertex, Uv)}});
         glBindVertexArray(0);
         EnsureShadowMap(RenderSettings::ShadowMapSize);
     }

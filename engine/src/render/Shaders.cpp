@@ -74,6 +74,8 @@ void main() {
 #else
     v_Normal = normalize(mat3(world) * normal);
     v_Color = a_Color * vec4(Unpack(extra.x), Unpack(extra.y));
+    // A flash lifts the colour far past white, so that it reads white once lit, whatever the light.
+    v_Color.rgb = mix(v_Color.rgb, vec3(4.0), extra.w);
     v_Uv = a_Uv;
     v_World = worldPos.xyz;
     gl_Position = u_ViewProj * worldPos;

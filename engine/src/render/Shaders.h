@@ -7,7 +7,7 @@
 //
 // Per-instance data comes as instanced vertex attributes (locations 6..9), from one buffer
 // filled per camera: the three rows of the world matrix (affine), then (tint r*255*256 + g*255,
-// b*255*256 + a*255, palette base, 0).
+// b*255*256 + a*255, palette base, flash 0..1).
 // Bone palettes live in another RGBA32F texture, 3 texels (rows) per joint.
 
 namespace Engine::Shaders {

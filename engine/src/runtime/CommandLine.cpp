@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -80,6 +81,19 @@ void CheckSafeArea(const LaunchOptions& options) {
                                    std::to_string(m[i]) + " takes more than a third of the screen's " +
                                    std::to_string(side) + " pixels");
     }
+}
+
+// A locale code as the string tables are named: letters, digits and '-', at most 16. Whether the
+// game has it is the game's to say, once its content is known.
+std::string ParseLocaleCode(std::string_view text) {
+    const bool plain =
+        !text.empty() && text.size() <= 16 && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+        });
+    if (!plain)
+        throw CommandLineError("--lang: expected a language code such as en or zh-Hans, got \"" +
+                               std::string(text) + "\"");
+    return std::string(text);
 }
 
 }  // namespace
@@ -171,6 +185,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.ScreenshotFrame = ParseNumber<std::int64_t>(name, value(), 0, kMaxFrames - 1);
         else if (name == "--safe-area")
             options.SafeArea = ParseSafeArea(value());
+        else if (name == "--lang")
+            options.Language = ParseLocaleCode(value());
         else
             throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
@@ -219,6 +235,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --autoplay               let the built-in player play through the real screens\n"
            "  --levels N               with --autoplay: quit after N levels\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
+           "  --lang CODE              the language of the screens: en or zh-Hans (kept for later runs)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
+#include "engine/runtime/PageVisibility.h"
 
 namespace Engine {
 
@@ -236,6 +237,8 @@ bool WindowBackend::PumpEvents() {
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event, quit);
+    PageVisibility::DispatchPending();
+#ifndef __EMSCRIPTEN__
     // Out of focus or out of view without running in the background: wait to be back (or for a
     // quit) instead of running frames.
     auto away = [] { return !Application::IsFocused() || Application::IsPaused(); };
@@ -243,6 +246,8 @@ bool WindowBackend::PumpEvents() {
         if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(&event, quit);
         _nextFrameTime = SecondsNow();
     }
+#endif
+    // A page never waits: the browser stops calling frames while it is hidden.
     ApplyPolicy();
     return !quit;
 }
@@ -260,6 +265,9 @@ double WindowBackend::BeginFrame() {
 void WindowBackend::Present() { _window->SwapBuffers(); }
 
 void WindowBackend::Pace() {
+#ifdef __EMSCRIPTEN__
+    // The browser calls one frame per display refresh; sleeping would freeze the page.
+#else
     int target = Application::TargetFrameRate();
     if (Application::VSyncCount() > 0 || target <= 0) {
         _nextFrameTime = SecondsNow();
@@ -274,6 +282,7 @@ void WindowBackend::Pace() {
     double wait = _nextFrameTime - now;
     if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.001));
     while (SecondsNow() < _nextFrameTime) std::this_thread::yield();
+#endif
 }
 
 Window* WindowBackend::GetWindow() { return _window.get(); }

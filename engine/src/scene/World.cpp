@@ -43,6 +43,10 @@ World::~World() {
 
 // --- hook lists ------------------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kHookListRoom = 1024;
+}  // namespace
+
 std::size_t World::OrderedHooks::Size() const {
     std::size_t size = 0;
     for (const auto& [order, list] : byOrder) size += list.items.size() - list.holes;
@@ -60,6 +64,9 @@ int World::OrderOf(Behaviour& behaviour) {
 void World::AddToList(OrderedHooks& hooks, Behaviour& behaviour, Behaviour::Slot Behaviour::*slot) {
     if (behaviour.*slot != Behaviour::kNotListed) return;
     HookList& list = hooks.byOrder[OrderOf(behaviour)];
+    // Room for a level's worth of behaviours from the start: a list that grows mid-level is an
+    // allocation in whatever activated the behaviour (a spawn, a shot).
+    if (list.items.capacity() == 0) list.items.reserve(kHookListRoom);
     behaviour.*slot = static_cast<Behaviour::Slot>(list.items.size());
     list.items.push_back(&behaviour);
 }

@@ -356,6 +356,17 @@ void KeyValueStore::DeleteAll() {
     _clearPending = true;
 }
 
+namespace {
+std::function<void(const std::filesystem::path&)>& SavedListener() {
+    static std::function<void(const std::filesystem::path&)> listener;
+    return listener;
+}
+}  // namespace
+
+void KeyValueStore::SetSavedListener(std::function<void(const std::filesystem::path&)> listener) {
+    SavedListener() = std::move(listener);
+}
+
 bool KeyValueStore::Save() {
     if (!HasUnsavedChanges()) return true;
     if (_readOnly) {
@@ -376,6 +387,7 @@ bool KeyValueStore::Save() {
     _dirtyKeys.clear();
     _clearPending = false;
     _lastSaveProblem = SaveProblem::None;
+    if (SavedListener()) SavedListener()(_path);
     return true;
 }
 

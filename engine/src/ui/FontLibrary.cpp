@@ -1,6 +1,8 @@
 #include "engine/ui/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -11,6 +13,10 @@
 namespace Engine::UI {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no fontconfig: its data package carries the faces at their Debian paths.
+std::filesystem::path FindWithFontconfig(const std::string&) { return {}; }
+#else
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -42,6 +48,7 @@ std::filesystem::path FindWithFontconfig(const std::string& family) {
     FcPatternDestroy(pattern);
     return found;
 }
+#endif
 
 uint64_t GlyphKey(char32_t cp, int size) {
     return (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(size & 0xffff);

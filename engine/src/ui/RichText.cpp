@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <string>
+#include <utility>
 
 namespace Engine::UI::RichText {
 namespace {
@@ -21,6 +23,19 @@ constexpr NamedColor kNamedColors[] = {
     {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
     {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
 };
+
+// Names given their own colour by SetNamedColor, matched before the list above.
+std::vector<std::pair<std::string, glm::vec4>>& Overrides() {
+    static std::vector<std::pair<std::string, glm::vec4>> overrides;
+    return overrides;
+}
+
+std::string Lower(std::string_view value) {
+    std::string lower(value);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
 
 glm::vec4 FromRgba(unsigned v) {
     return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
@@ -143,13 +158,25 @@ std::optional<glm::vec4> ParseColor(std::string_view value) {
         if (hex.size() == 6) v = (v << 8) | 0xff;
         return FromRgba(v);
     }
-    std::string lower(value);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = Lower(value);
+    for (const auto& [name, color] : Overrides())
+        if (lower == name) return color;
     for (const NamedColor& named : kNamedColors)
         if (lower == named.name) return FromRgba(named.rgba);
     return std::nullopt;
 }
+
+void SetNamedColor(std::string_view name, glm::vec4 color) {
+    const std::string lower = Lower(name);
+    for (auto& entry : Overrides())
+        if (entry.first == lower) {
+            entry.second = color;
+            return;
+        }
+    Overrides().emplace_back(lower, color);
+}
+
+void ResetNamedColors() { Overrides().clear(); }
 
 std::vector<RichTextRun> Parse(std::string_view markup, glm::vec4 baseColor) {
     Parser parser(baseColor);

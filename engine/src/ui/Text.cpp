@@ -4,9 +4,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 namespace Engine::UI {
 
@@ -109,6 +111,10 @@ void Text::Draw(UIBatch& batch, UISystem& ui, const glm::mat4& toScreen) {
 
 void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
     const Rect r = GetRectTransform().GetRect();
+    // Kept, not made anew: a label redrawn every frame (a counter) allocates nothing for it.
+    _ink.Bounds = Rect{0, 0, 0, 0};
+    _ink.Fits = true;
+    _ink.Colors.clear();
     if (_text.empty() || r.width <= 0.0f) return;
     FontLibrary& fonts = ui.Fonts();
     TextSettings s;
@@ -126,16 +132,28 @@ void Text::BuildMesh(std::vector<UIVertex>& mesh, UISystem& ui) {
         s.PixelSize = TextLayout::BestFitSize(fonts, &ui.Sprites(), _text, s, lo, hi);
     }
     _renderedSize = int(std::lround(s.PixelSize / _scale));
-    TextLayoutResult layout = TextLayout::Layout(fonts, Shaped(ui, s), s, true);
+    const ShapedText& shaped = Shaped(ui, s);
+    TextLayoutResult layout = TextLayout::Layout(fonts, shaped, s, true);
     const glm::vec4 tint = GetTransitionTint();
     const float inv = 1.0f / _scale;
     const float top = r.y + r.height;
     mesh.reserve(layout.quads.size() * 6);
+    glm::vec2 inkMin(std::numeric_limits<float>::max()), inkMax(std::numeric_limits<float>::lowest());
     for (const TextQuad& q : layout.quads) {
         // Box coordinates count from the box's lower-left corner, whose height was rounded.
         Rect local{r.x + q.rect.x * inv, top - (s.Box.y - q.rect.y) * inv, q.rect.width * inv,
                    q.rect.height * inv};
         AppendQuad(mesh, local, q.uv, float(q.layer), PackColor(q.color * tint));
+        inkMin = glm::min(inkMin, local.Min());
+        inkMax = glm::max(inkMax, local.Max());
+    }
+    _ink.Fits = layout.fits;
+    if (!layout.quads.empty()) _ink.Bounds = Rect::FromMinMax(inkMin, inkMax);
+    for (const ShapedGlyph& glyph : shaped.items) {
+        if (glyph.sprite || glyph.cp <= U' ' || glyph.cp == U'\u3000') continue;
+        const glm::vec4 color = glyph.color * tint;
+        if (std::find(_ink.Colors.begin(), _ink.Colors.end(), color) == _ink.Colors.end())
+            _ink.Colors.push_back(color);
     }
 }
 

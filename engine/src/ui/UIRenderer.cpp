@@ -2,6 +2,7 @@
 
 #include "UiShader.h"
 #include "engine/render/Device.h"
+#include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
 
@@ -70,6 +71,10 @@ int UIRenderer::Draw(const UIBatch& batch, TextureAtlas& atlas, int width, int h
 
     _program->Use();
     glUniform2f(_program->Uniform("uScreen"), float(width), float(height));
+    // The raw images' unit also serves the 3D pass's shadow map, a depth texture that WebGL 2
+    // refuses under a plain sampler even where the shader does not read it: a white texel until
+    // a raw image binds its own.
+    Texture::White()->Bind(1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, atlas.Texture());
 

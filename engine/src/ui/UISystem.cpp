@@ -84,6 +84,9 @@ void UISystem::Traverse(Transform& node, bool draw, std::vector<Rect>& clips) {
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         ++_stats.Graphics;
         if (draw) graphic->Draw(*_target, *this, toScreen);
+        if (draw && !_toCanvas)
+            _drawn.push_back({Handle<Graphic>(graphic), toScreen, !clips.empty(),
+                              clips.empty() ? Rect{} : clips.back(), _sortingOrder});
         if (graphic->IsRaycastTarget() && !_toCanvas)
             _hits.push_back(
                 {Handle<Graphic>(graphic), toScreen, !clips.empty(), clips.empty() ? Rect{} : clips.back()});
@@ -126,6 +129,7 @@ void UISystem::RunLayout(bool draw) {
     if (draw) {
         _batch.Clear();
         _stats = {};
+        _drawn.clear();
     }
     const glm::vec2 screen = ScreenSize();
     // Later canvases of one sorting order draw on top, like later siblings.
@@ -140,6 +144,7 @@ void UISystem::RunLayout(bool draw) {
     for (Canvas* canvas : canvases) {
         if (!canvas->IsActiveAndEnabled()) continue;
         canvas->UpdateRoot(screen);
+        _sortingOrder = canvas->GetSortingOrder();
         Traverse(canvas->GetTransform(), draw, clips);
     }
     if (draw) DrawGuiLabels();
@@ -279,6 +284,7 @@ void UISystem::Reset() {
     _canvases.clear();
     _world->Reset();
     _hits.clear();
+    _drawn.clear();
     _batch.Clear();
     _events.Reset();
     _focus.Reset();

@@ -2,6 +2,7 @@
 
 #include "UiShader.h"
 #include "engine/render/Device.h"
+#include "engine/render/VertexLayout.h"
 #include "engine/ui/WorldCanvas.h"
 
 #include <epoxy/gl.h>
@@ -141,18 +142,12 @@ void WorldPass::Create() {
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const GLsizei stride = sizeof(Vertex);
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, anchor)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, offset)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, layer)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(Vertex, color)));
+    using Attribute = Gl::VertexAttribute;
+    Gl::SetVertexLayout(sizeof(Vertex), {{Attribute::Float, 3, offsetof(Vertex, anchor)},
+                                         {Attribute::Float, 2, offsetof(Vertex, offset)},
+                                         {Attribute::Float, 2, offsetof(Vertex, uv)},
+                                         {Attribute::Float, 1, offsetof(Vertex, layer)},
+                                         {Attribute::UnitBytes, 4, offsetof(Vertex, color)}});
     glBindVertexArray(0);
 }
 

@@ -7,11 +7,17 @@
 //   rig.Player = Engine::Handle<Engine::Transform>(&character.GetTransform());
 //   rig.SetEnabled(true);      // jumps to the world origin, then follows every frame
 //   rig.Shake();               // a hit; hits during a running shake change nothing
+//   rig.FramedRadius = 15;     // eases out until a ring of 15 round the character is on screen
+//
+// The camera backs away along its own offset from the rig (never turns), at most kMaxZoom times
+// as far, easing there at kZoomRate; the rig's bounds then narrow so that the view stays over the
+// level's drawn ground (Ground). While a level runs the camera clears to the fog's colour.
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/tween/Tween.h"
 #include "game/level/camera/CameraBounds.h"
+#include "game/level/camera/CameraFraming.h"
 
 namespace Engine {
 class Camera;
@@ -32,6 +38,14 @@ public:
     // Share of the distance to the target covered per frame, used clamped to [0, 1].
     float Sensitivity = 0.1f;
     Engine::Handle<Engine::Transform> Player;
+    // The ground drawn round the level, which the view stays over (zero extents: no limit).
+    CameraBounds Ground;
+    // Ground radius round the followed node kept on screen (the held weapon's reach); 0 keeps the
+    // camera at its place on the rig.
+    float FramedRadius = 0.0f;
+    FramingMargins Margins;
+    static constexpr float kMaxZoom = 1.9f;
+    static constexpr float kZoomRate = 3.5f;  // share of the way per second (exponential ease)
 
     CameraController() = default;
     CameraController(Engine::Camera* camera, ShakeSettings shake);
@@ -50,6 +64,15 @@ public:
     // One follow step towards the player (what every frame does while enabled).
     void Follow();
 
+    // How far the camera stands from the rig, as a multiple of its place in the scene, and where
+    // the ease is heading for the FramedRadius and the screen's shape.
+    float Zoom() const { return _zoom; }
+    float TargetZoom() const { return _targetZoom; }
+    // The camera's place relative to the rig at zoom 1, and the screen's shape now.
+    CameraPose Pose() const;
+    // Bounds narrowed for the view at the current zoom.
+    CameraBounds ViewBounds() const;
+
     void OnCloned(const Engine::CloneMap& map) override;
 
 protected:
@@ -63,6 +86,16 @@ private:
     ShakeSettings _shake;
     bool _shakeEnabled = true;
     Engine::Tween _shakeTween;
+    void UpdateZoom();
+
+    glm::vec3 _baseOffset{0.0f};
+    glm::quat _baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _poseKnown = false;
+    bool _snapZoom = true;
+    float _zoom = 1.0f;
+    float _targetZoom = 1.0f;
+    float _framedFor = -1.0f, _aspectFor = -1.0f;  // what _targetZoom was worked out for
+    glm::vec4 _savedBackground{0.0f};
 };
 
 }  // namespace Game::Level

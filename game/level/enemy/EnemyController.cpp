@@ -5,6 +5,9 @@
 #include "game/core/ActionExtentions.h"
 #include "game/core/MathUtil.h"
 #include "game/core/TypeName.h"
+#include "game/level/enemy/BloodDecals.h"
+#include "game/level/enemy/EnemyHitReaction.h"
+#include "game/level/enemy/EnemySounds.h"
 #include "game/level/enemy/enemystates/EnemyDieState.h"
 #include "game/level/enemy/enemystates/EnemyWalkState.h"
 #include "game/level/healthbar/HealthBarView.h"
@@ -70,10 +73,21 @@ void EnemyController::Damage(int damage) {
     if (Model.Health <= 0 || _disposed) return;
     Model.Health = std::max(Model.Health - damage, 0);
     Model.SetChanged();
+    const bool dies = Model.Health <= 0;
     if (EnemyView* view = View()) {
         if (Engine::ParticleSystem* blood = view->BloodEffect()) blood->Play(true);
+        if (auto* reaction = view->GetComponent<EnemyHitReaction>()) reaction->Hit(!dies);
+        if (BloodDecals* decals = BloodDecals::Current())
+            decals->Splat(view->Position(), dies ? BloodDecals::kDeathSize : BloodDecals::kHitSize);
+        EnemySounds::Play(dies ? EnemySounds::Kind::Death : EnemySounds::Kind::Hit,
+                          dies ? view->DeathClips : view->HitClips,
+                          dies ? EnemySounds::kDeathVolume : EnemySounds::kHitVolume);
     }
-    if (Model.Health <= 0) SwitchToState<EnemyStates::EnemyDieState>();
+    if (dies) {
+        SwitchToState<EnemyStates::EnemyDieState>();
+    } else if (EnemyStates::EnemyState* state = CurrentState()) {
+        state->OnHit();
+    }
 }
 
 void EnemyController::FireEnemyDied() { Core::ActionExtentions::SafeInvoke(ON_ENEMY_DIED, this); }

@@ -103,7 +103,8 @@ public:
         _stateManager.SwitchToState<S>();
     }
 
-    // Takes health (never below 0), plays the blood effect and dies at 0. A dead enemy ignores it.
+    // Takes health (never below 0), plays the blood effect, the hit's flash, splat and sound, and
+    // dies at 0 (the death's sound instead); a living enemy staggers. A dead enemy ignores it.
     void Damage(int damage);
 
     void FireEnemyDied();

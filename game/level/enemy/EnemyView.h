@@ -3,6 +3,7 @@
 // bullets aim at, and the model node that is mirrored and dropped in on spawn.
 
 #include "game/config/EnemyConfig.h"
+#include "game/level/enemy/EnemySounds.h"
 #include "game/level/unit/AnimationUnitView.h"
 
 #include <string>
@@ -17,6 +18,11 @@ class EnemyView : public Unit::AnimationUnitView {
 public:
     // Full type name of the current state, for inspection while debugging.
     std::string CurrentState;
+    // The kind's sounds: a bullet's hit, the death and the blow at the character (variants
+    // played in turn); set by the template's factory.
+    EnemySounds::Clips HitClips;
+    EnemySounds::Clips DeathClips;
+    EnemySounds::Clips StrikeClips;
 
     EnemyView() = default;
     EnemyView(Config::EnemyConfig config, Engine::Transform* aimNode, Engine::Transform* localTransform);

@@ -4,7 +4,7 @@
 //
 //   PlayerController player(view, config.PlayersMap.at(model.SelectedPlayer), context);
 //   player.SwitchToState(std::make_unique<PlayerIdleAttackState>());
-//   player.ON_PLAYER_ATTACK += MakeDelegate<&WeaponModule::OnAttack>(&weapons);
+//   player.ON_PLAYER_ATTACK += MakeDelegate<&WeaponModule::OnCreateBullet>(&weapons);
 //   player.Damage(enemy.Damage);
 //
 // The controller's states are injected from a child of the given context, which also holds the

@@ -7,6 +7,10 @@
 #include "engine/anim/ModelNodeTree.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModel.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StaticBatching.h"
@@ -18,6 +22,8 @@
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
 #include "game/level/LevelView.h"
+#include "game/level/enemy/BloodDecals.h"
+#include "game/level/enemy/EnemyHitReaction.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/scenes/LevelAtmosphere.h"
 #include "game/level/scenes/LevelNavMesh.h"
@@ -89,6 +95,38 @@ void BuildSun(const LevelLook& look, Transform& root, GameObject*& sunOut) {
     sunOut = &sun;
 }
 
+// Beyond the map the ground goes on, flat and in the colour of the map's edge, kApron metres on
+// every side: a camera backed away for a long gun, or a wide screen, sees land to the fog, never
+// the void. It is drawn only: nothing stands or walks on it.
+constexpr float kApron = 24.0f;
+
+glm::vec4 ApronColour(const LevelSceneData& data) {
+    std::map<std::string, int> counts;
+    const std::size_t rows = data.Tiles.size();
+    for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t column = 0; column < data.Tiles[row].size(); ++column)
+            if (row == 0 || row + 1 == rows || column == 0 || column + 1 == data.Tiles[row].size())
+                ++counts[data.Tiles[row][column]];
+    std::string edge;
+    int best = 0;
+    for (const auto& [model, count] : counts)
+        if (count > best) best = count, edge = model;
+    if (edge.find("Asphalt") != std::string::npos) return {0.16f, 0.16f, 0.17f, 1.0f};
+    if (edge.find("Dirt") != std::string::npos) return {0.36f, 0.24f, 0.15f, 1.0f};
+    return {0.2f, 0.42f, 0.13f, 1.0f};  // grass
+}
+
+void BuildApron(const LevelSceneData& data, Transform& root) {
+    if (!Engine::Renderer::Current()) return;
+    const glm::vec2 size = data.GroundSize() + glm::vec2(2.0f * kApron);
+    GameObject& apron = GameObject::Create("GroundApron", &root);
+    apron.GetTransform().SetPosition({0.0f, -0.03f, 0.0f});
+    auto material = Engine::Material::Create("GroundApron", ApronColour(data));
+    material->CastShadows = false;
+    apron.AddComponent<Engine::MeshRenderer>(
+        Engine::Mesh::Create(Engine::MeshBuilder::Plane(size, glm::vec4(1.0f)), "GroundApron"), material);
+}
+
 // The tiles, a slab under them for the ragdolls and the bake, and the props.
 void BuildGround(const LevelSceneData& data, Transform& root, Engine::Nav::NavGeometry& geometry) {
     GameObject& ground = GameObject::Create("Ground", &root);
@@ -151,6 +189,7 @@ Engine::GameObject& BuildLevelScene(const LevelSceneData& data, const LevelBuild
     BuildSun(data.Look, at, sun);
     Engine::Nav::NavGeometry geometry;
     BuildGround(data, at, geometry);
+    BuildApron(data, at);
 
     GameObject& spawns = GameObject::Create("SpawnPoints", &at);
     for (std::size_t i = 0; i < data.SpawnPoints.size(); ++i)
@@ -169,8 +208,13 @@ Engine::GameObject& BuildLevelScene(const LevelSceneData& data, const LevelBuild
                      enemies.GetTransform());
 
     root.AddComponent<LevelAtmosphere>(data.Look);
-    root.AddComponent<LevelView>(sun, &spawns.GetTransform(), data.Bounds);
+    CameraBounds drawn;
+    drawn.Extents = {data.GroundSize().x * 0.5f + kApron, 0.0f, data.GroundSize().y * 0.5f + kApron};
+    root.AddComponent<LevelView>(sun, &spawns.GetTransform(), data.Bounds, drawn);
     root.AddComponent<Enemy::EnemyModuleView>(std::move(regular), std::move(sub));
+    GameObject& blood = GameObject::Create("Blood", &at);
+    blood.AddComponent<Enemy::BloodDecals>();
+    blood.AddComponent<Enemy::EnemyHitReactionDriver>();
     Engine::Nav::NavMeshSettings nav;
     nav.AgentRadius = 0.4f;
     const std::filesystem::path cache =

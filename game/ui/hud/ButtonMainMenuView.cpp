@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 void ButtonMainMenuView::Awake() {
     _rect = GetComponent<Engine::UI::RectTransform>();
@@ -43,6 +44,7 @@ void ButtonMainMenuView::UpdateButton(glm::vec2 newValue, int buttonID, int clic
 
     const bool chosen = buttonID == clickedButtonID;
     if (_bgImage) _bgImage->SetColor(chosen ? kChosenColor : kOtherColor);
+    if (_labelText) _labelText->SetColor(chosen ? kChosenLabelColor : kOtherLabelColor);
     AnimateIcon(chosen ? kScaleMax : kScaleMin, chosen ? kHeight : 0.0f);
 }
 

@@ -29,6 +29,9 @@ public:
     static constexpr float kAmplitude = 2.0f;
     static constexpr glm::vec4 kChosenColor{0.46f, 0.57f, 0.69f, 1.0f};
     static constexpr glm::vec4 kOtherColor{0.2f, 0.3f, 0.4f, 1.0f};
+    // The label reads dark on the lit button and light on the others.
+    static constexpr glm::vec4 kChosenLabelColor{0.06f, 0.08f, 0.12f, 1.0f};
+    static constexpr glm::vec4 kOtherLabelColor{0.97f, 0.93f, 0.84f, 1.0f};
 
     Engine::UI::Button* Button() const { return _button; }
     Engine::UI::Image* Background() const { return _bgImage; }

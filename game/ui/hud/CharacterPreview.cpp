@@ -75,10 +75,10 @@ void CharacterPreview::InstantiatePlayer(Engine::Transform& spawnPlace, const Do
     if (!player) return;
     _player = player;
     Engine::Transform& transform = player->GetTransform();
-    transform.SetLocalScale(glm::vec3(kUnitScale));
-    transform.SetLocalEulerAngles({0.0f, kUnitRotationY, 0.0f});
-    player->SetLayerRecursively(kPreviewLayer);
     const int layer = model.Weapon ? model.Weapon->AnimationLayer : 0;
+    transform.SetLocalScale(glm::vec3(kUnitScale));
+    transform.SetLocalEulerAngles({0.0f, kUnitRotationY + (layer != 0 ? kLongGunTurnY : 0.0f), 0.0f});
+    player->SetLayerRecursively(kPreviewLayer);
     if (auto* view = player->GetComponent<Game::Level::Player::PlayerView>()) {
         _playerView = view;
         _weaponNode = view->WeaponNode();

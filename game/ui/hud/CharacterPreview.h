@@ -2,6 +2,9 @@
 // The 3D character of the shop windows: the preview character's template instantiated under a
 // spawn place (350 times its size, turned to face the menu camera) holding its weapon, all on the
 // preview layer that only the menu camera draws. Shared by the character and weapon windows.
+// Facing the camera, a long gun held in both hands points at it end-on: with one (a weapon on an
+// animation layer other than the one-handed 0) the character stands turned by kLongGunTurnY, so
+// the gun shows from its side.
 //
 // Until a template's kind has a factory, the preview shows the template's model alone (the
 // weapon in the node the template names), so the menu never shows an empty stage.
@@ -25,6 +28,7 @@ class CharacterPreview {
 public:
     static constexpr float kUnitScale = 350.0f;
     static constexpr float kUnitRotationY = 180.0f;
+    static constexpr float kLongGunTurnY = 60.0f;
     // The layer of the preview's objects; the menu camera draws it and no other camera does.
     static constexpr int kPreviewLayer = 8;
 

@@ -25,11 +25,16 @@ void GamePlayHudView::UpdateLvlTimeText(float time) {
 void GamePlayHudView::OnEnable() {
     if (_leaveButton && !_clickListener)
         _clickListener = _leaveButton->onClick.AddListener([this] { OnLeaveButtonClick(); });
+    if (_pauseButton && !_pauseListener)
+        _pauseListener = _pauseButton->onClick.AddListener(
+            [this] { Game::Core::ActionExtentions::SafeInvoke(CLICK_PAUSE); });
 }
 
 void GamePlayHudView::OnDisable() {
     if (_leaveButton && _clickListener) _leaveButton->onClick.RemoveListener(_clickListener);
     _clickListener = 0;
+    if (_pauseButton && _pauseListener) _pauseButton->onClick.RemoveListener(_pauseListener);
+    _pauseListener = 0;
 }
 
 void GamePlayHudView::OnLeaveButtonClick() { Game::Core::ActionExtentions::SafeInvoke(CLICK_LEAVE); }

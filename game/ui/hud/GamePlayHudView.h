@@ -1,5 +1,6 @@
 #pragma once
-// The play HUD: the level's remaining time and the button that leaves the level.
+// The play HUD: the level's remaining time, the button that leaves the level and the one that
+// pauses it (touch screens have neither Esc nor Start).
 
 #include "game/core/Action.h"
 #include "game/ui/hud/BaseHud.h"
@@ -20,6 +21,8 @@ class GamePlayHudView : public BaseHud {
 public:
     // The leave button was clicked.
     Game::Core::Action<> CLICK_LEAVE;
+    // The pause button was clicked.
+    Game::Core::Action<> CLICK_PAUSE;
 
     // Shows the seconds left as "m:ss" (0:00 once the time is up).
     void UpdateLvlTimeText(float time);
@@ -27,6 +30,7 @@ public:
     static std::string FormatTime(float time);
 
     Engine::UI::Button* LeaveButton() const { return _leaveButton; }
+    Engine::UI::Button* PauseButton() const { return _pauseButton; }
     Engine::UI::Text* LevelTimeText() const { return _levelTimeText; }
 
 protected:
@@ -38,8 +42,10 @@ private:
     void OnLeaveButtonClick();
 
     Engine::UI::Button* _leaveButton = nullptr;
+    Engine::UI::Button* _pauseButton = nullptr;
     Engine::UI::Text* _levelTimeText = nullptr;
     int _clickListener = 0;
+    int _pauseListener = 0;
 };
 
 }  // namespace Game::UI::Hud

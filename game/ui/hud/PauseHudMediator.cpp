@@ -3,6 +3,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameManager.h"
+#include "game/ui/hud/LeaveLevelHudMediator.h"
 
 namespace Game::UI::Hud {
 
@@ -26,11 +27,7 @@ void PauseHudMediator::Hide() {
 
 void PauseHudMediator::OnClickResume() { _hudManager->HideAdditional<PauseHudMediator>(); }
 
-void PauseHudMediator::OnClickLeave() {
-    // The clock runs again before the level ends, so the game-over window's tweens play.
-    Game::GameManager* manager = _gameManager;
-    _hudManager->HideAdditional<PauseHudMediator>();
-    manager->FireGameOver(false);
-}
+// Leaving asks first, over the pause window; keeping on playing comes back to it.
+void PauseHudMediator::OnClickLeave() { _hudManager->ShowSingle<LeaveLevelHudMediator>(); }
 
 }  // namespace Game::UI::Hud

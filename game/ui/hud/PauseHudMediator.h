@@ -1,7 +1,7 @@
 #pragma once
 // The pause window's logic: the game clock stops while it shows (time scale 0, the earlier
-// scale back on hide), resume closes it, leave closes it and ends the level as a loss through
-// the manager, the same way as the play HUD's leave button.
+// scale back on hide), resume closes it, leave asks whether to leave (a loss) the same way as the
+// play HUD's leave button.
 
 #include "game/core/Inject.h"
 #include "game/core/ui/Mediator.h"

@@ -1,5 +1,8 @@
 #include "game/ui/hud/PlayerHudMediator.h"
 
+#include "engine/ui/RawImage.h"
+#include "game/ui/IconImage.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/ui/Button.h"
@@ -60,6 +63,8 @@ void PlayerHudMediator::InstantiateSlots() {
 void PlayerHudMediator::MarkSelected(Domain::PlayerModel& chosen, std::size_t modelsSoFar) {
     chosen.IsSelected = true;
     chosen.SetChanged();
+    // The Characters tab shows who plays the next level.
+    if (Engine::UI::RawImage* tab = _view->TabIcon()) ShowIcon(*tab, chosen.Icon, Engine::IconView::Front);
     for (std::size_t i = 0; i < modelsSoFar && i < _models.size(); ++i) {
         Domain::PlayerModel& other = *_models[i];
         if (&other == &chosen) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The character window: a scrolling list of one slot per character (made from the slot template
 // while the window shows), the buy button with the clicked character's price and the select
-// button; its 3D preview shows the menu's preview character.
+// button; its 3D preview shows the menu's preview character. The menu bar's Characters tab shows
+// the chosen character's picture (TabIcon).
 
 #include "game/ui/hud/PreviewHudView.h"
 
@@ -9,12 +10,14 @@
 
 namespace Engine::UI {
 class Button;
+class RawImage;
 class RectTransform;
 class Text;
 }  // namespace Engine::UI
 namespace Game::Scenes {
+class GameSceneBuilder;
 class ShopWindowsBuilder;
-}
+}  // namespace Game::Scenes
 
 namespace Game::UI::Hud {
 
@@ -29,10 +32,13 @@ public:
     Engine::UI::Text* BuyButtonText() const { return _buyButtonText; }
     Engine::UI::RectTransform* Container() const { return _container; }
     PlayerSlotView* PlayerSlotPrefab() const { return _playerSlotPrefab; }
+    // The picture on the menu bar's Characters tab, or none.
+    Engine::UI::RawImage* TabIcon() const { return _tabIcon; }
 
     void AddClothSlot(PlayerSlotView* view) { _slotViews.push_back(view); }
 
 private:
+    friend class Game::Scenes::GameSceneBuilder;
     friend class Game::Scenes::ShopWindowsBuilder;
 
     PlayerSlotView* _playerSlotPrefab = nullptr;
@@ -41,6 +47,7 @@ private:
     Engine::UI::Button* _selectButton = nullptr;
     Engine::UI::Button* _buyButton = nullptr;
     Engine::UI::Text* _buyButtonText = nullptr;
+    Engine::UI::RawImage* _tabIcon = nullptr;
 };
 
 }  // namespace Game::UI::Hud

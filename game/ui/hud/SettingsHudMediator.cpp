@@ -3,14 +3,13 @@
 #include "game/domain/Counters.h"
 
 #include "engine/resources/Localization.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "game/managers/HudManager.h"
 #include "game/managers/MenuManager.h"
-#include "game/scenes/BuildList.h"
 #include "game/settings/GameSettings.h"
 #include "game/ui/Tr.h"
+#include "game/ui/hud/ResetProgressHudMediator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,10 +137,8 @@ void SettingsHudMediator::OnAddEnemiesKilled() {
     model.Save();
 }
 
-void SettingsHudMediator::OnReload() {
-    _menuManager->Model.Remove();
-    Engine::SceneManager::LoadScene(Game::Scenes::GameSceneIndex(), Engine::LoadSceneMode::Single);
-}
+// A reset wipes everything bought and earned: it asks first, naming what goes.
+void SettingsHudMediator::OnReload() { _hudManager->ShowSingle<ResetProgressHudMediator>(); }
 
 void SettingsHudMediator::OnLanguage(int index) {
     const std::vector<Engine::Locale>& locales = Engine::Localization::AvailableLocales();

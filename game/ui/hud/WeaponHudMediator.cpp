@@ -109,6 +109,7 @@ void WeaponHudMediator::UpdateButtons() {
     SetShown(view.UpgradeButton(), weapon.IsAvailable && !weapon.IsUpgradedMax());
     SetShown(view.EquipButton(), weapon.IsAvailable && !_clickedController->IsInCell);
     SetShown(view.RemoveButton(), weapon.IsAvailable && _clickedController->IsInCell && OccupiedCells() >= 2);
+    view.ShowDetails(_clickedController->IsInCell ? _clickedController->Model : nullptr);
 }
 
 void WeaponHudMediator::OnBuy() {
@@ -189,6 +190,7 @@ void WeaponHudMediator::OnRemove() {
 
 void WeaponHudMediator::Hide() {
     WeaponHudView& view = *_view;
+    view.ShowDetails(nullptr);
     for (WeaponSlotView* slot : view.SlotViews()) Engine::Destroy(slot->GetGameObject());
     const ClickHandler onClick = ClickHandler::Bind<&WeaponHudMediator::OnSlotClick>(this);
     for (const auto& controller : _controllers) {

@@ -1,7 +1,10 @@
 #pragma once
 // The weapon window: a scrolling list of one slot per weapon (made from the slot template while
 // the window shows), the four loadout cells the equipped weapons' slots sit in, and the buy,
-// upgrade, equip and remove buttons; its 3D preview shows the menu's preview character.
+// upgrade, equip and remove buttons; its 3D preview shows the menu's preview character. A slot in
+// a cell is too narrow for its figures: while an equipped weapon is the clicked one, a full-width
+// copy of its slot (the details) stands above the list with its figures now and after the next
+// upgrade, and the list moves down under it.
 
 #include "game/ui/hud/PreviewHudView.h"
 
@@ -15,6 +18,10 @@ class Text;
 }  // namespace Engine::UI
 namespace Game::Scenes {
 class ShopWindowsBuilder;
+}
+
+namespace Game::Domain {
+class WeaponModel;
 }
 
 namespace Game::UI::Hud {
@@ -41,6 +48,10 @@ public:
 
     void AddSlotView(WeaponSlotView* slotView) { _slotViews.push_back(slotView); }
 
+    // Shows the details of `weapon` (drawn from it as it changes), or hides them with none.
+    void ShowDetails(Domain::WeaponModel* weapon);
+    WeaponSlotView* Details() const { return _details; }
+
 private:
     friend class Game::Scenes::ShopWindowsBuilder;
 
@@ -54,6 +65,10 @@ private:
     Engine::UI::Text* _upgradeButtonText = nullptr;
     std::array<WeaponCellView*, kCells> _weaponCells{};
     std::vector<WeaponSlotView*> _slotViews;
+    WeaponSlotView* _details = nullptr;
+    Engine::UI::RectTransform* _listWindow = nullptr;
+    float _listTop = 0.0f;              // the list window's top inset, canvas units
+    float _listTopUnderDetails = 0.0f;  // the same while the details show
 };
 
 }  // namespace Game::UI::Hud

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/ActionExtentions.h"
 #include "game/domain/WeaponModel.h"
 #include "game/ui/hud/WeaponCellView.h"
@@ -35,6 +36,10 @@ void WeaponSlotController::PutToCell(WeaponCellView& cell) {
         right->SetAnchorMax({1.0f, nominalAnchorMax.y});
         right->SetOffsets(right->GetOffsetMin(), {-kCellTextMargin, nominalOffsetMax.y});
     }
+    if (Engine::UI::Text* label = View->LabelText()) {
+        label->SetBestFit(false, label->GetBestFitMinSize(), label->GetBestFitMaxSize());
+        label->SetFontSize(kCellNameSize);
+    }
 }
 
 void WeaponSlotController::RemoveFromCell(Engine::UI::RectTransform& parent) {
@@ -47,6 +52,8 @@ void WeaponSlotController::RemoveFromCell(Engine::UI::RectTransform& parent) {
         right->SetAnchorMax(nominalAnchorMax);
         right->SetOffsets(right->GetOffsetMin(), nominalOffsetMax);
     }
+    if (Engine::UI::Text* label = View->LabelText())
+        label->SetBestFit(true, label->GetBestFitMinSize(), label->GetBestFitMaxSize());
 }
 
 void WeaponSlotController::Parent(Engine::UI::RectTransform& parent) {

@@ -27,7 +27,9 @@ class WeaponSlotView;
 class WeaponSlotController {
 public:
     // Width of a slot sitting in a cell, canvas units.
-    static constexpr float kCellWidth = 260.0f;
+    static constexpr float kCellWidth = 380.0f;
+    // In a cell every name is drawn at this one size, so the four cells read alike.
+    static constexpr int kCellNameSize = 28;
     // Room left between a name in a cell and the cell's right edge, canvas units.
     static constexpr float kCellTextMargin = 12.0f;
 

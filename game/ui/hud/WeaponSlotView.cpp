@@ -84,7 +84,7 @@ void WeaponSlotView::Draw(const Domain::WeaponModel& model) {
     const std::string prefix = Tr("Upgrade") + " ";
     if (_lvlText)
         _lvlText->SetText(
-            WeaponStatText::LevelLine(prefix, model.Lvl, static_cast<int>(model.Levels.size())));
+            WeaponStatText::LevelLine(prefix, model.Lvl, static_cast<int>(model.Levels.size()), Tr("MAX")));
     if (_damageValueText) _damageValueText->SetText(WeaponStatText::DamageValues(model));
     if (_reloadTimeValueText) _reloadTimeValueText->SetText(WeaponStatText::ReloadTimeValues(model));
     if (_fireRateValueText) _fireRateValueText->SetText(WeaponStatText::FireRateValue(model));

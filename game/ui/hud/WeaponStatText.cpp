@@ -17,10 +17,10 @@ std::string GreenString(float v, float vNext) {
     return "<color=green>" + ShortFloat(vNext) + "</color>";
 }
 
-std::string LevelLine(const std::string& prefix, int lvl, int levelCount) {
+std::string LevelLine(const std::string& prefix, int lvl, int levelCount, const std::string& max) {
     const int last = levelCount - 1;
     if (lvl < last) return prefix + std::to_string(lvl) + "/" + std::to_string(last);
-    return prefix + kMax;
+    return prefix + "<color=green>" + max + "</color>";
 }
 
 std::string DamageValues(const Domain::WeaponModel& weapon) {

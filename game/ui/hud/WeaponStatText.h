@@ -10,7 +10,6 @@ class WeaponModel;
 
 namespace Game::UI::Hud::WeaponStatText {
 
-inline constexpr const char* kMax = "<color=green>MAX</color>";
 // Between the current and the next value.
 inline constexpr const char* kGap = "   ";
 
@@ -18,8 +17,9 @@ inline constexpr const char* kGap = "   ";
 std::string YellowString(float v);
 // Empty when vNext <= 0 or vNext equals v, else vNext in green.
 std::string GreenString(float v, float vNext);
-// `prefix` then "lvl/last" (a weapon at level 1 of five levels reads "1/4"), or MAX at the top.
-std::string LevelLine(const std::string& prefix, int lvl, int levelCount);
+// `prefix` then "lvl/last" (a weapon at level 1 of five levels reads "1/4"), or at the top the
+// word `max` (the player's language's "MAX") in green.
+std::string LevelLine(const std::string& prefix, int lvl, int levelCount, const std::string& max = "MAX");
 // Current and next damage, and current and next reload time.
 std::string DamageValues(const Domain::WeaponModel& weapon);
 std::string ReloadTimeValues(const Domain::WeaponModel& weapon);

@@ -1,5 +1,6 @@
 #include "game/ui/hud/WeaponSwitcherSlotView.h"
 
+#include "engine/resources/Localization.h"
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "game/GameConstants.h"
 #include "game/core/ActionExtentions.h"
 #include "game/ui/IconImage.h"
+#include "game/ui/Tr.h"
 
 #include <cstdio>
 
@@ -44,18 +46,23 @@ std::string WeaponSwitcherSlotView::ReloadText(float seconds) {
 
 void WeaponSwitcherSlotView::OnEnable() {
     if (_widgets.Button) _clickListener = _widgets.Button->onClick.AddListener([this] { OnButtonClick(); });
+    // The name is the configuration's label in the player's language.
+    _onLocale = Engine::Localization::Get().LocaleChanged().Subscribe([this](const Engine::Locale&) {
+        if (Model() && _widgets.LabelText) _widgets.LabelText->SetText(Tr(Model()->Label));
+    });
 }
 
 void WeaponSwitcherSlotView::OnDisable() {
     if (_widgets.Button && _clickListener) _widgets.Button->onClick.RemoveListener(_clickListener);
     _clickListener = 0;
+    _onLocale.Reset();
 }
 
 void WeaponSwitcherSlotView::OnButtonClick() { Core::ActionExtentions::SafeInvoke(ON_SLOT_CLICK, Model()); }
 
 void WeaponSwitcherSlotView::OnApplyModel(Domain::WeaponModel* model) {
     if (!model) return;
-    if (_widgets.LabelText) _widgets.LabelText->SetText(model->Label);
+    if (_widgets.LabelText) _widgets.LabelText->SetText(Tr(model->Label));
     if (_widgets.Icon) ShowIcon(*_widgets.Icon, model->Icon, Engine::IconView::Side);
 }
 

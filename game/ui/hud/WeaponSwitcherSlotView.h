@@ -1,8 +1,10 @@
 #pragma once
-// One weapon of the loadout in the level's weapon switcher: its picture and name, a mark while
+// One weapon of the loadout in the level's weapon switcher: its picture and name (in the player's
+// language), a mark while
 // it is held, its rounds (the cartridge icon and the number, with a bar) and, while it reloads,
 // a bar that empties as the reload ends with the seconds left. A tap raises ON_SLOT_CLICK.
 
+#include "engine/base/CallbackList.h"
 #include "game/core/Action.h"
 #include "game/domain/WeaponModel.h"
 #include "game/ui/hud/BaseHudWithModel.h"
@@ -68,6 +70,7 @@ private:
 
     Widgets _widgets;
     int _clickListener = 0;
+    Engine::Subscription _onLocale;
 };
 
 }  // namespace Game::UI::Hud

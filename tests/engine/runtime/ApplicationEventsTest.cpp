@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/HeadlessBackend.h"
+#include "engine/runtime/PageVisibility.h"
 #include "engine/runtime/ScriptedInput.h"
 #include "engine/runtime/WindowBackend.h"
 
@@ -183,4 +184,36 @@ TEST_F(ApplicationEventsTest, GoingOutOfViewReleasesWhatWasHeld) {
         EXPECT_EQ(held, (std::vector<bool>{false, true, true, false}));
         EXPECT_TRUE(Application::IsPaused());
     }
+}
+
+// The browser build's page says when it hides the game and shows it again; the last word before
+// a frame counts, heard in that frame's Input phase as the platform's background and foreground,
+// and what was held is let go when the page hides.
+TEST_F(ApplicationEventsTest, ThePageHidingAndShowingPausesAndResumesOnTheNextFrame) {
+    FrameLoop loop(std::make_unique<WindowBackend>(WindowOptions{}));
+    Application::SetTargetFrameRate(0);
+    std::vector<bool> held;
+    loop.AddSystem(Phase::Update, "page", [&] {
+        held.push_back(Input::GetKey(KeyCode::W));
+        if (Time::FrameCount() == 0) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = SDL_SCANCODE_W;
+            SDL_PushEvent(&e);
+        } else if (Time::FrameCount() == 2) {
+            PageVisibility::SetHidden(true);
+            PageVisibility::SetHidden(false);
+            PageVisibility::SetHidden(true);
+        } else if (Time::FrameCount() == 4) {
+            PageVisibility::SetHidden(false);
+        }
+    });
+    loop.SetFrameBudget(6);
+    loop.Run();
+    Heard fromFrame1;
+    for (const std::string& line : heard)
+        if (line.rfind("0:", 0) != 0) fromFrame1.push_back(line);
+    EXPECT_EQ(fromFrame1, (Heard{"3:EnteredBackground", "3:paused", "5:EnteredForeground", "5:resumed"}));
+    EXPECT_EQ(held, (std::vector<bool>{false, true, true, false, false, false}));
+    EXPECT_FALSE(Application::IsPaused());
 }

@@ -106,6 +106,10 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--safe-area", "427,0,0,0"}, "left margin 427"},
         {{"--safe-area", "0,0,0,241"}, "bottom margin 241"},
         {{"--screensize", "800x600", "--safe-area", "0,201,0,0"}, "top margin 201"},
+        {{"--lang"}, "--lang: missing value"},
+        {{"--lang", ""}, "--lang: expected a language code"},
+        {{"--lang", "../en"}, "--lang: expected a language code"},
+        {{"--lang", "zh Hans"}, "--lang: expected a language code"},
     };
     for (const Case& c : cases) {
         try {
@@ -136,6 +140,8 @@ TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
     EXPECT_TRUE(set.ShowFps);
     EXPECT_TRUE(set.Platform);
     EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
+    EXPECT_EQ(none.Language, "") << "the saved choice stands";
+    EXPECT_EQ(Parse({"--lang=zh-Hans"}).Language, "zh-Hans");
 }
 
 TEST(CommandLineTest, TheBuiltInPlayerAndItsLevelBudget) {
@@ -155,11 +161,13 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option : {"--fullscreen", "--windowed",   "--screensize",       "--headless",
-                               "--frames",     "--seed",       "--data-dir",         "--assets",
-                               "--log",        "--screenshot", "--screenshot-frame", "--input-script",
-                               "--state-hash", "--show-fps",   "--platform",         "--autoplay",
-                               "--levels",     "--safe-area",  "--version",          "--help"})
+    for (const char* option : {"--fullscreen", "--windowed",         "--screensize",
+                               "--headless",   "--frames",           "--seed",
+                               "--data-dir",   "--assets",           "--log",
+                               "--screenshot", "--screenshot-frame", "--input-script",
+                               "--state-hash", "--show-fps",         "--platform",
+                               "--autoplay",   "--levels",           "--safe-area",
+                               "--lang",       "--version",          "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -155,10 +155,19 @@ TEST_F(KeyValueStoreTest, DeleteAllEmptiesTheFileOnSave) {
     EXPECT_EQ(store.GetInt("0Player"), 1);
 }
 
+// Also: only saves that reached the file are announced to the saved listener (the browser build
+// copies the data folder to the page's storage then), once each.
 TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
+    std::vector<std::filesystem::path> announced;
+    KeyValueStore::SetSavedListener([&](const std::filesystem::path& path) { announced.push_back(path); });
+    struct ListenerReset {
+        ~ListenerReset() { KeyValueStore::SetSavedListener({}); }
+    } listenerReset;
     KeyValueStore store(file);
     store.SetInt("cash", 100);
     ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save());  // nothing new: nothing written, nothing announced
+    EXPECT_EQ(announced, (std::vector<std::filesystem::path>{file}));
     store.SetInt("cash", 200);
 
     // Another connection holds the write lock for longer than the store waits.
@@ -172,10 +181,12 @@ TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
         EXPECT_NE(log.Texts(LogLevel::Error)[0].find(file.string()), std::string::npos);
     }
     EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(announced.size(), 1u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     EXPECT_TRUE(store.Save());
+    EXPECT_EQ(announced.size(), 2u);
     KeyValueStore reader(file);
     EXPECT_EQ(reader.GetInt("cash"), 200);
 }

@@ -4,8 +4,8 @@
 //
 // The child opens the store and saves generation after generation: generation g sets every key
 // to g (and, every fourth time, deletes everything first). The parent kills it with SIGKILL at a
-// random moment, then checks that the file opens, passes SQLite's integrity check and holds one
-// whole generation: every key present and equal to the same g, where g is the last generation
+// random moment once it has begun saving, then checks that the file opens, passes SQLite's integrity check
+// and holds one whole generation: every key present and equal to the same g, where g is the last generation
 // the child finished saving or the one it had begun. The next child goes on from that file.
 
 #include <signal.h>
@@ -48,7 +48,9 @@ public:
     KillDuringSave(const KillDuringSave&) = delete;
     KillDuringSave& operator=(const KillDuringSave&) = delete;
 
-    // One child, killed `delay` after it has opened the store.
+    // One child, killed `delay` after it has begun its first generation. The kill waits for that
+    // beginning rather than a time after the start: a loaded machine may not run the child for
+    // a while, and a kill before it saves anything tests nothing.
     Outcome RunOnce(std::chrono::microseconds delay) {
         if (!_shared) return Fail("no shared memory");
         int ready[2];
@@ -63,11 +65,13 @@ public:
         char byte = 0;
         const bool started = read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        if (started) std::this_thread::sleep_for(delay);
+        const bool saving = started && WaitForFirstGeneration();
+        if (saving) std::this_thread::sleep_for(delay);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         if (!started) return Fail("the child could not open the store");
+        if (!saving) return Fail("the child did not begin a generation within a minute");
         return Check();
     }
 
@@ -84,6 +88,17 @@ private:
     };
     static constexpr int kFloatKeys = 4;
     static constexpr int kStringKeys = 4;
+
+    // The child has written `begun` for the store it opened before it said it was ready.
+    bool WaitForFirstGeneration() const {
+        const int opened = _shared->begun;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (_shared->begun == opened) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
+        return true;
+    }
 
     static std::string Key(char kind, int i) { return std::string(1, kind) + std::to_string(i); }
 

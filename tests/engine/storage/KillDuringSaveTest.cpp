@@ -27,10 +27,13 @@ TEST(KillDuringSave, EveryKillLeavesOneWholeSavedState) {
         if (outcome.foundBegun) ++foundBegun;
         if (outcome.midGeneration) ++midGeneration;
     }
-    // The kills did land among saves, not between them.
+    // The kills did land among saves, not between them: each one waits for the child to begin
+    // saving, and the gap between two generations is a few instructions, so only a kill that
+    // lands in one of those gaps counts against this.
     EXPECT_GT(midGeneration, 150);
     RecordProperty("generations", lastGeneration);
     RecordProperty("killedAfterCommit", foundBegun);
+    RecordProperty("killedMidGeneration", midGeneration);
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ TEST(RichText, ColourForms) {
     }
 }
 
+TEST(RichText, NamedColoursCanBeGivenOtherColours) {
+    const glm::vec4 light{0.4f, 0.9f, 0.4f, 1.0f};
+    RichText::SetNamedColor("Green", light);
+    RichText::SetNamedColor("teal2", kRed);
+    EXPECT_EQ(RichText::Parse("<color=green>x</color>")[0].color, light);
+    EXPECT_EQ(RichText::Parse("<color=TEAL2>x</color>")[0].color, kRed) << "a new name";
+    EXPECT_EQ(RichText::Parse("<color=red>x</color>")[0].color, kRed) << "other names keep theirs";
+    RichText::ResetNamedColors();
+    EXPECT_EQ(RichText::Parse("<color=green>x</color>")[0].color, kGreen);
+    EXPECT_FALSE(RichText::ParseColor("teal2"));
+}
+
 TEST(RichText, SpriteTagWithQuotedName) {
     auto runs = RichText::Parse("<sprite=\"CartridgeIcon\" index=0> 12");
     ASSERT_EQ(runs.size(), 2u);

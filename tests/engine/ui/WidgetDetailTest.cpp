@@ -49,6 +49,46 @@ TEST_F(UIFixture, TextShrinksToFitAndReportsItsPreferredHeight) {
     EXPECT_GT(twoOrMoreLines, text.GetPreferredHeight() * 1.5f);
 }
 
+// What a layout check reads back: where a text's letters went, whether they fitted, in which
+// colours, and every graphic of the draw with its placement and its clipping parent's rectangle.
+TEST_F(UIFixture, TheLastDrawTellsWhereTextsAndGraphicsWent) {
+    ui.SetScreenSizeOverride(glm::vec2(1920, 1080));
+    RectTransform& cell = Objects::CreateRect("Cell", *root);
+    cell.Place({0, 0}, {0, 0}, {100, 100}, {300, 100});
+    cell.SetClipsChildren(true);
+    Text& text = Objects::CreateText("Caption", cell, "Hi <color=#ff0000>there</color>", 30,
+                                     TextAnchor::MiddleLeft, {1, 1, 1, 1});
+    text.GetRectTransform().Stretch();
+    Image& back = Objects::CreateImage("Back", *root);
+    back.GetRectTransform().Place({0, 0}, {0, 0}, {0, 0}, {50, 50});
+    ui.BuildBatch();
+
+    const TextInk& ink = text.LastInk();
+    EXPECT_TRUE(ink.Fits);
+    const Rect box = text.GetRectTransform().GetRect();
+    EXPECT_GT(ink.Bounds.width, 40.0f);
+    EXPECT_LT(ink.Bounds.width, box.width);
+    EXPECT_GE(ink.Bounds.x, box.x - 0.5f);
+    EXPECT_LT(ink.Bounds.height, box.height);
+    EXPECT_EQ(ink.Colors, (std::vector<glm::vec4>{{1, 1, 1, 1}, {1, 0, 0, 1}}));
+
+    const auto& drawn = ui.LastDrawn();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].Widget.Get(), &text);
+    EXPECT_TRUE(drawn[0].Clipped);
+    EXPECT_EQ(drawn[0].Clip, (Rect{100, 100, 300, 100})) << "the cell's rectangle, screen pixels";
+    EXPECT_EQ(drawn[1].Widget.Get(), &back) << "drawn after, on top";
+    EXPECT_FALSE(drawn[1].Clipped);
+
+    text.SetWrap(false);
+    text.SetText("A caption far too long for its little box, and longer still than that");
+    ui.BuildBatch();
+    EXPECT_FALSE(text.LastInk().Fits);
+    text.SetText("");
+    ui.BuildBatch();
+    EXPECT_EQ(text.LastInk().Bounds.width, 0.0f) << "nothing drew";
+}
+
 TEST_F(UIFixture, ImmediateLabelsDrawInScreenPixelsFromTheTopLeft) {
     ui.SetScreenSizeOverride(glm::vec2(1920, 1080));
     GuiStyle style;

@@ -136,6 +136,16 @@ TEST_F(Controls, EscPausesTheLevelAndResumesItAndLeavingFromThePauseEndsTheLevel
     EXPECT_EQ(FocusedName(), "LeaveButton");
     Pad(GamepadButton::A);
     game.Frames(1);
+    // It asks first, over the pause window; B answers "keep playing", back to the pause.
+    ASSERT_TRUE(Shown("ConfirmCanvas/ConfirmHud"));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    Pad(GamepadButton::B);
+    EXPECT_FALSE(Shown("ConfirmCanvas/ConfirmHud"));
+    ASSERT_TRUE(Shown(kPause));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f) << "still paused";
+    game.Tap(kPause + "/Panel/LeaveButton");
+    ASSERT_TRUE(Shown("ConfirmCanvas/ConfirmHud"));
+    game.Tap("ConfirmCanvas/ConfirmHud/Panel/ConfirmButton");
     EXPECT_FALSE(Shown(kPause));
     EXPECT_TRUE(Play()->IsGameOver());
     EXPECT_TRUE(Shown(kGameOver + "/Panel/LoseText"));

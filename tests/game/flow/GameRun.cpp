@@ -10,11 +10,13 @@
 
 namespace {
 
-std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vector<std::string> extra) {
+std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vector<std::string> extra,
+                                    bool drawing) {
     // The settings file belongs to the data folder of the run before: this run gets its own.
     Game::Settings::GameSettings::CloseDefault();
     ScenarioOptions options;
     options.rendering = rendering;
+    options.drawing = drawing;
     std::vector<std::string> args{"--screensize", std::to_string(screen.x) + "x" + std::to_string(screen.y)};
     args.insert(args.end(), extra.begin(), extra.end());
     auto scenario = std::make_unique<Scenario>(args, App::GameLaunchSettings(), options);
@@ -25,8 +27,8 @@ std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vect
 
 }  // namespace
 
-GameRun::GameRun(glm::ivec2 screen, bool rendering, std::vector<std::string> extra)
-    : _scenario(StartGame(screen, rendering, std::move(extra))) {}
+GameRun::GameRun(glm::ivec2 screen, bool rendering, std::vector<std::string> extra, bool drawing)
+    : _scenario(StartGame(screen, rendering, std::move(extra), drawing)) {}
 
 GameRun::~GameRun() {
     _scenario.reset();

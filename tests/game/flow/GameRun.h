@@ -28,9 +28,10 @@ class GameState;
 
 class GameRun {
 public:
-    // `extra`: more of the command line ("--safe-area", "0,0,40,0").
+    // `extra`: more of the command line ("--safe-area", "0,0,40,0"). With `rendering`, `drawing`
+    // false builds the scenes without drawing frames (a test draws the one it looks at).
     explicit GameRun(glm::ivec2 screen = {1920, 1080}, bool rendering = false,
-                     std::vector<std::string> extra = {});
+                     std::vector<std::string> extra = {}, bool drawing = true);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

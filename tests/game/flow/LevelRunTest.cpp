@@ -1,142 +1,11 @@
 // A level through the real frame loop: the level clock, leaving, dying, walking, the screens
 // and the way back to the menu, in a headless run of the game (seed 1, fixed 1/60 s frames).
 
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/Navigation.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/runtime/FrameLoop.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Prefabs.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/GameStartBehaviour.h"
-#include "game/config/GameConfig.h"
-#include "game/core/Context.h"
-#include "game/core/Delegate.h"
-#include "game/domain/GameModel.h"
-#include "game/flow/GameRun.h"
-#include "game/level/GameManager.h"
-#include "game/level/LevelView.h"
-#include "game/level/enemy/EnemyController.h"
-#include "game/level/enemy/EnemyView.h"
-#include "game/level/enemy/enemystates/EnemyIdleState.h"
-#include "game/level/player/PlayerController.h"
-#include "game/level/player/PlayerDieState.h"
-#include "game/level/player/PlayerIdleAttackState.h"
-#include "game/level/player/PlayerView.h"
-#include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
-#include "game/modules/FirstLevelHintModule.h"
-#include "game/states/GameMenuState.h"
-#include "game/states/GamePlayState.h"
-#include "game/ui/hud/DamageBorderHudMediator.h"
-#include "game/ui/hud/GameOverHudMediator.h"
-#include "game/ui/hud/GamePlayHudView.h"
-
-#include <gtest/gtest.h>
-
-#include <glm/geometric.hpp>
-
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "game/flow/LevelRunFixture.h"
 
 namespace {
 
-using Game::Core::MakeDelegate;
-using Game::States::GamePlayState;
-
-const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
-const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
-const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
-const std::string kTime = "PlayCanvas/GamePlayHud/SafeArea/TimePanel/LevelTime";
-const std::string kGameOver = "GameOverCanvas/GameOverHud";
-const std::string kBackToMenu = kGameOver + "/Panel/BackToMenuButton";
-
-// Every raise of a level's ON_GAME_OVER, with the game time it came at.
-struct GameOvers {
-    struct Raise {
-        bool isWin;
-        float time;
-    };
-    std::vector<Raise> raises;
-    void OnGameOver(bool isWin) { raises.push_back({isWin, Engine::Time::GameTime()}); }
-};
-
-// What the level view tells each frame: the remaining seconds and when.
-struct Told {
-    std::vector<float> remaining;
-    std::vector<float> times;
-    void OnTime(float time) {
-        remaining.push_back(time);
-        times.push_back(Engine::Time::GameTime());
-    }
-};
-
-struct Counter {
-    int count = 0;
-    void Count() { ++count; }
-};
-
-class LevelRun : public testing::Test {
-protected:
-    GameRun game;
-
-    Injection::Context& Context() { return *game.Start()->Context(); }
-    GamePlayState* Play() { return dynamic_cast<GamePlayState*>(game.State()); }
-    Game::GameManager& Manager() { return *Play()->GetGameManager(); }
-    Game::Level::Player::PlayerController& Player() { return *Manager().Player; }
-    Game::Level::Player::PlayerView& View() { return *Play()->GetPlayerView(); }
-
-    // Taps the first level's slot and runs until the level has started (its scene loads in a
-    // later frame); returns the game time of the frame it started on.
-    float StartLevel() {
-        game.Tap(kWorldButton);
-        Engine::GameObject* slot = nullptr;
-        for (Engine::Transform* child : game.Find(kLevelGrid)->GetTransform().GetChildren()) {
-            if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
-                slot = &child->GetGameObject();
-                break;
-            }
-        }
-        glm::vec3 corners[4];
-        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-        game.TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-        for (int i = 0; i < 30 && !Play(); ++i) game.Frames(1);
-        EXPECT_NE(Play(), nullptr) << "the level did not start";
-        return Engine::Time::GameTime();
-    }
-
-    int SaveLines(std::size_t from) const {
-        int n = 0;
-        for (const std::string& line : game.Lines(Engine::LogLevel::Info, from))
-            n += line == "GameModel. Save.";
-        return n;
-    }
-
-    Game::Domain::GameModel Stored() {
-        return Game::Domain::GameModel::Load(*Context().Get<Game::Config::GameConfig>(), game.Store());
-    }
-
-    int OpenGameOverWindows() {
-        int n = 0;
-        for (const auto& mediator : Context().Get<Game::Managers::HudManager>()->AdditionalHuds())
-            n += dynamic_cast<Game::UI::Hud::GameOverHudMediator*>(mediator.get()) != nullptr;
-        return n;
-    }
-
-    bool Shown(const std::string& path) {
-        Engine::GameObject* object = game.Find(path);
-        return object && object->ActiveInHierarchy();
-    }
-
-    std::string TimeShown() { return game.Find(kTime)->GetComponent<Engine::UI::Text>()->GetText(); }
-};
+using namespace LevelRunTests;
 
 TEST_F(LevelRun, ALevelOfSixtySecondsIsWonOnceInTheFirstFramePastItsEnd) {
     game.Frames(2);
@@ -149,6 +18,8 @@ TEST_F(LevelRun, ALevelOfSixtySecondsIsWonOnceInTheFirstFramePastItsEnd) {
     const std::size_t mark = game.LogSize();
     game.Frames(60 * 60 + 30);
     ASSERT_EQ(overs.raises.size(), 1u);
+    // The cleared beat, then the window.
+    game.Frames(static_cast<int>(GamePlayState::kClearedBeatSeconds * 60) + 5);
     EXPECT_TRUE(overs.raises[0].isWin);
     const float dt = 1.0f / 60.0f;
     ASSERT_GE(told.remaining.size(), 2u);
@@ -184,7 +55,7 @@ TEST_F(LevelRun, LeavingAtFortySecondsSavesTheEarningsOnceAndStopsTheClock) {
     Manager().Model.CashLvl = 25;
     Manager().Model.EnemiesLvl = 3;
     const std::size_t mark = game.LogSize();
-    game.Tap(kLeave);
+    Leave();
     const std::string shownAtLeave = TimeShown();
     EXPECT_TRUE(shownAtLeave == "0:40" || shownAtLeave == "0:39") << shownAtLeave;
     ASSERT_EQ(overs.raises.size(), 1u);
@@ -200,8 +71,11 @@ TEST_F(LevelRun, LeavingAtFortySecondsSavesTheEarningsOnceAndStopsTheClock) {
     EXPECT_EQ(Stored().Enemies, before.Enemies + 3);
     EXPECT_EQ(SaveLines(mark), 1);
 
-    // The leave button again (it is under the window, so pressed directly), then the clock's end.
+    // The leave button and its question again (under the window, so pressed directly), then the
+    // clock's end.
     game.Find(kLeave)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+    game.Frames(1);
+    game.Find(kConfirmLeave)->GetComponent<Engine::UI::Button>()->onClick.Invoke();
     game.Frames(25 * 60);
     EXPECT_EQ(Stored().Cash, before.Cash + 25) << "nothing added twice";
     EXPECT_EQ(SaveLines(mark), 1);
@@ -227,7 +101,7 @@ TEST_F(LevelRun, AHitThatTakesTheLastHealthFlashesOnceKillsTheCharacterAndLosesT
     EXPECT_TRUE(View().IsDied()) << "a ragdoll";
     ASSERT_EQ(overs.raises.size(), 1u);
     EXPECT_FALSE(overs.raises[0].isWin);
-    game.Frames(2);
+    game.Frames(static_cast<int>(GamePlayState::kDeathBeatSeconds * 60) + 5);  // the fall is seen first
     EXPECT_TRUE(Shown(kGameOver + "/Panel/LoseText"));
     EXPECT_TRUE(Shown("DamageCanvas/DamageBorderHud")) << "the border flashed";
     Player().Damage(10);
@@ -289,7 +163,7 @@ TEST_F(LevelRun, ATapOnTheLeaveButtonDoesNotWalkTheCharacter) {
     for (const std::string& line : game.Lines(Engine::LogLevel::Info, mark))
         walks.count += line == "Change state Game.Level.Player.PlayerWalkState";
     EXPECT_EQ(walks.count, 0);
-    EXPECT_TRUE(Shown(kGameOver)) << "the tap left the level";
+    EXPECT_TRUE(Shown(kQuestion)) << "the tap asks whether to leave";
 }
 
 TEST_F(LevelRun, BackAtTheMenuTheLevelIsGoneAndTheMenuShowsTheSavedTotals) {
@@ -297,7 +171,7 @@ TEST_F(LevelRun, BackAtTheMenuTheLevelIsGoneAndTheMenuShowsTheSavedTotals) {
     StartLevel();
     game.Frames(10);
     Manager().Model.CashLvl = 40;
-    game.Tap(kLeave);
+    Leave();
     const int saved = Stored().Cash;
     game.Tap(kBackToMenu);
     game.Frames(2);
@@ -321,7 +195,7 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     game.Run().TapAt({960, 300});  // the first touch takes it away
     game.Frames(1);
     EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint"));
-    game.Tap(kLeave);
+    Leave();
     game.Tap(kBackToMenu);
     game.Frames(2);
     EXPECT_TRUE(first->_levelModules.empty());
@@ -396,31 +270,6 @@ TEST_F(LevelRun, ASecondHitDuringTheFlashRestartsItsFadeIn) {
     EXPECT_FLOAT_EQ(alpha(), 0.0f) << "faded out";
     EXPECT_TRUE(Shown("DamageCanvas/DamageBorderHud")) << "shown but clear until the next hit";
 }
-
-// Standing enemies put into the level's list by hand, where the enemy module would put them.
-class LevelWithEnemies : public LevelRun {
-protected:
-    std::vector<std::unique_ptr<Game::Level::Enemy::EnemyController>> enemies;
-
-    Game::Level::Enemy::EnemyController* Add(glm::vec3 at) {
-        Engine::GameObject& object = Engine::Instantiate("ZombieWalker", at, glm::quat(1, 0, 0, 0));
-        enemies.push_back(std::make_unique<Game::Level::Enemy::EnemyController>(
-            *object.GetComponent<Game::Level::Enemy::EnemyView>(), Game::Level::Enemy::EnemyType::Enemy, 0,
-            at, Context()));
-        // They stand where they are put.
-        enemies.back()->SwitchToState(std::make_unique<Game::Level::Enemy::EnemyStates::EnemyIdleState>());
-        Manager().Enemies.push_back(enemies.back().get());
-        return enemies.back().get();
-    }
-    void TearDown() override {
-        if (Play()) {
-            auto& list = Manager().Enemies;
-            for (const auto& enemy : enemies)
-                list.erase(std::remove(list.begin(), list.end(), enemy.get()), list.end());
-        }
-        for (const auto& enemy : enemies) enemy->Dispose();
-    }
-};
 
 // Shots as the weapon module would hear them.
 struct Shots {

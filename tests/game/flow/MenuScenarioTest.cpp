@@ -210,7 +210,16 @@ TEST(MenuScenario, ResetStartsOverWithDefaultCashAndKeepsTheLanguage) {
     auto* language = game.Find(kSettings + "Language choice")->GetComponent<Engine::UI::Dropdown>();
     language->SetValue(1);
     ASSERT_EQ(Engine::Localization::Get().SelectedLocale().Code, "zh-Hans");
+    // The reset asks first; cancelling keeps everything.
+    const int cash = StoredModel(game)["Cash"];
     game.Tap(kSettings + "Reset");
+    ASSERT_TRUE(game.Find("ConfirmCanvas/ConfirmHud")->ActiveSelf());
+    game.Tap("ConfirmCanvas/ConfirmHud/Panel/CancelButton");
+    EXPECT_FALSE(game.Find("ConfirmCanvas/ConfirmHud")->ActiveSelf());
+    EXPECT_EQ(StoredModel(game)["Cash"], cash) << "nothing reset";
+    EXPECT_TRUE(game.Find("SettingsCanvas/SettingsHud")->ActiveSelf()) << "back at the settings";
+    game.Tap(kSettings + "Reset");
+    game.Tap("ConfirmCanvas/ConfirmHud/Panel/ConfirmButton");
     game.Frames(3);
     ASSERT_NE(game.Menu(), nullptr);
     EXPECT_EQ(game.Menu()->Model.Cash, 100);

@@ -62,6 +62,7 @@ TEST(PauseAndMusic, TheMenuPlaysItsLoopAndALevelItsOwn) {
     EXPECT_FALSE(Engine::Audio::IsPlaying(menuVoice)) << "the first menu loop faded out";
     EXPECT_TRUE(Engine::Audio::IsPlaying(levelVoice));
     game.Tap("PlayCanvas/GamePlayHud/SafeArea/LeaveButton");
+    game.Tap("ConfirmCanvas/ConfirmHud/Panel/ConfirmButton");
     game.Tap("GameOverCanvas/GameOverHud/Panel/BackToMenuButton");
     game.Frames(2);
     EXPECT_EQ(music->Current(), Game::Audio::MusicPlayer::Track::Menu);

@@ -17,6 +17,7 @@
 namespace {
 
 const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
+const std::string kConfirmLeave = "ConfirmCanvas/ConfirmHud/Panel/ConfirmButton";
 const std::string kNotice = "SaveNoticeCanvas/SaveNotice";
 
 // While it lives, files this process writes cannot grow: the disk is full.
@@ -59,7 +60,9 @@ TEST(SaveFailure, ALevelsEarningsThatCannotBeSavedAreKeptShownAndSavedAtTheNextC
     EXPECT_FALSE(Shown(game, kNotice));
     {
         FullDisk full;
-        game.Tap(kLeave);  // the game-over window adds the earnings and saves
+        // Leaving, once confirmed, opens the game-over window, which adds the earnings and saves.
+        game.Tap(kLeave);
+        game.Tap(kConfirmLeave);
         game.Frames(1);
     }
     ASSERT_TRUE(Shown(game, kNotice)) << "the player is told";
@@ -83,6 +86,7 @@ TEST(SaveFailure, ARunThatEndsWithProgressUnsavedEndsWithAFailure) {
     PlayALevel(game);
     FullDisk full;
     game.Tap(kLeave);
+    game.Tap(kConfirmLeave);
     game.Frames(1);
     EXPECT_NE(game.Run().Finish(), 0) << "the last try at quitting failed too";
 }

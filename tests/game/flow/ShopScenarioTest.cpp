@@ -2,6 +2,8 @@
 // against what the store keeps: the per-item keys ("1Player", "2Weapon", "2Lvl") and the "model"
 // document.
 
+#include "engine/render/Icons.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
@@ -32,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +172,47 @@ TEST_F(ShopScenario, BuyingACharacterWithExactCashLeavesZeroAndSelectingChoosesI
     EXPECT_EQ(game().Find(kPlayerList + "PlayerSlot1/Icon")->GetComponent<Engine::UI::RawImage>()->GetColor(),
               glm::vec4(1.0f));
     EXPECT_FALSE(Shown(kPlayerArea + "SelectCharacterButton"));
+}
+
+// The Characters tab shows the chosen character: the Ranger at first, the Medic once chosen, and
+// still the Medic when the menu opens again.
+TEST_F(ShopScenario, TheCharactersTabShowsTheChosenCharacter) {
+    _run = std::make_unique<GameRun>(glm::ivec2{1280, 720}, true, std::vector<std::string>{}, false);
+    Open("PlayerButton", 500);
+    const std::string tab = "MenuCanvas/MainMenu/SafeArea/ButtonBar/PlayerButton/Icon";
+    auto picture = [&] { return game().Find(tab)->GetComponent<Engine::UI::RawImage>()->GetTexture(); };
+    const unsigned ranger = Engine::Icons::Get("SurvivorRanger", Engine::IconView::Front)->GlName();
+    const unsigned medic = Engine::Icons::Get("SurvivorMedic", Engine::IconView::Front)->GlName();
+    ASSERT_NE(ranger, medic);
+    EXPECT_EQ(picture(), ranger);
+    game().Tap(kPlayerList + "PlayerSlot1");
+    EXPECT_EQ(picture(), ranger) << "a click only shows it in the preview";
+    game().Tap(kPlayerArea + "BuyCharacterButton");
+    game().Tap(kPlayerArea + "SelectCharacterButton");
+    EXPECT_EQ(picture(), medic);
+    game().Start()->Reload();
+    game().Frames(3);
+    EXPECT_EQ(picture(), medic) << "the next visit of the menu";
+}
+
+// The preview faces the camera with a one-handed gun and turns a long one side-on.
+TEST_F(ShopScenario, ThePreviewTurnsALongGunSideOn) {
+    Open("WeaponButton", 0);
+    auto turn = [&] {
+        const auto* view = game()
+                               .Find("MenuCanvas/MainMenu/Windows/WeaponWindow/Content")
+                               ->GetComponent<Game::UI::Hud::WeaponHudView>();
+        const Engine::GameObject* player = view->Preview().Player();
+        if (!player) return -1.0f;
+        // The yaw as a turn from facing the camera, in [0, 360).
+        const float yaw =
+            player->GetTransform().GetLocalEulerAngles().y - Game::UI::Hud::CharacterPreview::kUnitRotationY;
+        return std::fmod(yaw + 720.0f, 360.0f);
+    };
+    game().Tap(kWeaponList + "WeaponSlot1");  // the SMG, one-handed
+    EXPECT_NEAR(turn(), 0.0f, 0.01f);
+    game().Tap(kWeaponList + "WeaponSlot3");  // the assault rifle
+    EXPECT_NEAR(turn(), std::fmod(Game::UI::Hud::CharacterPreview::kLongGunTurnY + 360.0f, 360.0f), 0.01f);
 }
 
 // Short cash opens the prompt and changes nothing; its close button only closes it, its second

@@ -25,6 +25,9 @@ public:
     // Multiplies the material colour for this renderer only (batching is kept).
     void SetTint(glm::vec4 tint) { _tint = tint; }
     glm::vec4 GetTint() const { return _tint; }
+    // 0..1: how far the surface is washed to white (a hit's flash); 0 by default.
+    void SetFlash(float flash) { _flash = flash; }
+    float GetFlash() const { return _flash; }
     // Placement of the mesh relative to the object (e.g. a model node's rest matrix).
     void SetLocalMatrix(const glm::mat4& matrix) { _local = matrix; }
     const glm::mat4& GetLocalMatrix() const { return _local; }
@@ -41,6 +44,7 @@ private:
     std::shared_ptr<Mesh> _mesh;
     std::shared_ptr<Material> _material;
     glm::vec4 _tint{1.0f};
+    float _flash = 0.0f;
     glm::mat4 _local{1.0f};
 };
 

@@ -110,12 +110,14 @@ public:
     void Install(FrameLoop& loop);
 
     // --- Queuing, valid until the end of the next Render() ---
-    // `layer` 0..31 is tested against each camera's CullingMask.
+    // `layer` 0..31 is tested against each camera's CullingMask. `flash` 0..1 washes the
+    // surface towards white after lighting (a hit's flash): 0 leaves it as it is.
     void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& world,
-                  glm::vec4 tint = glm::vec4(1.0f), int layer = 0);
+                  glm::vec4 tint = glm::vec4(1.0f), int layer = 0, float flash = 0.0f);
     // `palette` (copied) holds model-space joint matrices, at least mesh.JointsUsed() long.
     void DrawSkinnedMesh(const Mesh& mesh, const Material& material, const glm::mat4& world,
-                         std::span<const glm::mat4> palette, glm::vec4 tint = glm::vec4(1.0f), int layer = 0);
+                         std::span<const glm::mat4> palette, glm::vec4 tint = glm::vec4(1.0f), int layer = 0,
+                         float flash = 0.0f);
     // World-space effect geometry (see EffectGeometry); `center` orders blended effects.
     void DrawEffect(const Material& material, std::span<const EffectVertex> vertices, glm::vec3 center,
                     int layer = 0);

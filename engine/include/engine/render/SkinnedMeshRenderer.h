@@ -28,6 +28,9 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return _material; }
     void SetTint(glm::vec4 tint) { _tint = tint; }
     glm::vec4 GetTint() const { return _tint; }
+    // 0..1: how far the surface is washed to white (a hit's flash); 0 by default.
+    void SetFlash(float flash) { _flash = flash; }
+    float GetFlash() const { return _flash; }
 
     // Where the palette comes from each frame: the animator component of the unit's tree
     // (followed into a clone of the tree), a plain animator (not owned; its owner keeps it alive
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<Mesh> _mesh;
     std::shared_ptr<Material> _material;
     glm::vec4 _tint{1.0f};
+    float _flash = 0.0f;
     Handle<AnimatorComponent> _animatorComponent;
     const Anim::Animator* _animator = nullptr;
     std::vector<glm::mat4> _palette;

@@ -24,6 +24,8 @@
 //   --levels N                       with --autoplay: end after N levels (a game option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option); none
 //                                    may take more than a third of the screen on its side
+//   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
+//                                    settings (a game option; the game refuses one it lacks)
 //   --version, --help
 //
 // Values follow their option as the next argument or after '=' (--frames=600); a path is never
@@ -72,6 +74,7 @@ struct LaunchOptions {
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool Autoplay = false;
     std::optional<int> Levels;  // from --levels, with --autoplay only
+    std::string Language;       // from --lang: a locale code; empty keeps the saved choice
     bool ShowVersion = false;
     bool ShowHelp = false;
 

@@ -42,7 +42,6 @@ private:
     std::vector<ApplicationEvent> _pendingEvents;
     HeadlessOptions _options;
     double _now = 0.0;
-    bool _started = false;
     std::unique_ptr<SdlWindow> _window;
 };
 

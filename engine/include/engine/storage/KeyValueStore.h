@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,10 @@ public:
     SaveProblem LastSaveProblem() const { return _lastSaveProblem; }
     // Whether the store was opened read-only (the system refuses writes to its file or folder).
     bool IsReadOnly() const { return _readOnly; }
+    // Called with the file's path after every save that reached the file, by any store of the
+    // process (the browser build copies the data folder to the page's lasting storage then).
+    // One listener; an empty function removes it. Main thread only.
+    static void SetSavedListener(std::function<void(const std::filesystem::path&)> listener);
 
     const std::filesystem::path& Path() const { return _path; }
     std::size_t Count() const { return _entries.size(); }

@@ -51,7 +51,6 @@ private:
     glm::vec4 _color{1.0f};
     glm::vec4 _tint{1.0f};
     bool _raycastTarget = true;
-    RectTransform* _rectTransform = nullptr;
 };
 
 }  // namespace Engine::UI

@@ -36,5 +36,12 @@ std::string PlainText(std::string_view markup);
 // "red", "#ff8000", "#ff800080" -> colour; nullopt for anything else.
 std::optional<glm::vec4> ParseColor(std::string_view value);
 
+// What a colour name stands for from now on, for every text shaped after the call (a dark theme
+// wants a lighter "green"). Names are matched without case; a name not in the list is added.
+// Main thread; UISystem::InvalidateAll redraws texts already shown.
+void SetNamedColor(std::string_view name, glm::vec4 color);
+// The names' own colours again.
+void ResetNamedColors();
+
 }  // namespace RichText
 }  // namespace Engine::UI

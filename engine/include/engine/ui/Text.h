@@ -5,11 +5,21 @@
 // at any scale factor.
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/TextLayout.h"
 
 #include <string>
+#include <vector>
 
 namespace Engine::UI {
+
+// What the last mesh build of a text laid out, in the text's local units: what tools and
+// layout checks read instead of measuring again.
+struct TextInk {
+    Rect Bounds{0, 0, 0, 0};        // covered by its letters and pictures; zero size when none drew
+    bool Fits = true;               // every line fitted the rectangle's width, all lines its height
+    std::vector<glm::vec4> Colors;  // the letters' distinct colours, tint applied (not pictures')
+};
 
 class Text : public Graphic {
 public:
@@ -35,6 +45,8 @@ public:
 
     // The size used at the last draw (differs from the font size with best fit).
     int GetRenderedFontSize() const { return _renderedSize; }
+    // Where the last draw put the letters (see TextInk).
+    const TextInk& LastInk() const { return _ink; }
     // The size the text needs at its current width, in canvas units (for layout groups).
     float GetPreferredHeight();
     float GetPreferredWidth();
@@ -56,6 +68,7 @@ private:
     bool _bestFit = false;
     int _minSize = 10, _maxSize = 40;
     int _renderedSize = 0;
+    TextInk _ink;
     float _scale = 1.0f;  // Screen pixels per canvas unit at the last draw.
     // The text shaped at the last size drawn; kept while only the rectangle changes.
     ShapedText _shaped;

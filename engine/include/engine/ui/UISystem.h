@@ -55,6 +55,15 @@ struct UIFrameStats {
     int MeshesRebuilt = 0;
 };
 
+// A graphic of a screen canvas as the last draw placed it (see UISystem::LastDrawn).
+struct DrawnGraphic {
+    Handle<Graphic> Widget;
+    glm::mat4 ToScreen{1.0f};  // its local units to screen pixels
+    bool Clipped = false;      // an ancestor clips it ...
+    Rect Clip{0, 0, 0, 0};     // ... to this rectangle, screen pixels
+    int SortingOrder = 0;      // of its canvas
+};
+
 // The world canvases' pass of one camera (see WorldCanvas).
 struct WorldFrameStats {
     int Canvases = 0;   // enabled world canvases, laid out and meshed this frame
@@ -123,6 +132,9 @@ public:
     Graphic* RaycastGraphic(glm::vec2 screenPoint) const;
     // The live raycast-target graphics of the screen canvases as of the last layout, bottom first.
     std::vector<Graphic*> RaycastTargets() const;
+    // Every graphic the last draw of the screen canvases drew, bottom first (layout checks,
+    // tools). Kept until the next draw; a graphic destroyed since reads as gone.
+    const std::vector<DrawnGraphic>& LastDrawn() const { return _drawn; }
 
     // Canvases register themselves while enabled.
     void Register(Canvas& canvas);
@@ -158,6 +170,8 @@ private:
     FocusNavigator _focus;
     std::vector<Handle<Canvas>> _canvases;
     std::vector<HitEntry> _hits;
+    std::vector<DrawnGraphic> _drawn;
+    int _sortingOrder = 0;  // of the canvas being traversed
     std::optional<glm::vec2> _screenOverride;
     std::optional<glm::vec2> _renderedSize;
     UIFrameStats _stats;

@@ -16,6 +16,7 @@ void EnemyDieState::Initialize() {
     if (view) view->Died();
     Game::Domain::Counters::Add(_gameManager->Model.CashLvl, _enemy->Model.Reward);
     Game::Domain::Counters::Add(_gameManager->Model.EnemiesLvl, 1);
+    _gameManager->FireCountersChanged();
     _removeTime = Engine::Time::GameTime() + _delay;
     _removed = false;
     if (Engine::NavMeshAgent* agent = view ? view->NavAgent() : nullptr) {

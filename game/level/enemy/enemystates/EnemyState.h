@@ -12,6 +12,10 @@ class EnemyController;
 namespace Game::Level::Enemy::EnemyStates {
 
 class EnemyState : public Core::State {
+public:
+    // A bullet hit the enemy and it lives on.
+    virtual void OnHit() {}
+
 protected:
     Injection::Inject<EnemyController> _enemy = nullptr;
     INJECTION_POINTS(Injection::Injectable, &EnemyState::_enemy)

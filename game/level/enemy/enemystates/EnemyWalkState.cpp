@@ -8,6 +8,7 @@
 #include "game/core/Timer.h"
 #include "game/level/GameManager.h"
 #include "game/level/enemy/EnemyController.h"
+#include "game/level/enemy/EnemySounds.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
 
@@ -36,6 +37,7 @@ void EnemyWalkState::Initialize() {
     _actualAttackTime = 0;
     _isAttack = false;
     _isChasing = false;
+    _staggerEnd = 0;
     if (Engine::Transform* body = view->LocalTransform()) {
         _intro = Engine::DOMoveY(*body, 0.0f, _introDuration)
                      .SetEase(Engine::Ease::OutBounce)
@@ -68,11 +70,23 @@ void EnemyWalkState::OnSecondTick() {
     if (Engine::NavMeshAgent* agent = view->NavAgent()) agent->SetDestination(character->Position());
 }
 
+void EnemyWalkState::OnHit() {
+    EnemyView* view = _enemy->View();
+    Engine::NavMeshAgent* agent = view ? view->NavAgent() : nullptr;
+    if (!_isChasing || !agent) return;
+    _staggerEnd = Engine::Time::GameTime() + kStaggerSeconds;
+    agent->SetSpeed(_moveSpeed * kStaggerSpeed);
+}
+
 void EnemyWalkState::OnTick() {
     EnemyView* view = _enemy->View();
     Player::PlayerView* character = CharacterView(_gameManager);
     if (!view || !character || _enemy->Model.Health <= 0) return;
     const float now = Engine::Time::GameTime();
+    if (_staggerEnd > 0 && now >= _staggerEnd) {
+        _staggerEnd = 0;
+        if (Engine::NavMeshAgent* agent = view->NavAgent()) agent->SetSpeed(_moveSpeed);
+    }
     const float distance = glm::distance(view->Position(), character->Position());
     if (distance <= _attackRange && _attackTime < now) {
         _isAttack = true;
@@ -82,6 +96,7 @@ void EnemyWalkState::OnTick() {
     }
     if (_actualAttackTime < now && _isAttack) {
         _isAttack = false;
+        EnemySounds::Play(EnemySounds::Kind::Strike, view->StrikeClips, EnemySounds::kStrikeVolume);
         // A character that stepped out of reach before the blow lands takes nothing.
         if (distance <= _attackRange) _gameManager->Player->Damage(_enemy->Model.Damage);
     }
@@ -92,6 +107,7 @@ void EnemyWalkState::Dispose() {
     _intro.Kill();
     _intro = {};
     _isChasing = false;
+    _staggerEnd = 0;
     _timer->ONE_SECOND_TICK().Remove(Core::MakeDelegate<&EnemyWalkState::OnSecondTick>(this));
     _timer->TICK().Remove(Core::MakeDelegate<&EnemyWalkState::OnTick>(this));
 }

@@ -27,6 +27,12 @@ public:
     bool IsAttack() const { return _isAttack; }
     // The drop is over and the enemy chases.
     bool IsChasing() const { return _isChasing; }
+    // A hit slows the chase to kStaggerSpeed of the walk for kStaggerSeconds (the agent stays
+    // on the mesh: only its speed changes).
+    static constexpr float kStaggerSeconds = 0.2f;
+    static constexpr float kStaggerSpeed = 0.25f;
+    void OnHit() override;
+    bool IsStaggered() const { return _staggerEnd > 0.0f; }
 
 protected:
     Injection::Inject<Core::Timer> _timer = nullptr;
@@ -46,6 +52,7 @@ private:
     float _actualAttackTime = 0;
     bool _isAttack = false;
     bool _isChasing = false;
+    float _staggerEnd = 0;  // game time the stagger ends (0: none)
     Engine::Tween _intro;
 };
 
