@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 
 namespace Game::Level::Scenes {
 
@@ -200,8 +201,14 @@ void ReadProps(Reader& r, const Value& d, LevelSceneData& out) {
         if (!p.is_object()) r.Fail(at, "expected an object");
         PropPlacement prop;
         prop.Model = r.String(p, at, "Model");
-        if (!Engine::Resources::Exists("models/" + prop.Model + ".glb"))
-            r.Fail(at + "/Model", "no model \"models/" + prop.Model + ".glb\" under the asset root");
+        bool exists = false;
+        try {
+            exists = Engine::Resources::Exists("models/" + prop.Model + ".glb");
+        } catch (const std::invalid_argument& error) {
+            // "..", a root or a NUL in the name: no model of the asset root.
+            r.Fail(at + "/Model", error.what());
+        }
+        if (!exists) r.Fail(at + "/Model", "no model \"models/" + prop.Model + ".glb\" under the asset root");
         prop.Yaw = r.Number(p, at, "Yaw", 0.0f, kAngle);
         const float y = r.Number(p, at, "Y", 0.0f, {-kMaxHeight, kMaxHeight});
         if (const Value* solid = r.Find(p, at, "Solid", false)) {

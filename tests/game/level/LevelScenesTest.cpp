@@ -149,6 +149,8 @@ TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
         {R"(, "Props": [{"Model": "Spaceship", "At": [0, 0]}]})",
          "/Props/0/Model: no model \"models/Spaceship.glb\""},
         {R"(, "Props": [{"Model": "Crate"}]})", "/Props/0: needs \"At\" or \"From\" and \"To\""},
+        {R"(, "Props": [{"Model": "../../etc/passwd", "At": [0, 0]}]})",
+         "/Props/0/Model: Resources: asset name"},
         {R"(, "SpawnPoints": [[30, 0]]})", "/SpawnPoints/0: lies off the ground"},
         {R"(, "Enemies": []})", "/Enemies: expected an array of names"},
     };
