@@ -13,6 +13,7 @@
 #include "game/scenes/BuildList.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/LevelWarp.h"
+#include "game/ui/ErrorScreen.h"
 #include "game/ui/SafeArea.h"
 
 namespace App {
@@ -59,8 +60,17 @@ Engine::LaunchSettings GameLaunchSettings() {
             }
             Game::States::LevelWarp::Set(*options.Level - 1);
         }
-        Game::Scenes::RegisterBuildList();
-        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single);
+        try {
+            Game::Scenes::RegisterBuildList();
+        } catch (const std::exception& error) {
+            // A level file that does not read: the game has nothing to start with.
+            Game::UI::ErrorScreen::Show("The game could not start", error.what(), {});
+            return;
+        }
+        Engine::SceneManager::LoadScene(0, Engine::LoadSceneMode::Single)
+            ->OnCompleted([](Engine::AsyncOperation& load) {
+                if (load.Failed()) Game::UI::ErrorScreen::Show("The game could not start", load.Error(), {});
+            });
         g_bot.reset();
         if (options.Autoplay)
             g_bot = std::make_unique<Game::Autoplay::AutoplayBot>(

@@ -51,8 +51,8 @@ void OpenLog(const LaunchOptions& options, const std::filesystem::path& dataDir)
 }
 
 std::unique_ptr<Backend> MakeBackend(const LaunchOptions& options, const LaunchSettings& settings) {
-    const int width = options.Width.value_or(1280);
-    const int height = options.Height.value_or(720);
+    const int width = options.Width.value_or(LaunchOptions::kDefaultWidth);
+    const int height = options.Height.value_or(LaunchOptions::kDefaultHeight);
     if (options.Headless) {
         HeadlessOptions headless;
         headless.Width = width;
@@ -207,6 +207,8 @@ int LaunchSession::Finish() {
     }
     Log::Info("Stopped after " + std::to_string(_loop->FramesRun()) + " frames");
     if (_screenshotFailed) _exitCode = kExitFailure;
+    // The game asked to end with a code of its own (it could not start, or a level could not).
+    if (Application::ExitCode() != kExitOk) _exitCode = Application::ExitCode();
     TearDown();
     return _exitCode;
 }

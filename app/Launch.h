@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
 
@@ -50,7 +51,9 @@ struct LaunchSettings {
 };
 
 // Exit codes: 0 clean quit (window closed, signal, frame budget, --help, --version); 1 a failure
-// at start-up or during the run (the message names it); 2 a bad command line or input script.
+// of the engine's start-up or during the run, progress that could not be saved included (the
+// message names it); 2 a bad command line or input script; 3 (kExitCannotStart, Application.h)
+// the game or a level could not start (its content, data folder or store).
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;

@@ -18,6 +18,7 @@
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/tatool/TAShowFPS.h"
+#include "game/ui/ErrorScreen.h"
 #include "game/ui/GameView.h"
 
 namespace Game {
@@ -41,11 +42,16 @@ GameStartBehaviour::~GameStartBehaviour() = default;
 void GameStartBehaviour::ForceFpsOverlay(bool on) { s_forceFpsOverlay = on; }
 
 void GameStartBehaviour::Start() {
-    _onSettings = Settings::GameSettings::Default().Changed().Subscribe([this] { OnSettingsChanged(); });
-    _onApplication =
-        Engine::Application::Events().Subscribe([this](Engine::ApplicationEvent) { UpdatePause(); });
-    UpdatePause();
-    StartUp();
+    try {
+        _onSettings = Settings::GameSettings::Default().Changed().Subscribe([this] { OnSettingsChanged(); });
+        _onApplication =
+            Engine::Application::Events().Subscribe([this](Engine::ApplicationEvent) { UpdatePause(); });
+        UpdatePause();
+        StartUp();
+    } catch (const std::exception& error) {
+        // The configuration, the data folder or a store would not load: no menu can open.
+        UI::ErrorScreen::Show("The game could not start", error.what(), {});
+    }
 }
 
 void GameStartBehaviour::StartUp() {

@@ -30,9 +30,17 @@ struct EnemyConfig {
     bool SpawnSubEnemy = false;
     int SubEnemyCount = 0;
 
-    // Reads assets/Enemies/<name>.json. Malformed JSON or a member of the wrong type throws
-    // Engine::JsonError naming the file and the member; unknown members are warned about.
+    // Limits of the members (the others: Health and Damage 1 or 0 to 1,000,000, Reward 0 to
+    // 1,000,000, AttackRange 0 to 50, AttackRate and AttackAnimationDelay 0 to 600).
+    static constexpr float kMaxWalkSpeed = 30.0f;
+    static constexpr int kMaxSubEnemies = 32;
+
+    // Reads assets/Enemies/<name>.json. Malformed JSON, a member of the wrong type or outside
+    // its range throws Engine::JsonError naming the file and the member; unknown members are
+    // warned about.
     static EnemyConfig Load(std::string_view name);
+    // Throws Engine::JsonError naming `source` and the first member outside its range.
+    void Check(std::string_view source) const;
     // The data asset name of an enemy kind: "Enemies/<name>".
     static std::string AssetName(std::string_view name);
 };

@@ -1,6 +1,7 @@
 #include "game/config/GameConfig.h"
 
 #include "game/config/ConfigJson.h"
+#include "game/config/ConfigRange.h"
 #include "game/config/PrefabCatalog.h"
 
 #include "engine/resources/Resources.h"
@@ -99,6 +100,50 @@ void GameConfig::Check(std::string_view source) const {
     }
     for (std::size_t i = 0; i < Levels.size(); ++i)
         CheckImage(source, "/Levels/" + std::to_string(i) + "/Icon", Levels[i].Icon);
+    CheckRanges(source);
+}
+
+// Every number within what the game can use; the levels' scene indices are checked against the
+// build list when a level starts.
+void GameConfig::CheckRanges(std::string_view source) const {
+    using Range::Check;
+    Check(source, "/DefaultCash", DefaultCash, 0, Range::kMaxCash);
+    Check(source, "/PlayerWalkSpeed", PlayerWalkSpeed, 0.0f, 30.0f);
+    Check(source, "/PlayerRotateSpeed", PlayerRotateSpeed, 0.0f, 1000.0f);
+    Check(source, "/PlayerRotateSpeedKoef", PlayerRotateSpeedKoef, 0.0f, 1000.0f);
+    for (std::size_t i = 0; i < Players.size(); ++i) {
+        const std::string at = "/Players/" + std::to_string(i);
+        Check(source, at + "/Price", Players[i].Price, 0, Range::kMaxPrice);
+        Check(source, at + "/Health", Players[i].Health, 0, Range::kMaxHealth);
+    }
+    for (std::size_t i = 0; i < Weapons.size(); ++i) {
+        const std::string at = "/Weapons/" + std::to_string(i);
+        const WeaponConfig& w = Weapons[i];
+        Check(source, at + "/PricePurchase", w.PricePurchase, 0, Range::kMaxPrice);
+        Check(source, at + "/AnimLayerIndex", w.AnimLayerIndex, 0, 1);
+        Check(source, at + "/BulletIndex", w.BulletIndex, 0, 1);
+        Check(source, at + "/BulletSpeed", w.BulletSpeed, 0.0f, 1000.0f);
+        Check(source, at + "/MinRange", w.MinRange, 0.0f, 1000.0f);
+        Check(source, at + "/MaxRange", w.MaxRange, w.MinRange, 1000.0f);
+        Check(source, at + "/FireRate", w.FireRate, 0.0f, 600.0f);
+        Check(source, at + "/Rounds", w.Rounds, 0, 10'000);
+        for (std::size_t l = 0; l < w.Levels.size(); ++l) {
+            const std::string level = at + "/Levels/" + std::to_string(l);
+            Check(source, level + "/PriceUpgrade", w.Levels[l].PriceUpgrade, 0, Range::kMaxPrice);
+            Check(source, level + "/Damage", w.Levels[l].Damage, 0, Range::kMaxHealth);
+            Check(source, level + "/ReloadTime", w.Levels[l].ReloadTime, 0.0f, 600.0f);
+            Check(source, level + "/Accuracy", w.Levels[l].Accuracy, 0.0f, 90.0f);
+        }
+    }
+    for (std::size_t i = 0; i < Levels.size(); ++i) {
+        const std::string at = "/Levels/" + std::to_string(i);
+        const LevelConfig& level = Levels[i];
+        Check(source, at + "/EnemiesKilledNeeded", level.EnemiesKilledNeeded, 0, Range::kMaxCash);
+        Check(source, at + "/Duration", level.Duration, 0.0f, 3600.0f);
+        Check(source, at + "/EnemiesOnStart", level.EnemiesOnStart, 0, 500);
+        Check(source, at + "/EnemySpawnRateMin", level.EnemySpawnRateMin, 0.0f, 600.0f);
+        Check(source, at + "/EnemySpawnRateMax", level.EnemySpawnRateMax, level.EnemySpawnRateMin, 600.0f);
+    }
 }
 
 }  // namespace Game::Config

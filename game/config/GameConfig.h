@@ -12,7 +12,9 @@
 //
 // Loading is strict so that a content author never has to guess: malformed JSON, a member of
 // the wrong type, an unknown prefab or image, an empty Players or Weapons, a weapon without
-// levels or a StartWindow outside the enumeration throws Engine::JsonError whose message reads
+// levels, a StartWindow outside the enumeration or a number outside its range (ConfigRange.h:
+// prices, healths, speeds, ranges, durations, counts, layer and pool indices, spawn delays with
+// the lower not above the upper) throws Engine::JsonError whose message reads
 // "assets/GameConfig.json: /Weapons/3/Levels: must hold at least one level". Unknown members
 // are ignored with one warning line each; members left out keep the defaults below.
 
@@ -76,6 +78,7 @@ private:
     void Init();
     // Throws JsonError for what would stop the game: see the header comment.
     void Check(std::string_view source) const;
+    void CheckRanges(std::string_view source) const;
 };
 
 }  // namespace Game::Config

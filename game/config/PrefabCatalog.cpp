@@ -54,13 +54,18 @@ public:
         return value->get<std::string>();
     }
 
-    void Number(const Value& object, const std::string& at, const char* name, bool required, double min) {
+    // Every number has a range the game can use; `why` says where the upper end comes from
+    // when it is not plain sense.
+    void Number(const Value& object, const std::string& at, const char* name, bool required, double min,
+                double max, const char* why = nullptr) {
         const Value* value = Member(object, at, name, required);
         if (!value) return;
         if (!value->is_number()) Fail(at + "/" + name, "expected a number, got " + Shown(*value));
-        if (value->get<double>() < min)
-            Fail(at + "/" + name,
-                 "expected a number of at least " + Value(min).dump() + ", got " + value->dump());
+        const double v = value->get<double>();
+        if (!(v >= min && v <= max))
+            Fail(at + "/" + name, "expected a number from " + Value(min).dump() + " to " + Value(max).dump() +
+                                      (why ? std::string(" (") + why + ")" : std::string()) + ", got " +
+                                      value->dump());
     }
 
     void Color(const Value& object, const std::string& at, const char* name, bool required) {
@@ -129,23 +134,33 @@ private:
     std::set<std::string> _known;
 };
 
+// Sizes in metres and pushes in newtons past these are no unit of this game.
+constexpr double kMaxHeight = 20.0;
+constexpr double kMaxThrust = 1e6;
+
+// The level's crowd refuses agents wider than it was made for: one would fail at every spawn.
+void CheckNavAgent(Schema& schema, const Value& d) {
+    if (const Value* agent = schema.Object(d, "", "NavAgent", true)) {
+        schema.Number(*agent, "/NavAgent", "Radius", true, 0.01, PrefabCatalog::kMaxNavAgentRadius,
+                      "the widest agent a level's crowd takes");
+        schema.Number(*agent, "/NavAgent", "Height", true, 0.01, kMaxHeight);
+    }
+}
+
 // The death push of a unit's ragdoll, per pushed body: up and along the unit's facing.
 void CheckDeathPush(Schema& schema, const Value& d) {
     if (const Value* push = schema.Object(d, "", "DeathPush", false)) {
-        schema.Number(*push, "/DeathPush", "ThrustY", true, std::numeric_limits<double>::lowest());
-        schema.Number(*push, "/DeathPush", "ThrustZ", true, std::numeric_limits<double>::lowest());
+        schema.Number(*push, "/DeathPush", "ThrustY", true, -kMaxThrust, kMaxThrust);
+        schema.Number(*push, "/DeathPush", "ThrustZ", true, -kMaxThrust, kMaxThrust);
     }
 }
 
 void CheckCharacter(Schema& schema, const Value& d) {
     schema.String(d, "", "WeaponNode");
     schema.String(d, "", "AimNode");
-    schema.Number(d, "", "HealthBarHeight", true, 0);
+    schema.Number(d, "", "HealthBarHeight", true, 0, kMaxHeight);
     schema.Asset(d, "", "Ragdoll");
-    if (const Value* agent = schema.Object(d, "", "NavAgent", true)) {
-        schema.Number(*agent, "/NavAgent", "Radius", true, 0.01);
-        schema.Number(*agent, "/NavAgent", "Height", true, 0.01);
-    }
+    CheckNavAgent(schema, d);
     if (const Value* sounds = schema.Object(d, "", "Sounds", true))
         schema.File(*sounds, "/Sounds", "Hit", "sound file");
     CheckDeathPush(schema, d);
@@ -155,7 +170,7 @@ void CheckWeapon(Schema& schema, const Value& d) {
     schema.String(d, "", "BulletNode");
     if (const Value* flash = schema.Object(d, "", "MuzzleFlash", true)) {
         schema.Color(*flash, "/MuzzleFlash", "Color", true);
-        schema.Number(*flash, "/MuzzleFlash", "Size", true, 0);
+        schema.Number(*flash, "/MuzzleFlash", "Size", true, 0, 10);
     }
     if (const Value* sounds = schema.Object(d, "", "Sounds", true)) {
         schema.File(*sounds, "/Sounds", "Fire", "sound file");
@@ -184,18 +199,15 @@ void CheckEnemy(Schema& schema, const Value& d, std::string_view source) {
     }
     schema.String(d, "", "AimNode");
     schema.String(d, "", "ModelNode");
-    schema.Number(d, "", "HealthBarHeight", true, 0);
+    schema.Number(d, "", "HealthBarHeight", true, 0, kMaxHeight);
     schema.Asset(d, "", "Ragdoll");
-    if (const Value* agent = schema.Object(d, "", "NavAgent", true)) {
-        schema.Number(*agent, "/NavAgent", "Radius", true, 0.01);
-        schema.Number(*agent, "/NavAgent", "Height", true, 0.01);
-    }
+    CheckNavAgent(schema, d);
     CheckDeathPush(schema, d);
 }
 
 void CheckBullet(Schema& schema, const Value& d) {
     if (const Value* trail = schema.Object(d, "", "Trail", true)) {
-        schema.Number(*trail, "/Trail", "Width", true, 0);
+        schema.Number(*trail, "/Trail", "Width", true, 0, 10);
         schema.Color(*trail, "/Trail", "Color", true);
     }
 }
@@ -208,7 +220,7 @@ std::string PrefabCatalog::Check(const Value& description, std::string_view sour
     Schema schema(source);
     const std::string kind = schema.String(description, "", "Kind");
     schema.File(description, "", "Model", "model file");
-    schema.Number(description, "", "Scale", false, 0.001);
+    schema.Number(description, "", "Scale", false, 0.001, 100);
 
     if (kind == kCharacter) {
         CheckCharacter(schema, description);

@@ -25,6 +25,9 @@ public:
     static constexpr const char* kWeapon = "weapon";
     static constexpr const char* kEnemy = "enemy";
     static constexpr const char* kBullet = "bullet";
+    // The widest navigation agent (metres) a level's crowd is made for; a unit's NavAgent Radius
+    // stays within it.
+    static constexpr double kMaxNavAgentRadius = 0.6;
 
     // Checks and defines every description in assets/Prefabs (in name order); returns how many.
     // Throws on the first bad one; those before it stay defined.

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Game::Domain {
 
@@ -33,6 +34,14 @@ std::string ProgressRepair::Apply(GameModel& model, const Config::GameConfig& co
     if (!anyFilled) {
         note("the loadout was empty, weapon 0 put into cell 0");
         model.SelectedWeapons[0] = 0;
+    }
+
+    // Counters only ever grow: a negative one was written by a build whose sums wrapped (it
+    // locked every level), or edited in. It starts again from nothing.
+    for (auto [counter, name] : {std::pair{&model.Cash, "cash"}, std::pair{&model.Enemies, "kills"}}) {
+        if (*counter >= 0) continue;
+        note(std::string(name) + " " + std::to_string(*counter) + " is negative, now 0");
+        *counter = 0;
     }
 
     if (!repairs.empty()) Engine::Log::Warning("GameModel: stored progress repaired: " + repairs);

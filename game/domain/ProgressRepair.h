@@ -10,7 +10,8 @@
 // Repairs, in memory only (the stored document is rewritten by the next ordinary Save):
 //  - a SelectedPlayer outside the configured characters reads as 0;
 //  - a loadout cell naming a weapon outside the configured ones reads as empty (-1);
-//  - a loadout with no filled cell gets weapon 0 in cell 0.
+//  - a loadout with no filled cell gets weapon 0 in cell 0;
+//  - negative cash or kills (a sum that wrapped in an older build) read as 0.
 // One warning line lists what was repaired; nothing is logged when nothing needed it.
 
 #include <string>

@@ -36,6 +36,7 @@
 #include "game/ui/GameView.h"
 #include "game/ui/IconImage.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SlotGrid.h"
 #include "game/ui/hud/ButtonAnimation.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
@@ -145,6 +146,7 @@ void GameSceneBuilder::Build() {
     BuildWeaponSwitcher(*_gameView, Vec(_layout.ReferenceResolution));
     BuildConfirmWindow(*_gameView, Vec(_layout.ReferenceResolution), kConfirmCanvasOrder);
     BuildOffScreenMarkers(*_gameView, Vec(_layout.ReferenceResolution));
+    Game::UI::SaveNotice::Build();
     // The weapon module's bullet pools (in BulletIndex order) and target marker.
     Game::Level::Weapon::AddWeaponModuleView(entry, {"BulletRound", "BulletTracer"}, 24).DamageNumbers =
         &BuildDamageNumbers(Vec(_layout.ReferenceResolution));

@@ -1,5 +1,6 @@
 #include "game/states/GameInitializeState.h"
 
+#include "engine/storage/Storage.h"
 #include "game/config/GameConfig.h"
 #include "game/prefabs/PrefabFactories.h"
 #include "game/states/GameLoadLevelState.h"
@@ -14,6 +15,9 @@ GameInitializeState::GameInitializeState() = default;
 GameInitializeState::~GameInitializeState() = default;
 
 void GameInitializeState::Initialize() {
+    // The progress store opens here, so that a data folder or store that cannot be used stops
+    // the start-up (on the error screen) instead of every later load falling back to nothing.
+    Engine::Storage::Default();
     // One configuration per context: a second initialisation of the same context keeps it.
     if (!_config) {
         _config = std::make_unique<Game::Config::GameConfig>(Game::Config::GameConfig::Load());

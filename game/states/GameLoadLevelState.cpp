@@ -8,6 +8,7 @@
 #include "game/states/GameMenuState.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
+#include "game/ui/ErrorScreen.h"
 
 #include <stdexcept>
 #include <string>
@@ -31,8 +32,12 @@ void GameLoadLevelState::Initialize() {
 
 void GameLoadLevelState::LoadScene() {
     try {
-        Engine::SceneManager::LoadScene(Game::Scenes::LevelBuildIndex(_levelConfig.SceneIndex),
-                                        Engine::LoadSceneMode::Additive);
+        const Engine::AsyncOperationPtr load = Engine::SceneManager::LoadScene(
+            Game::Scenes::LevelBuildIndex(_levelConfig.SceneIndex), Engine::LoadSceneMode::Additive);
+        _waiting = std::make_shared<int>(0);
+        load->OnCompleted([this, waiting = std::weak_ptr<int>(_waiting)](Engine::AsyncOperation& operation) {
+            if (operation.Failed() && !waiting.expired()) Fail(operation.Error());
+        });
     } catch (const std::out_of_range& error) {
         // A level pointing at a scene the build does not have: say which, and keep the menu.
         Game::Log::Error("Level \"" + _levelConfig.Label + "\": " + error.what());
@@ -54,7 +59,26 @@ void GameLoadLevelState::OnSceneLoaded(Engine::Scene& scene, Engine::LoadSceneMo
     }
     view->SetLvlConfig(_levelConfig);
     _context->Install(view);
-    _gameStateManager->SwitchToState<GamePlayState>();
+    try {
+        _gameStateManager->SwitchToState<GamePlayState>();
+    } catch (const std::exception& error) {
+        // The level run could not start (a bad prefab or enemy kind): it stays current, half
+        // made, until the way back replaces it.
+        Fail(error.what());
+    }
+}
+
+void GameLoadLevelState::Fail(const std::string& problem) {
+    _waiting.reset();
+    GameStateManager* machine = _gameStateManager;
+    Game::UI::ErrorScreen::Show(
+        "The level could not start", "Level \"" + _levelConfig.Label + "\": " + problem, [machine] {
+            machine->SwitchToState<GameMenuState>();
+            const int count = Engine::SceneManager::GetSceneCountInBuildSettings();
+            for (int index = Game::Scenes::GameSceneIndex() + 1; index < count; ++index)
+                if (Engine::SceneManager::GetSceneByBuildIndex(index))
+                    Engine::SceneManager::UnloadSceneAsync(index);
+        });
 }
 
 void GameLoadLevelState::ReturnToMenu(int loadedIndex) {
@@ -63,6 +87,7 @@ void GameLoadLevelState::ReturnToMenu(int loadedIndex) {
 }
 
 void GameLoadLevelState::Dispose() {
+    _waiting.reset();
     if (_sceneLoadedSubscription) Engine::SceneManager::SceneLoaded().Remove(_sceneLoadedSubscription);
     _sceneLoadedSubscription = 0;
 }

@@ -5,7 +5,12 @@
 //
 // A level whose scene the build lacks, or whose scene has no root object with a LevelView, is
 // reported in the log naming the level, and the menu reopens with no level scene left behind.
+// A level that fails to load (its scene's builder, or the level run's start, throws: bad level,
+// prefab or enemy content) ends on the error screen (game/ui/ErrorScreen.h), whose way back
+// reopens the menu the same way; headless the run ends with Engine::kExitCannotStart.
 
+#include <memory>
+#include <string>
 #include "engine/scene/SceneManager.h"
 #include "game/config/GameConfig.h"
 #include "game/config/LevelConfig.h"
@@ -47,9 +52,14 @@ protected:
 private:
     // Back to the menu, leaving no level scene behind.
     void ReturnToMenu(int loadedIndex);
+    // Shows why the level could not start, with the way back to the menu.
+    void Fail(const std::string& problem);
 
     Game::Config::LevelConfig _levelConfig;
     int _sceneLoadedSubscription = 0;
+    // Held while this state waits for its scene: a load that fails after the state went hears
+    // nothing of it.
+    std::shared_ptr<int> _waiting;
 };
 
 }  // namespace Game::States

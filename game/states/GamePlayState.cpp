@@ -242,10 +242,12 @@ void GamePlayState::Dispose() {
     JoystickVisibility(false);
 
     _gameManager->ON_GAME_OVER -= Game::Core::MakeDelegate<&GamePlayState::OnGameOver>(this);
-    _player->ON_DAMAGE -= Game::Core::MakeDelegate<&GamePlayState::OnPlayerDamage>(this);
     _timer->TICK().Remove(Game::Core::MakeDelegate<&GamePlayState::OnTick>(this));
-
-    _player->Dispose();
+    // A level whose start failed half way (ErrorScreen) has no character yet.
+    if (_player) {
+        _player->ON_DAMAGE -= Game::Core::MakeDelegate<&GamePlayState::OnPlayerDamage>(this);
+        _player->Dispose();
+    }
     _gameManager->Player = nullptr;
     _context->Uninstall(_gameManager.get());
     _player.reset();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/FileRead.h"
 #include "engine/storage/Json.h"
 
 namespace Services::Platform {
@@ -125,16 +126,17 @@ void ReadLocalBackend(const Source& source, LocalBackendSettings& local) {
 }
 
 Engine::Json::Value ReadDocument(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (!std::filesystem::exists(file)) return Engine::Json::Value::object();
-        throw PlatformSettingsError(file.string() + ": cannot be read");
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return Engine::Json::Value::object();
+    std::string text;
+    try {
+        text = Engine::Files::ReadAll(file, Engine::Files::kMaxSettingsBytes, "platform settings file");
+    } catch (const Engine::Files::FileReadError& error) {
+        throw PlatformSettingsError(error.what());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     Engine::Json::Value document;
     try {
-        document = Engine::Json::Parse(text.str(), file.string());
+        document = Engine::Json::Parse(text, file.string());
     } catch (const std::exception&) {
         // The parser's message may quote the text near the fault, and the text holds secrets.
         throw PlatformSettingsError(file.string() + ": is not a valid JSON document");

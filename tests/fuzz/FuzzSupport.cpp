@@ -77,6 +77,8 @@ std::span<const Target> Targets() {
         {"command_line", CommandLine},
         {"input_script", InputScript},
         {"store", Store},
+        {"level_scene", LevelScene},
+        {"nav_mesh", NavMesh},
     };
     return targets;
 }

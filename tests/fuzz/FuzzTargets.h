@@ -34,6 +34,8 @@ void Utf8(std::span<const std::uint8_t> data);
 void CommandLine(std::span<const std::uint8_t> data);
 void InputScript(std::span<const std::uint8_t> data);
 void Store(std::span<const std::uint8_t> data);
+void LevelScene(std::span<const std::uint8_t> data);
+void NavMesh(std::span<const std::uint8_t> data);
 
 // Every target, by name.
 std::span<const Target> Targets();

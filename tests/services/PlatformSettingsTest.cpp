@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "PlatformSupport.h"
 #include "services/platform/PlatformSettings.h"
 
@@ -122,6 +128,25 @@ TEST(PlatformSettingsTest, FaultsOfTheFileNameTheFileAndMemberButQuoteNothing) {
         EXPECT_NE(fault.find(c.expected), std::string::npos) << fault;
         EXPECT_NE(fault.find(file.string()), std::string::npos) << fault;
         EXPECT_EQ(fault.find("Secret0"), std::string::npos) << fault;
+    }
+}
+
+// /dev/zero as the settings file grew to all memory; a FIFO blocked for ever, deaf to SIGTERM.
+TEST(PlatformSettingsTest, OnlyARegularFileOfASettingsFilesSizeIsRead) {
+    PlatformTest::TempFolder folder;
+    const std::filesystem::path fifo = folder.Write("platform.json", "");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path big = folder.Write("big.json", "{}");
+    std::filesystem::resize_file(big, (1u << 20) + 1);
+    const FakeEnvironment environment{PlatformTest::DeploymentSettings()};
+    for (const auto& [file, fault] :
+         {std::pair<std::filesystem::path, std::string>{"/dev/zero", "(a device)"},
+          {fifo, "(a FIFO)"},
+          {big, "more than the 1048576"}}) {
+        const std::string message = FaultOf(file, environment);
+        EXPECT_NE(message.find(file.string() + ": the platform settings file"), std::string::npos) << message;
+        EXPECT_NE(message.find(fault), std::string::npos) << message;
     }
 }
 

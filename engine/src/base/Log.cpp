@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <typeinfo>
@@ -69,6 +70,17 @@ void OpenFile(const std::filesystem::path& path) {
     CloseFile();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    // A link in the log's place is replaced by a file of our own (made beside it and renamed
+    // over it), never followed: the log must not append to whatever the link names.
+    const std::filesystem::file_status link = std::filesystem::symlink_status(path, ec);
+    if (std::filesystem::is_symlink(link)) {
+        const std::filesystem::path fresh = path.string() + ".tmp";
+        std::ofstream(fresh, std::ios::trunc).close();
+        std::filesystem::rename(fresh, path, ec);
+        if (ec) throw std::runtime_error("cannot open log file " + path.string() + ": " + ec.message());
+    } else if (std::filesystem::exists(link) && !std::filesystem::is_regular_file(link)) {
+        throw std::runtime_error("cannot open log file " + path.string() + ": not a regular file");
+    }
     state.file.open(path, std::ios::app | std::ios::binary);
     if (!state.file.is_open()) throw std::runtime_error("cannot open log file " + path.string());
     state.filePath = path;

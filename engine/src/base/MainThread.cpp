@@ -35,6 +35,12 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
     _callbacks.push_back(std::move(callback));
 }
 
+void AsyncOperation::Fail(std::string error) {
+    if (_done) return;
+    _error = error.empty() ? "failed" : std::move(error);
+    Complete();
+}
+
 void AsyncOperation::Complete() {
     if (_done) return;
     _done = true;

@@ -2,12 +2,15 @@
 
 #include "engine/base/Log.h"
 
+#include "NavTileCheck.h"
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +23,28 @@ namespace Engine::Nav {
 namespace {
 
 constexpr char kMagic[4] = {'B', 'F', 'N', 'M'};
-// 2: the tile data is followed by its checksum.
-constexpr std::uint32_t kVersion = 2;
+// 2: the tile data is followed by its checksum. 3: the checksum covers the whole file.
+constexpr std::uint32_t kVersion = 3;
+// The settings in their declaration order, as they are written.
+constexpr std::size_t kSettingsFields = 12;
+// Magic, version, key, settings, data size.
+constexpr std::size_t kHeaderBytes = 4 + 4 + 8 + kSettingsFields * sizeof(float) + 4;
+constexpr std::size_t kMaxDataBytes = 64u << 20;
+
+std::array<float, kSettingsFields> SettingsFields(const NavMeshSettings& s) {
+    return {s.AgentRadius,
+            s.AgentHeight,
+            s.AgentMaxClimb,
+            s.AgentMaxSlope,
+            s.CellSize,
+            s.CellHeight,
+            s.MinRegionArea,
+            s.MergeRegionArea,
+            s.MaxEdgeLength,
+            s.MaxSimplificationError,
+            s.DetailSampleDistance,
+            s.DetailSampleMaxError};
+}
 constexpr int kMaxVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
 
@@ -41,11 +64,11 @@ struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-// FNV-1a of the tile data. Detour trusts the offsets and counts inside a tile, so a cache file
-// damaged on disk (same size, a few bytes changed) must be caught before it reaches init().
-std::uint64_t Checksum(const std::vector<unsigned char>& data) {
+// FNV-1a of the file. It catches a file damaged on disk (same size, a few bytes changed); a file
+// made to pass it is caught by the comparison of the settings and the tile check (NavTileCheck.h).
+std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char byte : data) hash = (hash ^ byte) * 1099511628211ull;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
     return hash;
 }
 
@@ -200,45 +223,100 @@ void NavMesh::Init(std::vector<unsigned char> data) {
     _filter->setIncludeFlags(kWalkableFlag);
 }
 
-void NavMesh::Save(const std::filesystem::path& file) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error(file.string() + ": cannot write the navigation mesh");
+std::vector<unsigned char> NavMesh::Serialise() const {
+    std::vector<unsigned char> out;
+    out.reserve(kHeaderBytes + _data.size() + sizeof(std::uint64_t));
+    auto put = [&out](const void* bytes, std::size_t count) {
+        const auto* begin = static_cast<const unsigned char*>(bytes);
+        out.insert(out.end(), begin, begin + count);
+    };
     const std::uint32_t size = static_cast<std::uint32_t>(_data.size());
-    out.write(kMagic, 4);
-    out.write(reinterpret_cast<const char*>(&kVersion), sizeof(kVersion));
-    out.write(reinterpret_cast<const char*>(&_key), sizeof(_key));
-    out.write(reinterpret_cast<const char*>(&_settings), sizeof(_settings));
-    out.write(reinterpret_cast<const char*>(&size), sizeof(size));
-    out.write(reinterpret_cast<const char*>(_data.data()), static_cast<std::streamsize>(_data.size()));
-    const std::uint64_t checksum = Checksum(_data);
-    out.write(reinterpret_cast<const char*>(&checksum), sizeof(checksum));
-    if (!out) throw std::runtime_error(file.string() + ": writing the navigation mesh failed");
+    put(kMagic, 4);
+    put(&kVersion, sizeof(kVersion));
+    put(&_key, sizeof(_key));
+    for (const float field : SettingsFields(_settings)) put(&field, sizeof(field));
+    put(&size, sizeof(size));
+    put(_data.data(), _data.size());
+    const std::uint64_t checksum = Checksum(out.data(), out.size());
+    put(&checksum, sizeof(checksum));
+    return out;
 }
 
-NavMesh NavMesh::Load(const std::filesystem::path& file, std::uint64_t expectedKey) {
+void NavMesh::Save(const std::filesystem::path& file) const {
+    // Into a file of its own, then renamed over the old one: a link in its place is replaced,
+    // never followed, and a full disk leaves no empty or half-written cache behind.
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    const std::vector<unsigned char> bytes = Serialise();
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        if (out) out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw std::runtime_error(file.string() + ": cannot write the navigation mesh");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file, error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw std::runtime_error(file.string() + ": cannot put the navigation mesh in place");
+    }
+}
+
+NavMesh NavMesh::Load(const std::filesystem::path& file, std::uint64_t expectedKey,
+                      const NavMeshSettings& expected) {
+    // A cache is only ever a regular file of a plausible size: a FIFO would block, a device
+    // never end.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::is_regular_file(status))
+        throw std::runtime_error(file.string() + ": not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxDataBytes + kHeaderBytes + sizeof(std::uint64_t))
+        throw std::runtime_error(file.string() + ": not a navigation mesh (" + std::to_string(size) +
+                                 " bytes)");
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the navigation mesh");
-    char magic[4] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        throw std::runtime_error(file.string() + ": cannot read the navigation mesh");
+    return Parse(bytes, expectedKey, expected, file.string());
+}
+
+NavMesh NavMesh::Parse(std::span<const unsigned char> bytes, std::uint64_t expectedKey,
+                       const NavMeshSettings& expected, const std::string& source) {
+    auto fail = [&source](const std::string& problem) -> std::runtime_error {
+        return std::runtime_error(source + ": " + problem);
+    };
+    // The whole file is checked before any of it is believed: header, settings and tile.
+    if (bytes.size() < kHeaderBytes + sizeof(std::uint64_t) || std::memcmp(bytes.data(), kMagic, 4) != 0)
+        throw fail("not a navigation mesh");
     std::uint32_t version = 0, size = 0;
-    NavMesh mesh;
-    in.read(magic, 4);
-    in.read(reinterpret_cast<char*>(&version), sizeof(version));
-    in.read(reinterpret_cast<char*>(&mesh._key), sizeof(mesh._key));
-    in.read(reinterpret_cast<char*>(&mesh._settings), sizeof(mesh._settings));
-    in.read(reinterpret_cast<char*>(&size), sizeof(size));
-    if (!in || std::memcmp(magic, kMagic, 4) != 0 || version != kVersion)
-        throw std::runtime_error(file.string() + ": not a navigation mesh of this version");
-    if (mesh._key != expectedKey)
-        throw std::runtime_error(file.string() + ": baked from other geometry or settings");
-    if (size == 0 || size > (64u << 20))
-        throw std::runtime_error(file.string() + ": the mesh data size " + std::to_string(size) +
-                                 " is not plausible");
-    std::vector<unsigned char> data(size);
-    in.read(reinterpret_cast<char*>(data.data()), size);
+    std::memcpy(&version, bytes.data() + 4, sizeof(version));
+    if (version != kVersion) throw fail("not a navigation mesh of this version");
+    std::memcpy(&size, bytes.data() + kHeaderBytes - sizeof(size), sizeof(size));
+    if (size == 0 || size > kMaxDataBytes || bytes.size() != kHeaderBytes + size + sizeof(std::uint64_t))
+        throw fail("the mesh data size " + std::to_string(size) + " does not match the file's " +
+                   std::to_string(bytes.size()) + " bytes");
     std::uint64_t checksum = 0;
-    in.read(reinterpret_cast<char*>(&checksum), sizeof(checksum));
-    if (!in) throw std::runtime_error(file.string() + ": the navigation mesh is truncated");
-    if (checksum != Checksum(data)) throw std::runtime_error(file.string() + ": the mesh data is damaged");
+    std::memcpy(&checksum, bytes.data() + kHeaderBytes + size, sizeof(checksum));
+    if (checksum != Checksum(bytes.data(), kHeaderBytes + size)) throw fail("the file is damaged");
+
+    NavMesh mesh;
+    std::memcpy(&mesh._key, bytes.data() + 8, sizeof(mesh._key));
+    if (mesh._key != expectedKey) throw fail("baked from other geometry or settings");
+    std::array<float, kSettingsFields> fields{};
+    std::memcpy(fields.data(), bytes.data() + 16, sizeof(fields));
+    // Bit for bit what this bake would use (a NaN equals nothing, so it never passes).
+    if (fields != SettingsFields(expected)) throw fail("baked with other settings");
+    // Its own buffer: Detour reads the tile in place and needs it aligned.
+    std::vector<unsigned char> data(bytes.begin() + kHeaderBytes, bytes.begin() + kHeaderBytes + size);
+    if (std::optional<std::string> problem = Detail::CheckTile(data.data(), data.size(), expected))
+        throw fail("the tile is not a sound Detour mesh: " + *problem);
+    mesh._settings = expected;
     mesh.Init(std::move(data));
     mesh._fromCache = true;
     return mesh;
@@ -253,7 +331,7 @@ NavMesh NavMesh::BakeCached(const NavGeometry& geometry, const NavMeshSettings& 
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         try {
-            return Load(file, key);
+            return Load(file, key, settings);
         } catch (const std::exception& error) {
             Log::Warning(std::string("Navigation cache ignored, baking anew: ") + error.what());
         }

@@ -1,5 +1,7 @@
 #include "engine/resources/Localization.h"
 
+#include "engine/base/FileRead.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -113,12 +115,13 @@ const Localization::Table& Localization::TableOf(const Locale& locale) {
     const std::filesystem::path folder =
         _tablesFolder.empty() ? Resources::ResolvePath("Locales") : _tablesFolder;
     const std::filesystem::path path = folder / (locale.Code + ".json");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Log::Error("Localization: no string table for " + locale.Code + ": cannot open " + path.string());
+    std::string text;
+    try {
+        text = Files::ReadAll(path, Files::kMaxContentBytes, "string table");
+    } catch (const Files::FileReadError& error) {
+        Log::Error("Localization: no string table for " + locale.Code + ": " + error.what());
         return table;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     try {
         std::map<std::string, std::string> strings;
         Json::ReadTextInto(text, strings, path.string());

@@ -1,5 +1,7 @@
 #include "engine/resources/Resources.h"
 
+#include "engine/base/FileRead.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -65,15 +67,11 @@ std::filesystem::path AssetPath(std::string_view name) {
 std::string LoadText(std::string_view name) {
     const std::filesystem::path path = AssetPath(name);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (!std::filesystem::exists(path, error)) {
         throw std::runtime_error("Resources: no data asset \"" + std::string(name) + "\": " + path.string() +
                                  " does not exist (asset root " + AssetRoot().string() + ")");
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("Resources: cannot open " + path.string());
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw std::runtime_error("Resources: cannot read " + path.string());
-    return text;
+    return Files::ReadAll(path, Files::kMaxContentBytes, "data asset");
 }
 
 Json::Value LoadJson(std::string_view name) {

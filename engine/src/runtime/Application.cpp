@@ -51,6 +51,7 @@ AppListeners g_listeners;
 ScreenState g_screen;
 // Set from signal handlers too, so it lives apart from the rest and is lock-free.
 std::atomic<bool> g_quitRequested{false};
+int g_exitCode = 0;
 
 }  // namespace
 
@@ -130,6 +131,14 @@ void Application::RaiseEvent(ApplicationEvent event) {
     if (paused != wasPaused) g_listeners.pauseChanged.Notify(paused);
 }
 void Application::Quit() { g_quitRequested.store(true); }
+void Application::Quit(int exitCode) {
+    SetExitCode(exitCode);
+    Quit();
+}
+void Application::SetExitCode(int exitCode) {
+    if (g_exitCode == 0) g_exitCode = exitCode;
+}
+int Application::ExitCode() { return g_exitCode; }
 bool Application::IsQuitRequested() { return g_quitRequested.load(); }
 bool Application::IsHeadless() { return g_app.headless; }
 const std::filesystem::path& Application::PersistentDataPath() { return g_app.persistentDataPath; }
@@ -146,6 +155,7 @@ void Application::Reset() {
     g_app = AppState{};
     g_listeners = AppListeners{};
     g_quitRequested.store(false);
+    g_exitCode = 0;
 }
 
 void Application::SetFocused(bool focused) { g_app.focused = focused; }

@@ -12,8 +12,13 @@ namespace Engine {
 
 namespace {
 
+// Frames and counts stop well short of their type's end, so that a frame number plus one, or a
+// count of levels times anything, never overflows: a billion frames is 193 days at 60 a second.
+constexpr std::int64_t kMaxFrames = 1'000'000'000;
+constexpr int kMaxLevels = 1'000'000;
+
 template <typename T>
-T ParseNumber(std::string_view option, std::string_view text, T min) {
+T ParseNumber(std::string_view option, std::string_view text, T min, T max = std::numeric_limits<T>::max()) {
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -21,6 +26,9 @@ T ParseNumber(std::string_view option, std::string_view text, T min) {
                                "\"");
     if (value < min)
         throw CommandLineError(std::string(option) + ": must be at least " + std::to_string(min) + ", got " +
+                               std::string(text));
+    if (value > max)
+        throw CommandLineError(std::string(option) + ": must be at most " + std::to_string(max) + ", got " +
                                std::string(text));
     return value;
 }
@@ -51,10 +59,28 @@ std::array<int, 4> ParseSafeArea(std::string_view text) {
                 "--safe-area: expected four margins LEFT,TOP,RIGHT,BOTTOM in pixels, got \"" +
                 std::string(text) + "\"");
         margins[static_cast<std::size_t>(i)] = ParseNumber<int>(
-            "--safe-area", text.substr(start, last ? std::string_view::npos : comma - start), 0);
+            "--safe-area", text.substr(start, last ? std::string_view::npos : comma - start), 0, 16384);
         start = comma + 1;
     }
     return margins;
+}
+
+// Margins that take more than a third of the screen on a side leave no room for the buttons.
+void CheckSafeArea(const LaunchOptions& options) {
+    if (!options.SafeArea) return;
+    const std::array<int, 4>& m = *options.SafeArea;
+    // The screen is landscape: a portrait --screensize is turned, so the long side is the width.
+    const int w = options.Width.value_or(LaunchOptions::kDefaultWidth);
+    const int h = options.Height.value_or(LaunchOptions::kDefaultHeight);
+    const int width = std::max(w, h), height = std::min(w, h);
+    constexpr const char* kSides[] = {"left", "top", "right", "bottom"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const int side = i % 2 == 0 ? width : height;
+        if (m[i] * 3 > side)
+            throw CommandLineError("--safe-area: the " + std::string(kSides[i]) + " margin " +
+                                   std::to_string(m[i]) + " takes more than a third of the screen's " +
+                                   std::to_string(side) + " pixels");
+    }
 }
 
 // A locale code as the string tables are named: letters, digits and '-', at most 16. Whether the
@@ -101,7 +127,12 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
                 throw CommandLineError(std::string(name) + ": missing value");
             return args[++i];
         };
-        auto path = [&]() { return std::filesystem::path(std::string(value())); };
+        // An empty path would quietly fall back to the default (the player's own data folder).
+        auto path = [&]() {
+            const std::string_view text = value();
+            if (text.empty()) throw CommandLineError(std::string(name) + ": expected a path, got \"\"");
+            return std::filesystem::path(std::string(text));
+        };
 
         if (name == "--fullscreen") {
             flag();
@@ -133,11 +164,11 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         } else if (name == "--screensize")
             ParseSize(value(), options);
         else if (name == "--frames")
-            options.Frames = ParseNumber<std::int64_t>(name, value(), 1);
+            options.Frames = ParseNumber<std::int64_t>(name, value(), 1, kMaxFrames);
         else if (name == "--level")
-            options.Level = ParseNumber<int>(name, value(), 1);
+            options.Level = ParseNumber<int>(name, value(), 1, kMaxLevels);
         else if (name == "--levels")
-            options.Levels = ParseNumber<int>(name, value(), 1);
+            options.Levels = ParseNumber<int>(name, value(), 1, kMaxLevels);
         else if (name == "--seed")
             options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
@@ -151,7 +182,7 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         else if (name == "--input-script")
             options.InputScript = path();
         else if (name == "--screenshot-frame")
-            options.ScreenshotFrame = ParseNumber<std::int64_t>(name, value(), 0);
+            options.ScreenshotFrame = ParseNumber<std::int64_t>(name, value(), 0, kMaxFrames - 1);
         else if (name == "--safe-area")
             options.SafeArea = ParseSafeArea(value());
         else if (name == "--lang")
@@ -164,6 +195,7 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
     if (options.ScreenshotFrame && options.Frames > 0 && *options.ScreenshotFrame >= options.Frames)
         throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.ScreenshotFrame) +
                                " is past the last frame of --frames " + std::to_string(options.Frames));
+    CheckSafeArea(options);
     if (options.Levels && !options.Autoplay) throw CommandLineError("--levels: needs --autoplay");
     // The built-in player is the run's only input, and it starts where a player starts.
     if (options.Autoplay && !options.InputScript.empty())
@@ -187,13 +219,14 @@ std::string CommandLineUsage(std::string_view program) {
            "  --screensize WxH         window size in pixels, e.g. 1280x720 (landscape: a portrait size is "
            "turned)\n"
            "  --headless               no window, fixed 1/60 s frames\n"
-           "  --frames N               quit after N frames\n"
+           "  --frames N               quit after N frames (at most 1000000000)\n"
            "  --seed S                 random seed (reproducible runs)\n"
            "  --data-dir DIR           folder for saved data (default $XDG_DATA_HOME/brindlefort)\n"
            "  --assets DIR             asset folder (default: assets beside the executable)\n"
            "  --log FILE               log file (default <data dir>/brindlefort.log)\n"
            "  --screenshot FILE        save a PNG screenshot of one frame\n"
-           "  --screenshot-frame N     frame to shoot (default: last of --frames, else 60)\n"
+           "  --screenshot-frame N     frame to shoot (default: last of --frames, else 60; below "
+           "1000000000)\n"
            "  --input-script FILE      play the taps, drags, holds, keys and axes written in FILE\n"
            "  --state-hash             print \"state hash: <16 hex digits>\" of the final state at exit\n"
            "  --show-fps               show the frame-rate overlay\n"

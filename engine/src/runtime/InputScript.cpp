@@ -2,6 +2,8 @@
 
 #include "engine/runtime/InputScript.h"
 
+#include "engine/base/FileRead.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -119,16 +121,20 @@ private:
     std::vector<std::string_view> _words;
 };
 
-// What the lines read so far have given out.
+// What the lines read so far have given out. Every line's frames are counted before any is
+// written: 1,900 lines of hour-long key holds took 43 s to load when only touches counted.
 struct Tally {
     std::int64_t nextFinger = 1;
-    long long touchFrames = 0;
+    long long scriptedFrames = 0;
 
+    void Count(const LineReader& line, long long frames) {
+        scriptedFrames += frames;
+        if (scriptedFrames > kInputScriptMaxScriptedFrames)
+            line.Fail(std::string(line.Command()) + ": the script's lines would fill more than " +
+                      std::to_string(kInputScriptMaxScriptedFrames) + " frames of input");
+    }
     std::int64_t Finger(const LineReader& line, int frames) {
-        touchFrames += frames + 1;  // lifted on the frame after the last
-        if (touchFrames > kInputScriptMaxTouchFrames)
-            line.Fail(std::string(line.Command()) + ": the script's touches would fill more than " +
-                      std::to_string(kInputScriptMaxTouchFrames) + " finger-frames");
+        Count(line, static_cast<long long>(frames) + 1);  // lifted on the frame after the last
         return nextFinger++;
     }
 };
@@ -165,17 +171,20 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
             line.Fail("key: unknown key \"" + std::string(line.Value(0)) +
                       "\" (names as A, 0, Space, LeftArrow, F1)");
         const int frames = line.Frames(1, frame);
+        tally.Count(line, frames);
         script.Key(frame, frame + frames, *key);
     } else if (command == "axes") {
         line.ExpectValues(3, "HORIZONTAL VERTICAL FRAMES");
         const float horizontal = line.Axis(0, "axes HORIZONTAL");
         const float vertical = line.Axis(1, "axes VERTICAL");
         const int frames = line.Frames(2, frame);
+        tally.Count(line, frames);
         script.Axes(frame, frame + frames, horizontal, vertical);
     } else if (command == "mouse") {
         line.ExpectValues(3, "X Y FRAMES");
         const glm::vec2 at = line.Position(0);
         const int frames = line.Frames(2, frame);
+        tally.Count(line, static_cast<long long>(frames) + 1);  // it rests where it was let go
         script.MouseHold(frame, frame + frames, at);
     } else if (command == "pad") {
         line.ExpectValues(2, "NAME FRAMES");
@@ -186,6 +195,7 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
             line.Fail("pad: unknown button \"" + std::string(name) +
                       "\" (names as A, B, X, Y, Start, LeftShoulder, DPadUp, LeftTrigger)");
         const int frames = line.Frames(1, frame);
+        tally.Count(line, frames);
         if (button) script.PadButton(frame, frame + frames, *button);
         if (trigger) script.PadTrigger(frame, frame + frames, *trigger, 1.0f);
     } else if (command == "stick") {
@@ -193,6 +203,7 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
         const float x = line.Axis(0, "stick X");
         const float y = line.Axis(1, "stick Y");
         const int frames = line.Frames(2, frame);
+        tally.Count(line, frames);
         script.Stick(frame, frame + frames, {x, y});
     } else if (command == "app") {
         line.ExpectValues(1, "EVENT");
@@ -201,6 +212,7 @@ void ReadLine(const LineReader& line, ScriptedInput& script, Tally& tally) {
             line.Fail("app: unknown event \"" + std::string(line.Value(0)) +
                       "\" (FocusLost, FocusGained, Minimized, Restored, EnteredBackground or "
                       "EnteredForeground)");
+        tally.Count(line, 1);
         script.AddApplicationEvent(frame, *event);
     } else {
         line.Fail("unknown command \"" + std::string(command) +
@@ -237,13 +249,13 @@ ScriptedInput ParseInputScript(std::string_view text, std::string_view fileName)
 }
 
 ScriptedInput LoadInputScript(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file || std::filesystem::is_directory(path))
-        throw InputScriptError(path.string() + ": cannot read the input script");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw InputScriptError(path.string() + ": cannot read the input script");
-    return ParseInputScript(text.str(), path.string());
+    std::string text;
+    try {
+        text = Files::ReadAll(path, Files::kMaxScriptBytes, "input script");
+    } catch (const Files::FileReadError& error) {
+        throw InputScriptError(error.what());
+    }
+    return ParseInputScript(text, path.string());
 }
 
 }  // namespace Engine

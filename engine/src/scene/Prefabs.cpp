@@ -1,5 +1,7 @@
 #include "engine/scene/Prefabs.h"
 
+#include "engine/base/FileRead.h"
+
 #include "engine/base/ServiceError.h"
 #include "engine/scene/World.h"
 
@@ -85,9 +87,8 @@ int Prefabs::LoadDirectory(const std::filesystem::path& directory) {
     std::sort(files.begin(), files.end());
 
     for (const auto& file : files) {
-        std::ifstream stream(file);
-        if (!stream) throw std::runtime_error(file.string() + ": cannot be read");
-        Json::Value data = Json::Value::parse(stream, nullptr, false);
+        Json::Value data = Json::Value::parse(
+            Files::ReadAll(file, Files::kMaxContentBytes, "prefab description"), nullptr, false);
         if (data.is_discarded()) throw std::runtime_error(file.string() + ": is not valid JSON");
         if (!data.is_object()) throw std::runtime_error(file.string() + ": must hold a JSON object");
         auto kind = data.find("Kind");

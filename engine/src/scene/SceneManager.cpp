@@ -28,12 +28,14 @@ AsyncOperationPtr SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
                                 " is not in the build list");
     auto operation = std::make_shared<AsyncOperation>();
     MainThread::Post([buildIndex, mode, operation] {
-        // Failures are logged here so the rest of the frame's posted work still runs.
+        // Failures are logged here so the rest of the frame's posted work still runs; the
+        // operation ends as failed, so that whoever waits for the scene hears of it.
         try {
             World::Get().CompleteLoad(buildIndex, mode);
             operation->Complete();
         } catch (const std::exception& error) {
             Log::Exception(error);
+            operation->Fail(error.what());
         }
     });
     return operation;

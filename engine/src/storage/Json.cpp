@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -122,6 +123,9 @@ Value Parse(std::string_view text, std::string_view source) {
     } catch (const nlohmann::json::exception& error) {
         // A number too large for a double, and whatever else the parser refuses past the syntax.
         throw JsonError(source, tracker.Pointer(), std::string("not valid JSON: ") + error.what());
+    } catch (const std::bad_alloc&) {
+        // A file within its size cap that still takes all memory to read: say which one.
+        throw JsonError(source, tracker.Pointer(), "out of memory while reading it");
     }
 }
 

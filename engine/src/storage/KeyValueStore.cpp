@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
@@ -91,7 +92,8 @@ bool IsUnreadable(const SqliteError& error) {
 
 // A header that needs a newer SQLite to write (byte 18 past 2), or a file the system will not
 // let us change, opens read-only: every save would then fail. A write that is rolled back
-// tells, before the game relies on the store.
+// tells, before the game relies on the store. (A folder where the journal cannot be made fails
+// to open it.)
 std::optional<std::string> WriteProblem(sqlite3* db) {
     try {
         Execute(db, "BEGIN IMMEDIATE");
@@ -100,8 +102,28 @@ std::optional<std::string> WriteProblem(sqlite3* db) {
         return std::nullopt;
     } catch (const SqliteError& error) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (error.PrimaryCode() != SQLITE_READONLY) throw;
+        if (error.PrimaryCode() != SQLITE_READONLY && error.PrimaryCode() != SQLITE_CANTOPEN) throw;
         return std::string("cannot be written (") + error.what() + ")";
+    }
+}
+
+// Whether the system lets this process change the file and make a journal beside it (a
+// read-only file, folder or disk does not); a store that passes but still cannot be written
+// was made by a newer SQLite.
+bool SystemAllowsWriting(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
+
+KeyValueStore::SaveProblem ProblemOf(const SqliteError& error) {
+    switch (error.PrimaryCode()) {
+        case SQLITE_FULL:
+            return KeyValueStore::SaveProblem::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+            return KeyValueStore::SaveProblem::ReadOnly;
+        default:
+            return KeyValueStore::SaveProblem::WriteFailed;
     }
 }
 
@@ -116,11 +138,23 @@ KeyValueStore::KeyValueStore(std::filesystem::path file)
             throw std::runtime_error("Storage: cannot create the folder " + _path.parent_path().string() +
                                      ": " + error.message());
     }
+    CheckFileKind();
     OpenChecked();
     LoadEntries();
 }
 
 KeyValueStore::~KeyValueStore() = default;
+
+// SQLite would wait forever on a FIFO and fail late, and vaguely, on a folder or a device.
+void KeyValueStore::CheckFileKind() const {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(_path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw std::runtime_error("Storage: cannot open " + _path.string() + ": " + error.message());
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw std::runtime_error("Storage: " + _path.string() +
+                                 " is not a regular file (a folder, FIFO or device); move it away");
+}
 
 // Opens the file and makes sure it is a store of ours; anything else is set aside once and an
 // empty store takes its place.
@@ -187,7 +221,15 @@ std::optional<std::string> KeyValueStore::Open() {
             sqlite3_prepare_v2(db, "SELECT key, value FROM entries LIMIT 0", -1, &probe, nullptr);
         sqlite3_finalize(probe);
         if (probeCode != SQLITE_OK) return "has no readable entries table";
-        return WriteProblem(db);
+        std::optional<std::string> writeProblem = WriteProblem(db);
+        if (writeProblem && !SystemAllowsWriting(_path)) {
+            // A good store: set aside, the player's progress would start from nothing.
+            _readOnly = true;
+            Log::Error("Storage: " + _path.string() + " " + *writeProblem +
+                       "; opened it read-only, progress made now cannot be saved");
+            return std::nullopt;
+        }
+        return writeProblem;
     } catch (const SqliteError& error) {
         if (IsUnreadable(error)) return std::string("cannot be read (") + error.what() + ")";
         if (error.PrimaryCode() == SQLITE_BUSY || error.PrimaryCode() == SQLITE_LOCKED)
@@ -327,17 +369,24 @@ void KeyValueStore::SetSavedListener(std::function<void(const std::filesystem::p
 
 bool KeyValueStore::Save() {
     if (!HasUnsavedChanges()) return true;
+    if (_readOnly) {
+        _lastSaveProblem = SaveProblem::ReadOnly;
+        Log::Error("Storage: " + _path.string() + " is read-only, the changes stay unsaved");
+        return false;
+    }
     try {
         Commit();
     } catch (const SqliteError& error) {
         if (!sqlite3_get_autocommit(_db.get()))
             sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        _lastSaveProblem = ProblemOf(error);
         Log::Error("Storage: saving " + _path.string() +
                    " failed, the changes stay unsaved: " + error.what());
         return false;
     }
     _dirtyKeys.clear();
     _clearPending = false;
+    _lastSaveProblem = SaveProblem::None;
     if (SavedListener()) SavedListener()(_path);
     return true;
 }

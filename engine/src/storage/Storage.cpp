@@ -58,8 +58,13 @@ bool IsOpen() { return State().store != nullptr; }
 void Shutdown() {
     StorageState& state = State();
     if (!state.store) return;
-    state.store->Save();
+    const bool saved = state.store->Save();
+    const std::string path = state.store->Path().string();
     state.store.reset();
+    // The last chance to save: what it could not keep is lost, and the run must not say it went well.
+    if (!saved)
+        throw std::runtime_error("Storage: " + path +
+                                 ": the progress since the last save could not be saved and is lost");
 }
 
 }  // namespace Engine::Storage

@@ -1,5 +1,7 @@
 #include "game/level/scenes/LevelNavMesh.h"
 
+#include "game/config/PrefabCatalog.h"
+
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
@@ -24,7 +26,10 @@ void LevelNavMesh::Awake() {
     _bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     _fromCache = mesh.LoadedFromCache();
     _key = mesh.Key();
-    Engine::Navigation::SetMesh(std::move(mesh), {.MaxAgents = 512, .MaxAgentRadius = 0.6f});
+    Engine::Navigation::SetMesh(
+        std::move(mesh),
+        {.MaxAgents = 512,
+         .MaxAgentRadius = static_cast<float>(Game::Config::PrefabCatalog::kMaxNavAgentRadius)});
     SnapSpawnPoints();
 }
 

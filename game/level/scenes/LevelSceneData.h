@@ -1,8 +1,11 @@
 #pragma once
 // The data of one level scene, assets/Levels/<File>.json: its build index and name, its look
 // (sun, ambient light, fog), its ground as a map of 4 m tiles, its props, spawn points, camera
-// bounds and enemy pools. Read strictly: a missing or mistyped member throws Engine::JsonError
-// naming the file and the member; unknown members are warned about.
+// bounds and enemy pools. Read strictly: a missing or mistyped member, or a number outside its
+// range, throws Engine::JsonError naming the file and the member; unknown members are warned
+// about. The ranges: at most 128 x 128 tiles; positions within 512 m of the centre, heights
+// within 50 m, angles within 720 degrees, colours 0 to 4; a row of props at least 0.25 m a
+// step and 10,000 props in all; BuildIndex 1 to 1000, PoolSize 0 to 128 (whole numbers).
 //
 //   {
 //     "BuildIndex": 1, "Name": "Farm Road",

@@ -1,6 +1,7 @@
 #include "game/ui/hud/GameOverHudMediator.h"
 
 #include "engine/ui/Button.h"
+#include "game/domain/Counters.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/states/GameMenuState.h"
@@ -15,8 +16,8 @@ void GameOverHudMediator::Show() {
     _cashLvl = model.CashLvl;
     _enemiesLvl = model.EnemiesLvl;
     _view->SetStats(_cashLvl, _enemiesLvl);
-    model.Cash += _cashLvl;
-    model.Enemies += _enemiesLvl;
+    Game::Domain::Counters::Add(model.Cash, _cashLvl);
+    Game::Domain::Counters::Add(model.Enemies, _enemiesLvl);
     model.Save();
     if (Engine::UI::Button* button = _view->BackToMenuButton())
         _clickListener = button->onClick.AddListener([this] { OnClickBackToMenu(); });

@@ -1,5 +1,7 @@
 #include "game/ui/hud/SettingsHudMediator.h"
 
+#include "game/domain/Counters.h"
+
 #include "engine/resources/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -123,14 +125,14 @@ void SettingsHudMediator::OnClose() { _hudManager->HideAdditional<SettingsHudMed
 
 void SettingsHudMediator::OnAddCash() {
     Domain::GameModel& model = _menuManager->Model;
-    model.Cash += kAddCash;
+    Game::Domain::Counters::Add(model.Cash, kAddCash);
     model.SetChanged();
     model.Save();
 }
 
 void SettingsHudMediator::OnAddEnemiesKilled() {
     Domain::GameModel& model = _menuManager->Model;
-    model.Enemies += 1;
+    Game::Domain::Counters::Add(model.Enemies, 1);
     model.SetChanged();
     model.Save();
 }

@@ -92,6 +92,20 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--autoplay", "--levels"}, "--levels: missing value"},
         {{"--autoplay", "--input-script", "run.txt"}, "--autoplay: not with --input-script"},
         {{"--autoplay", "--level", "2"}, "--autoplay: not with --level"},
+        // Frames and counts are bounded short of their type's end (a frame past it never came).
+        {{"--screenshot", "s.png", "--screenshot-frame", "9223372036854775807"},
+         "--screenshot-frame: must be at most"},
+        {{"--frames", "9223372036854775807"}, "--frames: must be at most"},
+        {{"--autoplay", "--levels", "2147483647"}, "--levels: must be at most"},
+        // An empty path is not the default folder.
+        {{"--data-dir", ""}, "--data-dir: expected a path"},
+        {{"--data-dir="}, "--data-dir: missing value"},
+        {{"--log", ""}, "--log: expected a path"},
+        // Margins that leave no room for the buttons.
+        {{"--safe-area", "100000,100000,100000,100000"}, "--safe-area"},
+        {{"--safe-area", "427,0,0,0"}, "left margin 427"},
+        {{"--safe-area", "0,0,0,241"}, "bottom margin 241"},
+        {{"--screensize", "800x600", "--safe-area", "0,201,0,0"}, "top margin 201"},
         {{"--lang"}, "--lang: missing value"},
         {{"--lang", ""}, "--lang: expected a language code"},
         {{"--lang", "../en"}, "--lang: expected a language code"},
@@ -106,6 +120,15 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
                 << error.what() << " should mention " << c.mentions;
         }
     }
+}
+
+TEST(CommandLineTest, TheLargestAcceptedValues) {
+    const LaunchOptions o = Parse({"--frames", "1000000000", "--safe-area", "426,240,426,240"});
+    EXPECT_EQ(o.Frames, 1000000000);
+    EXPECT_EQ(Parse({"--screenshot", "s.png", "--screenshot-frame", "999999999"}).EffectiveScreenshotFrame(),
+              999999999);
+    // A portrait size is turned to landscape: its long side is the width the margins share.
+    EXPECT_NO_THROW(Parse({"--screensize", "720x1280", "--safe-area", "426,0,0,0"}));
 }
 
 TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,11 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingTheFileTheLineAndTheFault) {
         {"215999 key A 5", "run.txt:1: key: frames 215999 to 216004 reach past the last frame"},
         {"216000 tap 1 1", "run.txt:1: tap: lifts on frame 216001, past the last frame"},
         {"0 hold 1 1 200000\n0 hold 2 2 200000\n0 hold 3 3 200000\n0 hold 4 4 200000\n0 hold 5 5 200000\n",
-         "run.txt:5: hold: the script's touches would fill more than 1000000 finger-frames"},
+         "run.txt:5: hold: the script's lines would fill more than 1000000 frames of input"},
+        // Every kind of line counts: five hour-long key holds are more than a script may hold.
+        {"0 key A 200000\n0 key B 200000\n0 axes 1 0 200000\n0 pad A 200000\n0 stick 1 0 200000\n0 mouse 1 1 "
+         "5\n",
+         "run.txt:6: mouse: the script's lines would fill more than 1000000 frames of input"},
         {"0 key A 99999999999", "key FRAMES: 99999999999 is past the last frame"},
         {"12345678901 tap 1 2", "the frame: 12345678901 is past the last frame"},
     };
@@ -142,9 +147,15 @@ TEST(InputScriptTest, AFileIsReadWithItsNameInTheErrors) {
         std::string message;
     } cases[] = {
         {dir / "bad.txt", (dir / "bad.txt").string() + ":2: unknown command \"tip\""},
-        {dir / "missing.txt", (dir / "missing.txt").string() + ": cannot read the input script"},
-        {dir, dir.string() + ": cannot read the input script"},
+        {dir / "missing.txt", (dir / "missing.txt").string() + ": the input script cannot be opened"},
+        {dir, dir.string() + ": the input script is not a regular file (a folder)"},
+        // /dev/zero never ends (it ran out of memory naming nothing); a FIFO would block.
+        {"/dev/zero", "/dev/zero: the input script is not a regular file (a device)"},
+        {dir / "fifo", (dir / "fifo").string() + ": the input script is not a regular file (a FIFO)"},
+        {dir / "huge.txt", (dir / "huge.txt").string() + ": the input script is 8388609 bytes, more than"},
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::resize_file((std::ofstream(dir / "huge.txt"), dir / "huge.txt"), (8u << 20) + 1);
     for (const auto& c : cases) {
         try {
             LoadInputScript(c.file);

@@ -273,4 +273,17 @@ TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
 }
 
+// A game that cannot start asks for its own code and the run ends at once with it, short of a
+// budget it would otherwise run to; the next run in the process starts clean.
+TEST_F(LaunchTest, TheGameEndsTheRunWithTheCodeItAsksFor) {
+    LaunchSettings settings;
+    settings.Setup = [](FrameLoop& loop, const LaunchOptions&) {
+        loop.AddSystem(Phase::Update, "fails to start", [] { Application::Quit(kExitCannotStart); });
+    };
+    EXPECT_EQ(Run({"--headless", "--frames", "100000", "--data-dir", _dir.string()}, settings),
+              kExitCannotStart);
+    EXPECT_TRUE(_capture.Contains("Stopped after 1 frames"));
+    EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
+}
+
 }  // namespace

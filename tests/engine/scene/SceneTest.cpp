@@ -147,7 +147,10 @@ TEST_F(SceneFixture, BadRequestsNameWhatIsWrong) {
     });
     AsyncOperationPtr load = SceneManager::LoadScene(5, LoadSceneMode::Additive);
     Frame();
-    EXPECT_FALSE(load->IsDone());
+    // It ends, as failed: whoever waits for the scene hears why instead of waiting for ever.
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_TRUE(load->Failed());
+    EXPECT_EQ(load->Error(), "Scene 'Broken' (build index 5): missing spawn points");
     EXPECT_TRUE(log.Contains("Scene 'Broken' (build index 5): missing spawn points"));
     EXPECT_EQ(SceneManager::GetSceneByName("Broken"), nullptr);
 }

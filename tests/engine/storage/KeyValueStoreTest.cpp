@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -184,6 +189,82 @@ TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(announced.size(), 2u);
     KeyValueStore reader(file);
     EXPECT_EQ(reader.GetInt("cash"), 200);
+}
+
+// Only a regular file is a store: SQLite would wait forever on a FIFO.
+TEST_F(KeyValueStoreTest, AFolderOrFifoInThePlaceOfTheStoreIsRefusedByName) {
+    for (const bool fifo : {false, true}) {
+        std::filesystem::remove_all(file);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(file);
+        try {
+            KeyValueStore store(file);
+            ADD_FAILURE() << "opened a " << (fifo ? "FIFO" : "folder");
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string() + " is not a regular file"),
+                      std::string::npos)
+                << error.what();
+        }
+        EXPECT_TRUE(SetAsideFiles(folder.Path()).empty()) << "nothing of the player's is moved";
+    }
+}
+
+// A healthy store the system will not let us write is the player's progress, not a damaged
+// file: it opens read-only, reads as it stands, and every save fails keeping its changes.
+TEST_F(KeyValueStoreTest, AStoreTheSystemWillNotLetUsWriteOpensReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    {
+        KeyValueStore store(file);
+        store.SetInt("cash", 1250);
+        ASSERT_TRUE(store.Save());
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    LogCapture log;
+    {
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.GetInt("cash"), 1250);
+        store.SetInt("cash", 1300);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(store.LastSaveProblem(), KeyValueStore::SaveProblem::ReadOnly);
+        EXPECT_TRUE(store.HasUnsavedChanges());
+    }
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(SetAsideFiles(folder.Path()).empty());
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("opened it read-only"), std::string::npos) << errors[0];
+}
+
+// A disk that takes no more: the save fails, says why, and the next one after room was made
+// writes everything.
+TEST_F(KeyValueStoreTest, ASaveOnAFullDiskFailsSaysWhyAndGoesThroughLater) {
+    KeyValueStore store(file);
+    store.SetInt("cash", 100);
+    ASSERT_TRUE(store.Save());
+    store.SetString("big", std::string(1 << 20, 'x'));
+    {
+        // Files this process writes stop growing at their current size, as on a full disk.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old;
+        full.rlim_cur = std::filesystem::file_size(file);
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        const bool saved = store.Save();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_FALSE(saved);
+    }
+    EXPECT_NE(store.LastSaveProblem(), KeyValueStore::SaveProblem::None);
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.LastSaveProblem(), KeyValueStore::SaveProblem::None);
+    EXPECT_EQ(KeyValueStore(file).GetString("big").size(), std::size_t{1} << 20);
 }
 
 // A good store with some progress, then one byte of its header changed.

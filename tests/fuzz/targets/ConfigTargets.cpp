@@ -22,6 +22,7 @@ void EnemyConfig(std::span<const std::uint8_t> data) {
     try {
         Game::Config::EnemyConfig config;
         Engine::Json::ReadTextInto(AsText(data), config, "fuzz/Enemies/Fuzz.json");
+        config.Check("fuzz/Enemies/Fuzz.json");
     } catch (const Engine::JsonError&) {
     }
 }

@@ -185,7 +185,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected 0 (PlayerHud), 1 (WeaponHud) or 2 (WorldHud), got 3"},
         BrokenCase{"StartWindowUnknownName", Config(R"("StartWindow":"ShopHud")"), "/StartWindow",
                    "expected 0 (PlayerHud), 1 (WeaponHud) or 2 (WorldHud), got \"ShopHud\""},
-        BrokenCase{"StartWindowNegative", Config(R"("StartWindow":-1)"), "/StartWindow", "got -1"}),
+        BrokenCase{"StartWindowNegative", Config(R"("StartWindow":-1)"), "/StartWindow", "got -1"},
+        // Numbers with no use to a game: the cash overflows, a pool that does not exist.
+        BrokenCase{"CashOutsideItsType", Config(R"("DefaultCash":4294967297)"), "/DefaultCash",
+                   "out of range"},
+        BrokenCase{"NegativeCash", Config(R"("DefaultCash":-5)"), "/DefaultCash",
+                   "expected 0 to 1000000000, got -5"},
+        BrokenCase{"HugePrice", Replace(Config(), R"("PricePurchase":10)", R"("PricePurchase":2000000000)"),
+                   "/Weapons/0/PricePurchase", "expected 0 to 100000000"},
+        BrokenCase{"NoSuchBulletPool",
+                   Replace(Config(), R"("PricePurchase":10)", R"("PricePurchase":10,"BulletIndex":2)"),
+                   "/Weapons/0/BulletIndex", "expected 0 to 1, got 2"},
+        BrokenCase{"RangeBandInsideOut", Replace(Config(), R"("MaxRange":8)", R"("MaxRange":8,"MinRange":9)"),
+                   "/Weapons/0/MaxRange", "expected 9.0 to 1000.0, got 8.0"},
+        BrokenCase{"NegativeSpeed", Config(R"("PlayerWalkSpeed":-6)"), "/PlayerWalkSpeed",
+                   "expected 0.0 to 30.0, got -6.0"},
+        BrokenCase{
+            "SpawnDelaysInsideOut",
+            Config(
+                R"("Levels":[{"SceneIndex":1,"Icon":"icons/level.png","EnemySpawnRateMin":3,"EnemySpawnRateMax":1}])"),
+            "/Levels/0/EnemySpawnRateMax", "expected 3.0 to 600.0, got 1.0"},
+        BrokenCase{"FloatBeyondFloat", Config(R"("PlayerWalkSpeed":1e39)"), "/PlayerWalkSpeed",
+                   "out of range"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameConfigTest, MissingAssetNamesThePath) {
@@ -194,6 +215,32 @@ TEST_F(GameConfigTest, MissingAssetNamesThePath) {
         FAIL() << "loaded a missing asset";
     } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("Nowhere.json"));
+    }
+}
+
+// An enemy kind's numbers have ranges: a reward of 2e9 overflowed the cash at the kill, a
+// swarm of a million sub-enemies took all memory.
+TEST_F(GameConfigTest, EnemyConfigNumbersOutsideTheirRangeNameTheMember) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"Reward":2000000000})", "/Reward: expected 0 to 1000000, got 2000000000"},
+        {R"({"SpawnSubEnemy":true,"SubEnemyCount":1000000})", "/SubEnemyCount: expected 0 to 32"},
+        {R"({"WalkSpeed":-1})", "/WalkSpeed: expected 0.1 to 30.0, got -1.0"},
+        {R"({"Health":0})", "/Health: expected 1 to 1000000, got 0"},
+        {R"({"Damage":4294967299})", "/Damage: integer 4294967299 is out of range"},
+        {R"({"AttackRate":1e300})", "/AttackRate: number 1e+300 is out of range"},
+    };
+    for (const Case& c : cases) {
+        assets.Write("Enemies/Odd.json", c.text);
+        try {
+            EnemyConfig::Load("Odd");
+            ADD_FAILURE() << "loaded " << c.text;
+        } catch (const Engine::JsonError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(std::string("assets/Enemies/Odd.json: ") + c.message));
+        }
     }
 }
 

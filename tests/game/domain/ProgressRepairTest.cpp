@@ -2,6 +2,7 @@
 
 #include "DomainFixture.h"
 
+#include "game/domain/Counters.h"
 #include "game/domain/GameModel.h"
 #include "game/domain/ProgressRepair.h"
 
@@ -71,6 +72,37 @@ TEST_F(DomainFixture, RepairWritesOneWarningNamingEachFix) {
     // The next ordinary save writes the repaired record.
     model.Save();
     EXPECT_EQ(GameModel::Load(config, *store).SelectedWeapons, (std::array<int, 4>{0, -1, -1, -1}));
+}
+
+// Kills near the largest int wrapped to a negative at a level's end in an older build, which
+// locked every level; a negative cash showed as debt. Both start again from 0, with the line.
+TEST_F(DomainFixture, NegativeCountersReadAsZero) {
+    GameModel model(*store);
+    model.Cash = -2147483000;
+    model.Enemies = -5;
+    Engine::LogCapture log;
+    ProgressRepair::Apply(model, config);
+    EXPECT_EQ(model.Cash, 0);
+    EXPECT_EQ(model.Enemies, 0);
+    const auto warnings = log.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("cash -2147483000 is negative, now 0"));
+    EXPECT_THAT(warnings[0], HasSubstr("kills -5 is negative, now 0"));
+}
+
+// Every add to a counter stops at the largest int: a level's earnings on top of a store near it,
+// a reward at a kill.
+TEST(Counters, AddingSaturatesInsteadOfWrapping) {
+    struct Case {
+        int counter, amount, expected;
+    };
+    constexpr int kMax = Game::Domain::Counters::kMax;
+    for (const Case c : {Case{5, 7, 12}, Case{kMax - 3, 5, kMax}, Case{kMax, kMax, kMax},
+                         Case{kMax - 1, 1, kMax}, Case{9, 0, 9}, Case{9, -4, 9}}) {
+        int counter = c.counter;
+        Game::Domain::Counters::Add(counter, c.amount);
+        EXPECT_EQ(counter, c.expected) << c.counter << " + " << c.amount;
+    }
 }
 
 }  // namespace

@@ -123,12 +123,34 @@ TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
         "Map": ["gg", "gg"], "Props": [], "SpawnPoints": [[1, 1]],
         "CameraBounds": {"Center": [0, 0, 0], "Extents": [1, 0, 1]}, "Enemies": ["ZombieWalker"])";
     const Case cases[] = {
-        {R"(, "BuildIndex": 0})", "/BuildIndex: expected a whole number of at least 1"},
+        {R"(, "BuildIndex": 0})", "/BuildIndex: expected a whole number from 1 to 1000, got 0"},
+        // Past int: an error, not the low bits (4294967297 was read as 1, 4294967299 as 3).
+        {R"(, "BuildIndex": 4294967297})", "/BuildIndex: expected a whole number from 1 to 1000"},
+        {R"(, "PoolSize": 4294967299})", "/PoolSize: expected a whole number from 0 to 128"},
+        {R"(, "PoolSize": 2000000000})", "/PoolSize: expected a whole number from 0 to 128"},
+        {R"(, "PoolSize": 2.5})", "/PoolSize: expected a whole number"},
+        // A prop at 1e38 crashed the bake; a step of 1e-30 or a row to 1e38 converted a float
+        // outside int; a step of 1e-4 made millions of props.
+        {R"(, "Props": [{"Model": "Crate", "At": [1e38, 0]}]})",
+         "/Props/0/At/0: expected a number from -512"},
+        {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "To": [1e38, 0], "Step": 2}]})", "/Props/0/To/0"},
+        {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "To": [4, 0], "Step": 1e-30}]})",
+         "/Props/0/Step: expected a number from 0.25"},
+        {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "To": [4, 0], "Step": 1e-4}]})", "/Props/0/Step"},
+        {R"(, "Props": [{"Model": "Crate", "At": [0, 0], "Yaw": 1e39}]})", "/Props/0/Yaw"},
+        {R"(, "Props": [{"Model": "Crate", "At": [0, 0], "Y": -1e9}]})", "/Props/0/Y"},
+        {R"(, "Props": [{"Model": "Crate", "From": [-500, -500], "To": [500, 500], "Step": 0.25},
+                        {"Model": "Crate", "From": [-500, 500], "To": [500, -500], "Step": 0.25}]})",
+         "/Props/1/Step: makes 5657 props, past the 10000"},
+        {R"(, "CameraBounds": {"Center": [0, 0, 0], "Extents": [1, 0, 1e30]}})", "/CameraBounds/Extents/2"},
+        {R"(, "Look": {"FogStart": -1e40}})", "/Look/FogStart"},
         {R"(, "Map": ["gg", "g"]})", "/Map/1: every row must be 2 tiles long"},
         {R"(, "Map": ["gx", "gg"]})", "/Map/0: tile letter 'x' is not in /Tiles"},
         {R"(, "Props": [{"Model": "Spaceship", "At": [0, 0]}]})",
          "/Props/0/Model: no model \"models/Spaceship.glb\""},
         {R"(, "Props": [{"Model": "Crate"}]})", "/Props/0: needs \"At\" or \"From\" and \"To\""},
+        {R"(, "Props": [{"Model": "../../etc/passwd", "At": [0, 0]}]})",
+         "/Props/0/Model: Resources: asset name"},
         {R"(, "SpawnPoints": [[30, 0]]})", "/SpawnPoints/0: lies off the ground"},
         {R"(, "Enemies": []})", "/Enemies: expected an array of names"},
     };

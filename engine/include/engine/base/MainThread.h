@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -30,9 +31,15 @@ public:
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
     // Marks the operation done and calls the callbacks in the order they were added.
     void Complete();
+    // Marks it done as failed (a scene whose builder threw): the callbacks run and read Error().
+    void Fail(std::string error);
+    // Why the operation failed; empty when it succeeded or is still running.
+    const std::string& Error() const { return _error; }
+    bool Failed() const { return !_error.empty(); }
 
 private:
     bool _done = false;
+    std::string _error;
     std::vector<std::function<void(AsyncOperation&)>> _callbacks;
 };
 

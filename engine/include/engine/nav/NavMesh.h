@@ -8,7 +8,8 @@
 //   NavMesh mesh = NavMesh::Bake(level, {});                 // tens of milliseconds for a level
 //   NavMesh cached = NavMesh::BakeCached(level, {}, "cache"); // loads the file when the key matches
 //
-// A bake that finds nothing walkable throws; so does a file that is not a mesh of this version.
+// A bake that finds nothing walkable throws; so does a cache file that is not, in every byte, a
+// mesh this build would bake from the same geometry and settings (BakeCached then bakes anew).
 
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -30,11 +33,23 @@ class NavMesh {
 public:
     static NavMesh Bake(const NavGeometry& geometry, const NavMeshSettings& settings);
     // Bakes, or loads <folder>/navmesh-<key>.bin when it was baked before from the same geometry
-    // and settings. A cache that cannot be written only costs a warning.
+    // and settings. A cache that fails its checks is logged once, baked anew and replaced; one
+    // that cannot be written only costs a warning.
     static NavMesh BakeCached(const NavGeometry& geometry, const NavMeshSettings& settings,
                               const std::filesystem::path& folder);
-    static NavMesh Load(const std::filesystem::path& file, std::uint64_t expectedKey);
+    // Reads a cache file (a regular file, 64 MB at most). The file is untrusted: its checksum
+    // covers every byte, its key and settings must equal the ones given, and every count and
+    // index of its Detour tile is checked against the data before Detour sees it. Throws
+    // std::runtime_error naming the file and what is wrong.
+    static NavMesh Load(const std::filesystem::path& file, std::uint64_t expectedKey,
+                        const NavMeshSettings& expected);
+    // The same checks on the bytes of a file; `source` names it in messages.
+    static NavMesh Parse(std::span<const unsigned char> bytes, std::uint64_t expectedKey,
+                         const NavMeshSettings& expected, const std::string& source);
+    // Writes the file through a temporary one renamed into place. Throws naming the file.
     void Save(const std::filesystem::path& file) const;
+    // The bytes Save writes.
+    std::vector<unsigned char> Serialise() const;
     static std::uint64_t CacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);
 
     NavMesh(NavMesh&&) noexcept;

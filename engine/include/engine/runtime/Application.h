@@ -19,6 +19,10 @@
 
 namespace Engine {
 
+// The exit code of a run that could not start the game or one of its levels (its content, data
+// folder or store failed to load); the message names the file and what is wrong.
+constexpr int kExitCannotStart = 3;
+
 class Application {
 public:
     // Frames per second the loop paces itself to; 0 or less means as fast as possible (then
@@ -50,7 +54,15 @@ public:
 
     // Asks the loop to end after the current frame.
     static void Quit();
+    // The same, and the run ends with `exitCode` (not 0: it failed in a way a caller must see,
+    // see kExitCannotStart). The first code asked for stays.
+    static void Quit(int exitCode);
     static bool IsQuitRequested();
+    // The run ends with `exitCode` whenever it ends (a window the player closes after reading why
+    // the game could not start); the first code asked for stays.
+    static void SetExitCode(int exitCode);
+    // The code asked for by Quit(exitCode) or SetExitCode, 0 if none.
+    static int ExitCode();
 
     // Whether the run has no window (the headless backend).
     static bool IsHeadless();

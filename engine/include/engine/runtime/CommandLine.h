@@ -4,13 +4,14 @@
 //   --fullscreen | --windowed        window mode (default windowed)
 //   --screensize WxH                 window (or headless screen) size in pixels, e.g. 1920x1080
 //   --headless                       no window; fixed 1/60 s frames; silent audio
-//   --frames N                       end after N frames (N >= 1)
+//   --frames N                       end after N frames (1 to 1,000,000,000)
 //   --seed S                         seed of the random generator (unsigned 64-bit)
 //   --data-dir DIR                   saved data and the default log file
 //   --assets DIR                     asset root
 //   --log FILE                       log file (default <data dir>/brindlefort.log)
 //   --screenshot FILE                write a screenshot (PNG) of one frame
-//   --screenshot-frame N             the frame to shoot (default: the last frame of --frames, else 60)
+//   --screenshot-frame N             the frame to shoot (default: the last frame of --frames, else 60;
+//                                    at most 999,999,999)
 //   --input-script FILE              play the touches, keys and axes of FILE (InputScript.h) instead
 //                                    of the devices, from the first frame on
 //   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
@@ -21,12 +22,14 @@
 //   --autoplay                       the built-in player drives the run through its own screens
 //                                    with scripted touches (a game option)
 //   --levels N                       with --autoplay: end after N levels (a game option)
-//   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
+//   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option); none
+//                                    may take more than a third of the screen on its side
 //   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
 //                                    settings (a game option; the game refuses one it lacks)
 //   --version, --help
 //
-// Values follow their option as the next argument or after '=' (--frames=600). Anything else is
+// Values follow their option as the next argument or after '=' (--frames=600); a path is never
+// empty (--data-dir "" would otherwise mean the player's own data folder). Anything else is
 // an error: ParseCommandLine throws CommandLineError, and the app prints the message and the
 // usage and exits with code 2.
 
@@ -48,6 +51,10 @@ public:
 };
 
 struct LaunchOptions {
+    // The screen size without --screensize, in pixels.
+    static constexpr int kDefaultWidth = 1280;
+    static constexpr int kDefaultHeight = 720;
+
     std::optional<bool> FullScreen;  // set by --fullscreen / --windowed (the last one wins)
     std::optional<int> Width;        // from --screensize
     std::optional<int> Height;

@@ -20,7 +20,7 @@
 // 0..9, LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, Tab,
 // LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, F1..F12. Axes lie in
 // [-1, 1]; counts of frames are at least 1, and no gesture reaches past kInputScriptMaxFrame
-// (the touches of all lines together stay within kInputScriptMaxTouchFrames).
+// (the frames of all lines together, of every kind, stay within kInputScriptMaxScriptedFrames).
 // Pad names are GamepadButton's (A, B, X, Y, Back, Guide, Start, LeftStick, RightStick,
 // LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight) and the triggers,
 // LeftTrigger and RightTrigger; the stick's X and Y lie in [-1, 1], before the dead zone.
@@ -49,13 +49,15 @@ public:
 // digits, or a file of long holds, must not take all of it. The last frame a gesture may reach
 // (an hour at 60 frames a second):
 constexpr int kInputScriptMaxFrame = 216'000;
-// ... and the frames of all touch gestures together (a hold of 100 frames counts 101: it lifts
-// on the frame after), about 32 MB of touches.
-constexpr long long kInputScriptMaxTouchFrames = 1'000'000;
+// ... and the frames of all lines together, whatever they hold (a touch of 100 frames counts 101:
+// it lifts on the frame after; an application event counts 1), so that a script's memory and
+// its load time stay in proportion to this budget, never to its lines times their lengths.
+constexpr long long kInputScriptMaxScriptedFrames = 1'000'000;
 
 // Reads a script from text; `fileName` is the name its errors start with.
 ScriptedInput ParseInputScript(std::string_view text, std::string_view fileName);
-// Reads a script file. Throws InputScriptError naming the file when it cannot be read.
+// Reads a script file (a regular file of 8 MB at most). Throws InputScriptError naming the file
+// when it cannot be read.
 ScriptedInput LoadInputScript(const std::filesystem::path& path);
 
 // A key by its KeyCode name ("Space", "A", "0", "F5"), or nothing.

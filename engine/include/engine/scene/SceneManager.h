@@ -37,7 +37,7 @@ public:
 
     // Throws std::out_of_range naming the index when it is not in the build list. A builder
     // that throws is logged with the scene's name and index when the load runs; the half-built
-    // scene is unloaded and the operation never completes.
+    // scene is unloaded and the operation ends as failed (AsyncOperation::Error says why).
     static AsyncOperationPtr LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static AsyncOperationPtr LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads the first loaded scene with this build index on a later frame; the operation

@@ -11,8 +11,11 @@
 // Opening checks the file (SQLite's integrity check and our own format marks). A file that is
 // not a readable store of ours is never overwritten: it is renamed to
 // "<name>.corrupt-<date>-<time>" beside itself, an error line says so in the log, and the store
-// starts empty. Main thread only. Keep one store per file open for writing: each one holds its
-// own copy in memory, and their saves would replace each other's.
+// starts empty. A good store the system will not let us write (a read-only file, folder or
+// disk) is opened read-only instead, and said so: it reads as usual, and every save fails and
+// keeps its changes in memory. Only a regular file (or none) is a store: a folder, FIFO or
+// device is refused by name before SQLite sees it. Main thread only. Keep one store per file open for
+// writing: each one holds its own copy in memory, and their saves would replace each other's.
 
 #include <cstdint>
 #include <filesystem>
@@ -32,8 +35,9 @@ namespace Engine {
 class KeyValueStore {
 public:
     // Opens the store at `file`, creating it (and its folder) if absent. Throws
-    // std::runtime_error naming the path when the folder or file cannot be created or opened
-    // (a file that opens but is not a store of ours is set aside instead, see above).
+    // std::runtime_error naming the path when the folder or file cannot be created or opened,
+    // or is not a regular file (a file that opens but is not a store of ours is set aside
+    // instead, see above).
     explicit KeyValueStore(std::filesystem::path file);
     // Closes the file. Changes not saved are dropped: saving is always an explicit decision.
     ~KeyValueStore();
@@ -60,6 +64,11 @@ public:
     bool Save();
     bool HasUnsavedChanges() const { return _clearPending || !_dirtyKeys.empty(); }
 
+    // Why the last Save failed, for the player; None after one that succeeded (or before any).
+    enum class SaveProblem { None, DiskFull, ReadOnly, WriteFailed };
+    SaveProblem LastSaveProblem() const { return _lastSaveProblem; }
+    // Whether the store was opened read-only (the system refuses writes to its file or folder).
+    bool IsReadOnly() const { return _readOnly; }
     // Called with the file's path after every save that reached the file, by any store of the
     // process (the browser build copies the data folder to the page's lasting storage then).
     // One listener; an empty function removes it. Main thread only.
@@ -78,6 +87,7 @@ private:
     // Opens the file; returns what is wrong with it when it is not a store of ours.
     std::optional<std::string> Open();
     void OpenChecked();
+    void CheckFileKind() const;
     void SetAside(const std::string& problem);
     void LoadEntries();
     void Set(std::string_view key, Value value);
@@ -88,6 +98,8 @@ private:
     std::map<std::string, Value, std::less<>> _entries;
     std::set<std::string, std::less<>> _dirtyKeys;
     bool _clearPending = false;
+    bool _readOnly = false;
+    SaveProblem _lastSaveProblem = SaveProblem::None;
 };
 
 }  // namespace Engine

@@ -27,7 +27,8 @@ std::filesystem::path DataDirectory();
 // The default store, opened at DataDirectory()/store.sqlite3 on first use.
 KeyValueStore& Default();
 bool IsOpen();
-// Saves the default store (if open) and closes it; the next Default() opens it again.
+// Saves the default store (if open) and closes it; the next Default() opens it again. Throws
+// std::runtime_error naming the file when changes could not be saved (they are lost).
 void Shutdown();
 
 }  // namespace Engine::Storage
