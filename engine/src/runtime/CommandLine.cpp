@@ -123,7 +123,13 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.Level = ParseNumber<int>(name, value(), 1);
         else if (name == "--levels")
             options.Levels = ParseNumber<int>(name, value(), 1);
-        else if (name == "--seed")
+        else if (name == "--autoplay-style") {
+            options.AutoplayStyle = std::string(value());
+            if (options.AutoplayStyle != "stand" && options.AutoplayStyle != "kite" &&
+                options.AutoplayStyle != "fight")
+                throw CommandLineError("--autoplay-style: expected stand, kite or fight, got \"" +
+                                       options.AutoplayStyle + "\"");
+        } else if (name == "--seed")
             options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
             options.DataDir = path();
@@ -148,6 +154,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
         throw CommandLineError("--screenshot-frame: frame " + std::to_string(*options.ScreenshotFrame) +
                                " is past the last frame of --frames " + std::to_string(options.Frames));
     if (options.Levels && !options.Autoplay) throw CommandLineError("--levels: needs --autoplay");
+    if (!options.AutoplayStyle.empty() && !options.Autoplay)
+        throw CommandLineError("--autoplay-style: needs --autoplay");
     // The built-in player is the run's only input, and it starts where a player starts.
     if (options.Autoplay && !options.InputScript.empty())
         throw CommandLineError("--autoplay: not with --input-script");
@@ -184,6 +192,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --platform               start with the store platform's login and video scene\n"
            "  --autoplay               let the built-in player play through the real screens\n"
            "  --levels N               with --autoplay: quit after N levels\n"
+           "  --autoplay-style S       with --autoplay: stand (never touches), kite (only runs) or fight\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";

@@ -21,6 +21,8 @@
 //   --autoplay                       the built-in player drives the run through its own screens
 //                                    with scripted touches (a game option)
 //   --levels N                       with --autoplay: end after N levels (a game option)
+//   --autoplay-style stand|kite|fight  with --autoplay: how the built-in player plays a level
+//                                    (default fight; a game option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option)
 //   --version, --help
 //
@@ -65,6 +67,7 @@ struct LaunchOptions {
     std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
     bool Autoplay = false;
     std::optional<int> Levels;  // from --levels, with --autoplay only
+    std::string AutoplayStyle;  // from --autoplay-style (stand, kite or fight), with --autoplay only
     bool ShowVersion = false;
     bool ShowHelp = false;
 
