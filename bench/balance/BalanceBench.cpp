@@ -170,7 +170,8 @@ struct Child {
 };
 
 // Runs every job in child processes, `jobs` at a time; a child that fails gives no levels.
-std::vector<std::vector<Played>> RunAll(const std::vector<Job>& all, int jobs, const std::filesystem::path& root) {
+std::vector<std::vector<Played>> RunAll(const std::vector<Job>& all, int jobs,
+                                        const std::filesystem::path& root) {
     std::vector<std::vector<Played>> results(all.size());
     std::vector<Child> running;
     std::size_t next = 0;
@@ -181,8 +182,10 @@ std::vector<std::vector<Played>> RunAll(const std::vector<Job>& all, int jobs, c
         close(child.Pipe);
         int status = 0;
         waitpid(child.Pid, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) results[child.Job] = Decode(text);
-        else std::fprintf(stderr, "bench_balance: run %zu failed\n", child.Job);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            results[child.Job] = Decode(text);
+        else
+            std::fprintf(stderr, "bench_balance: run %zu failed\n", child.Job);
     };
     while (next < all.size() || !running.empty()) {
         while (next < all.size() && static_cast<int>(running.size()) < jobs) {
@@ -240,12 +243,18 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) throw std::runtime_error(std::string(arg) + ": missing value");
             return argv[++i];
         };
-        if (arg == "--seeds") o.Seeds = std::max(1, std::stoi(value()));
-        else if (arg == "--levels") o.Levels = ParseList(value());
-        else if (arg == "--campaign-seeds") o.CampaignSeeds = std::max(0, std::stoi(value()));
-        else if (arg == "--jobs") o.Jobs = std::max(1, std::stoi(value()));
-        else if (arg == "--write") o.Write = value();
-        else throw std::runtime_error("unknown option " + std::string(arg));
+        if (arg == "--seeds")
+            o.Seeds = std::max(1, std::stoi(value()));
+        else if (arg == "--levels")
+            o.Levels = ParseList(value());
+        else if (arg == "--campaign-seeds")
+            o.CampaignSeeds = std::max(0, std::stoi(value()));
+        else if (arg == "--jobs")
+            o.Jobs = std::max(1, std::stoi(value()));
+        else if (arg == "--write")
+            o.Write = value();
+        else
+            throw std::runtime_error("unknown option " + std::string(arg));
     }
     for (int level : o.Levels)
         if (level < 1 || level > kLevels) throw std::runtime_error("--levels: 1 to 6");
@@ -302,7 +311,8 @@ int main(int argc, char** argv) {
             for (int level : options.Levels)
                 for (int seed = 1; seed <= options.Seeds; ++seed) jobs.push_back({style, gear, level, seed});
     const std::size_t campaignFrom = jobs.size();
-    for (int seed = 1; seed <= options.CampaignSeeds; ++seed) jobs.push_back({"fight", "campaign", kLevels, seed});
+    for (int seed = 1; seed <= options.CampaignSeeds; ++seed)
+        jobs.push_back({"fight", "campaign", kLevels, seed});
     std::printf("bench_balance: %zu runs, %d at a time\n", jobs.size(), options.Jobs);
     const std::vector<std::vector<Played>> results = RunAll(jobs, options.Jobs, root);
     std::filesystem::remove_all(root);
@@ -325,8 +335,8 @@ int main(int argc, char** argv) {
     table << "\n";
     for (const char* gear : kGears)
         for (const char* style : kStyles) {
-            table << "| " << (std::string_view(gear) == "mid" ? "mid loadout" : "starter gear") << " | " << style
-                  << " |";
+            table << "| " << (std::string_view(gear) == "mid" ? "mid loadout" : "starter gear") << " | "
+                  << style << " |";
             for (int level : options.Levels) table << " " << Cell(rates[gear][style][level]) << " |";
             table << "\n";
         }
@@ -338,21 +348,26 @@ int main(int argc, char** argv) {
     for (int level : options.Levels) {
         const std::string name = "level " + std::to_string(level);
         const Rate& stand = rates["starter"]["stand"][level];
-        if (level == 1) goals.AtLeast("stand, starter gear: wins " + name, share(stand, true), 80, " %", 0);
-        else goals.AtLeast("stand, starter gear: loses " + name, share(stand, false), 80, " %", 0);
+        if (level == 1)
+            goals.AtLeast("stand, starter gear: wins " + name, share(stand, true), 80, " %", 0);
+        else
+            goals.AtLeast("stand, starter gear: loses " + name, share(stand, false), 80, " %", 0);
         if (level >= 4)
-            goals.AtLeast("kite, starter gear: loses " + name, share(rates["starter"]["kite"][level], false), 80,
-                          " %", 0);
+            goals.AtLeast("kite, starter gear: loses " + name, share(rates["starter"]["kite"][level], false),
+                          80, " %", 0);
         if (level <= 4)
-            goals.AtLeast("fight, mid loadout: wins " + name, share(rates["mid"]["fight"][level], true), 90, " %",
-                          0);
+            goals.AtLeast("fight, mid loadout: wins " + name, share(rates["mid"]["fight"][level], true), 90,
+                          " %", 0);
     }
 
     if (options.CampaignSeeds > 0) {
-        table << "\nThe campaign: fight from a fresh store, buying as it earns (levels played up to the first "
-                 "time on level "
-              << kLevels << ", and up to its first win there; \"-\": not within " << kCampaignLevels << ").\n\n";
-        table << "| Seed | Levels played to reach level " << kLevels << " | Levels played to win it | Wins |\n";
+        table
+            << "\nThe campaign: fight from a fresh store, buying as it earns (levels played up to the first "
+               "time on level "
+            << kLevels << ", and up to its first win there; \"-\": not within " << kCampaignLevels
+            << ").\n\n";
+        table << "| Seed | Levels played to reach level " << kLevels
+              << " | Levels played to win it | Wins |\n";
         table << "|---|---|---|---|\n";
         for (std::size_t i = campaignFrom; i < jobs.size(); ++i) {
             const std::vector<Played>& played = results[i];
@@ -372,8 +387,10 @@ int main(int argc, char** argv) {
                 goals.NotMeasured("campaign seed " + seed + ": levels to reach level 6", "20 to 45",
                                   "not reached in " + std::to_string(kCampaignLevels));
             }
-            if (won) goals.AtMost("campaign seed " + seed + ": levels to win level 6", won, 80, "", 0);
-            else goals.NotMeasured("campaign seed " + seed + ": levels to win level 6", "<= 80", "not won");
+            if (won)
+                goals.AtMost("campaign seed " + seed + ": levels to win level 6", won, 80, "", 0);
+            else
+                goals.NotMeasured("campaign seed " + seed + ": levels to win level 6", "<= 80", "not won");
         }
     }
 

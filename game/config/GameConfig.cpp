@@ -47,6 +47,19 @@ void CheckImage(std::string_view source, const std::string& pointer, const Image
              " under the asset root) or a .png path");
 }
 
+// The optional fields that raise a level's pressure: a wrong one would stop the spawns or flood
+// the level, so it is named at load.
+void CheckPressure(std::string_view source, const std::string& at, const LevelConfig& level) {
+    if (!(level.EnemySpawnRateEnd > 0)) Fail(source, at + "/EnemySpawnRateEnd", "must be above 0");
+    if (!(level.SpawnAheadShare >= 0 && level.SpawnAheadShare <= 1))
+        Fail(source, at + "/SpawnAheadShare", "must be from 0 to 1");
+    if (!(level.SpawnAheadDistance >= 0)) Fail(source, at + "/SpawnAheadDistance", "must be 0 or more");
+    if (!(level.SurgeSeconds >= 0)) Fail(source, at + "/SurgeSeconds", "must be 0 or more");
+    if (level.SurgeEnemies < 0) Fail(source, at + "/SurgeEnemies", "must be 0 or more");
+    if (level.SurgeEnemies > 0 && !(level.SurgeSeconds < level.Duration))
+        Fail(source, at + "/SurgeSeconds", "must be shorter than the level's Duration");
+}
+
 }  // namespace
 
 std::string GameConfig::SourceName(std::string_view name) { return "assets/" + std::string(name) + ".json"; }
@@ -97,8 +110,11 @@ void GameConfig::Check(std::string_view source) const {
         CheckImage(source, at + "/Icon", Weapons[i].Icon);
         if (Weapons[i].Levels.empty()) Fail(source, at + "/Levels", "must hold at least one level");
     }
-    for (std::size_t i = 0; i < Levels.size(); ++i)
-        CheckImage(source, "/Levels/" + std::to_string(i) + "/Icon", Levels[i].Icon);
+    for (std::size_t i = 0; i < Levels.size(); ++i) {
+        const std::string at = "/Levels/" + std::to_string(i);
+        CheckImage(source, at + "/Icon", Levels[i].Icon);
+        CheckPressure(source, at, Levels[i]);
+    }
 }
 
 }  // namespace Game::Config

@@ -137,6 +137,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+// A level of 60 s with the given pressure members.
+std::string PressureLevel(const std::string& members) {
+    return Config(R"("Levels":[{"SceneIndex":1,"Icon":"icons/level.png","Duration":60,)" + members + "}]");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OneFaultEach, BrokenConfigTest,
     ::testing::Values(
@@ -185,7 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "expected 0 (PlayerHud), 1 (WeaponHud) or 2 (WorldHud), got 3"},
         BrokenCase{"StartWindowUnknownName", Config(R"("StartWindow":"ShopHud")"), "/StartWindow",
                    "expected 0 (PlayerHud), 1 (WeaponHud) or 2 (WorldHud), got \"ShopHud\""},
-        BrokenCase{"StartWindowNegative", Config(R"("StartWindow":-1)"), "/StartWindow", "got -1"}),
+        BrokenCase{"StartWindowNegative", Config(R"("StartWindow":-1)"), "/StartWindow", "got -1"},
+        BrokenCase{"SpawnRateEndZero", PressureLevel(R"("EnemySpawnRateEnd":0)"),
+                   "/Levels/0/EnemySpawnRateEnd", "must be above 0"},
+        BrokenCase{"SpawnAheadShareAboveOne", PressureLevel(R"("SpawnAheadShare":1.5)"),
+                   "/Levels/0/SpawnAheadShare", "must be from 0 to 1"},
+        BrokenCase{"SpawnAheadDistanceNegative", PressureLevel(R"("SpawnAheadDistance":-2)"),
+                   "/Levels/0/SpawnAheadDistance", "must be 0 or more"},
+        BrokenCase{"SurgeEnemiesNegative", PressureLevel(R"("SurgeEnemies":-1)"), "/Levels/0/SurgeEnemies",
+                   "must be 0 or more"},
+        BrokenCase{"SurgeAsLongAsTheLevel", PressureLevel(R"("SurgeSeconds":60,"SurgeEnemies":4)"),
+                   "/Levels/0/SurgeSeconds", "must be shorter than the level's Duration"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameConfigTest, MissingAssetNamesThePath) {
