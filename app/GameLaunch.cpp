@@ -74,7 +74,9 @@ Engine::LaunchSettings GameLaunchSettings() {
         g_bot.reset();
         if (options.Autoplay)
             g_bot = std::make_unique<Game::Autoplay::AutoplayBot>(
-                loop, Game::Autoplay::AutoplaySettings{.Levels = options.Levels.value_or(0)});
+                loop, Game::Autoplay::AutoplaySettings{
+                          .Levels = options.Levels.value_or(0),
+                          .Style = Game::Autoplay::ParseAutoplayStyle(options.AutoplayStyle)});
     };
     settings.Teardown = [] {
         g_bot.reset();

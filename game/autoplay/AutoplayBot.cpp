@@ -120,6 +120,12 @@ bool Shown(const std::string& path) {
 
 }  // namespace
 
+AutoplayStyle ParseAutoplayStyle(std::string_view name) {
+    if (name == "stand") return AutoplayStyle::Stand;
+    if (name == "kite") return AutoplayStyle::Kite;
+    return AutoplayStyle::Fight;
+}
+
 std::string FormatLevelReport(const LevelReport& report) {
     char line[160];
     std::snprintf(line, sizeof line,
@@ -184,7 +190,7 @@ void AutoplayBot::PlayMenu(States::GameMenuState&) {
         TapWidget(kPromptClose);
         return;
     }
-    if (_errand != Errand::Level && Shop()) return;
+    if (_settings.Shop && _errand != Errand::Level && Shop()) return;
     _errand = Errand::Level;
     PickLevel();
 }
@@ -283,14 +289,16 @@ bool AutoplayBot::ShopCharacters() {
 }
 
 void AutoplayBot::PickLevel() {
-    // The highest open level of the level window.
+    // The asked-for level when it is open, else the highest open level of the level window.
     Engine::UI::RectTransform* best = nullptr;
     int bestNumber = 0;
     int number = 0;
+    const int wanted = _settings.Level;
     Engine::World::Get().ForEach<UI::Hud::LevelSlotView>([&](UI::Hud::LevelSlotView& slot) {
         if (!slot.GetGameObject().ActiveInHierarchy() || !slot.Model()) return;
         ++number;
-        if (slot.Model()->IsAvailable && number > bestNumber) {
+        if (!slot.Model()->IsAvailable || (wanted > 0 && bestNumber == wanted)) return;
+        if (number > bestNumber || number == wanted) {
             bestNumber = number;
             best = slot.GetGameObject().GetComponent<Engine::UI::RectTransform>();
         }
@@ -309,7 +317,10 @@ void AutoplayBot::PlayLevel(States::GamePlayState& play) {
     if (manager && manager != _watched) WatchLevel(*manager);
     if (!manager) return;
     if (!_levelOver) {
-        Kite(*manager);
+        if (_settings.Style == AutoplayStyle::Stand)
+            LiftFinger();  // never touches the screen
+        else
+            Kite(*manager);
         return;
     }
     LiftFinger();
@@ -350,8 +361,12 @@ void AutoplayBot::Kite(GameManager& manager) {
     Level::Player::PlayerView* view = player ? player->View() : nullptr;
     Level::Enemy::EnemyController* nearest = manager.FindNearestEnemy({0.0f, 1e9f});
     const Level::Enemy::EnemyView* enemy = nearest ? nearest->View() : nullptr;
+    const bool onlyRuns = _settings.Style == AutoplayStyle::Kite;
     if (!view || !enemy) {
-        LiftFinger();
+        if (onlyRuns && view)
+            HoldStill();
+        else
+            LiftFinger();
         return;
     }
     const float reach = player->Model.Weapon ? player->Model.Weapon->MaxRange : 5.0f;
@@ -359,9 +374,12 @@ void AutoplayBot::Kite(GameManager& manager) {
     const glm::vec3 them = enemy->Position();
     glm::vec2 away(me.x - them.x, me.z - them.z);
     const float distance = glm::length(away);
-    _fleeing = _fleeing ? distance < kStandShare * reach : distance < kFleeShare * reach;
+    _fleeing = onlyRuns || (_fleeing ? distance < kStandShare * reach : distance < kFleeShare * reach);
     if (!_fleeing || distance < 1e-4f) {
-        LiftFinger();
+        if (onlyRuns)
+            HoldStill();
+        else
+            LiftFinger();
         return;
     }
     if (!_escape.x && !_escape.y) _escape = away / distance;
@@ -387,6 +405,17 @@ void AutoplayBot::Kite(GameManager& manager) {
         return;
     }
     _script.AddTouch(frame, *_stick, _stickAnchor + walk * kStickReach, Engine::TouchPhase::Moved);
+}
+
+void AutoplayBot::HoldStill() {
+    if (!_stick) {
+        const glm::vec2 screen = Engine::UI::UISystem::Get().ScreenSize();
+        _stickAnchor = {screen.x * 0.3f, screen.y * 0.4f};
+        _stick = _nextFinger++;
+        _script.AddTouch(_nextFrame, *_stick, _stickAnchor, Engine::TouchPhase::Began);
+        return;
+    }
+    _script.AddTouch(_nextFrame, *_stick, _stickAnchor, Engine::TouchPhase::Moved);
 }
 
 void AutoplayBot::LiftFinger() {

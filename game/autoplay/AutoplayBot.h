@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -38,9 +39,21 @@ class GamePlayState;
 
 namespace Game::Autoplay {
 
+// How the player plays a level: stand never touches the screen, kite only runs (the finger never
+// lets go, so the character never fires), fight walks away from close zombies and stands to fire.
+enum class AutoplayStyle { Fight, Stand, Kite };
+
+// "stand", "kite" or "fight"; Fight for anything else.
+AutoplayStyle ParseAutoplayStyle(std::string_view name);
+
 struct AutoplaySettings {
     // Levels to play before quitting; 0 plays on until the run ends otherwise.
     int Levels = 0;
+    AutoplayStyle Style = AutoplayStyle::Fight;
+    // Off: the menu visits skip the shops and the loadout, playing with the stored gear.
+    bool Shop = true;
+    // The level (1-based) picked when it is open; 0 or a closed one: the highest open level.
+    int Level = 0;
     // Where the level lines go (standard output when empty).
     std::function<void(const std::string&)> Print;
 };
@@ -81,6 +94,8 @@ private:
     void WatchLevel(GameManager& manager);
     void OnGameOver(bool isWin);
     void Kite(GameManager& manager);
+    // The finger down on the joystick's centre (kite's pause: touching, so never firing).
+    void HoldStill();
     void LiftFinger();
     // A tap on the widget at `path` when it is up and takes taps there; false otherwise.
     bool TapWidget(const std::string& path);

@@ -22,7 +22,8 @@ ENGINE_JSON_RECORD(WeaponLevelConfig, PriceUpgrade, Damage, ReloadTime, Accuracy
 ENGINE_JSON_RECORD(WeaponConfig, Type, AvailableByDefault, Prefab, Label, Icon, PricePurchase, AnimLayerIndex,
                    BulletIndex, BulletSpeed, MinRange, MaxRange, FireRate, Rounds, Levels)
 ENGINE_JSON_RECORD(LevelConfig, SceneIndex, Icon, Label, EnemiesKilledNeeded, Duration, EnemiesOnStart,
-                   EnemySpawnRateMin, EnemySpawnRateMax)
+                   EnemySpawnRateMin, EnemySpawnRateMax, EnemySpawnRateEnd, SpawnAheadShare,
+                   SpawnAheadDistance, SurgeSeconds, SurgeEnemies)
 // The maps are built by indexing, never authored: an authored "PlayersMap" is an unknown member.
 ENGINE_JSON_RECORD(GameConfig, DefaultCash, StartWindow, Players, Weapons, Levels, PlayerWalkSpeed,
                    PlayerRotateSpeed, PlayerRotateSpeedKoef)

@@ -25,6 +25,18 @@ struct LevelConfig {
     // Bounds, in seconds, of the random delay between two spawns (min <= max).
     float EnemySpawnRateMin = 0;
     float EnemySpawnRateMax = 0;
+
+    // How the pressure rises (each optional; the defaults leave the spawns as above):
+    // The drawn delay is multiplied by a factor that goes from 1 at the level's start to this at
+    // its end (0.5: spawns twice as often by the end). Above 0.
+    float EnemySpawnRateEnd = 1;
+    // Share (0..1) of the timed spawns that drop in ahead of a walking character, at
+    // SpawnAheadDistance along its way, instead of at a spawn point.
+    float SpawnAheadShare = 0;
+    float SpawnAheadDistance = 8;
+    // SurgeEnemies more drop in at once at spawn points SurgeSeconds before the level's end.
+    float SurgeSeconds = 0;
+    int SurgeEnemies = 0;
 };
 
 }  // namespace Game::Config

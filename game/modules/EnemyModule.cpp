@@ -20,6 +20,8 @@
 #include "game/level/player/PlayerView.h"
 #include "game/level/unit/UnitPhysicsView.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -62,6 +64,10 @@ EnemyModule::EnemyModule(Level::Enemy::EnemyModuleView& view) : Module(view) {}
 EnemyModule::~EnemyModule() = default;
 
 void EnemyModule::Initialize() {
+    _levelStart = Engine::Time::GameTime();
+    _surgeDone = false;
+    _characterSeen = false;
+    _characterVelocity = glm::vec2(0.0f);
     EnemiesOnStart();
     _gameManager->ON_GAME_OVER += Core::MakeDelegate<&EnemyModule::OnGameOver>(this);
     _timer->TICK().Add(Core::MakeDelegate<&EnemyModule::OnTick>(this));
@@ -74,22 +80,80 @@ void EnemyModule::EnemiesOnStart() {
 
 void EnemyModule::OnTick() {
     FreeRemoved();
+    TrackCharacter();
     const float now = Engine::Time::GameTime();
+    SurgeWhenDue(now);
     if (now <= _enemySpawnTime) return;
     _enemySpawnTime =
-        now + Utilities::MathUtil::Random(_level->EnemySpawnRateMin(), _level->EnemySpawnRateMax());
-    CreateRandomEnemy();
+        now + Utilities::MathUtil::Random(_level->EnemySpawnRateMin(), _level->EnemySpawnRateMax()) *
+                  SpawnDelayFactor(now);
+    CreateTimedEnemy();
 }
 
-void EnemyModule::CreateRandomEnemy() {
+float EnemyModule::SpawnDelayFactor(float now) const {
+    const Config::LevelConfig& level = _level->LvlConfig();
+    if (level.EnemySpawnRateEnd == 1.0f || !(level.Duration > 0)) return 1.0f;
+    const float progress = std::clamp((now - _levelStart) / level.Duration, 0.0f, 1.0f);
+    return 1.0f + (level.EnemySpawnRateEnd - 1.0f) * progress;
+}
+
+void EnemyModule::SurgeWhenDue(float now) {
+    const Config::LevelConfig& level = _level->LvlConfig();
+    if (_surgeDone || level.SurgeEnemies <= 0) return;
+    if (now - _levelStart < level.Duration - level.SurgeSeconds) return;
+    _surgeDone = true;
+    for (int i = 0; i < level.SurgeEnemies; ++i) CreateRandomEnemy();
+}
+
+void EnemyModule::TrackCharacter() {
+    const Level::Player::PlayerView* character =
+        _gameManager->Player ? _gameManager->Player->View() : nullptr;
+    if (!character) return;
+    const glm::vec3 at = character->Position();
+    const float dt = Engine::Time::DeltaTime();
+    if (_characterSeen && dt > 0) {
+        const glm::vec2 step = glm::vec2(at.x - _characterAt.x, at.z - _characterAt.z) / dt;
+        _characterVelocity += (step - _characterVelocity) * kVelocitySmoothing;
+    }
+    _characterAt = at;
+    _characterSeen = true;
+}
+
+void EnemyModule::CreateTimedEnemy() {
+    const Config::LevelConfig& level = _level->LvlConfig();
+    const float speed = glm::length(_characterVelocity);
+    if (level.SpawnAheadShare <= 0 || !_characterSeen || speed < kWalkingSpeed) {
+        CreateRandomEnemy();
+        return;
+    }
+    if (Utilities::MathUtil::Random(0.0f, 1.0f) >= level.SpawnAheadShare) {
+        CreateRandomEnemy();
+        return;
+    }
+    // Where the character is going: it meets this one in its way.
+    const glm::vec2 way = _characterVelocity / speed * level.SpawnAheadDistance;
+    CreateEnemy(glm::vec3(_characterAt.x + way.x, _characterAt.y, _characterAt.z + way.y), true);
+}
+
+void EnemyModule::CreateRandomEnemy() { CreateEnemy(std::nullopt, false); }
+
+void EnemyModule::CreateEnemy(std::optional<glm::vec3> at, bool dropFromAbove) {
     const auto& pools = PoolsOf(*_view, EnemyType::Enemy);
     const int index = Utilities::MathUtil::Random(0, static_cast<int>(pools.size()) - 1);
     EnemyView* view = pools[index]->Get<EnemyView>();
     if (!view) return;
-    const auto& points = _level->SpawnPoints();
-    if (points.empty()) throw std::runtime_error("EnemyModule: the level has no spawn points");
-    const int point = Utilities::MathUtil::Random(0, static_cast<int>(points.size()) - 1);
-    OnCreateEnemy(*view, EnemyType::Enemy, index, points[point]->GetPosition());
+    if (!at) {
+        const auto& points = _level->SpawnPoints();
+        if (points.empty()) throw std::runtime_error("EnemyModule: the level has no spawn points");
+        const int point = Utilities::MathUtil::Random(0, static_cast<int>(points.size()) - 1);
+        at = points[point]->GetPosition();
+    }
+    if (Engine::Transform* body = view->LocalTransform(); body && dropFromAbove) {
+        // Seen coming: it falls in from above during its first second, as a released one does.
+        const glm::vec3 now = body->GetPosition();
+        body->SetPosition({now.x, _heightSubEnemy, now.z});
+    }
+    OnCreateEnemy(*view, EnemyType::Enemy, index, *at);
 }
 
 void EnemyModule::OnCreateEnemy(EnemyView& view, EnemyType type, int index, const glm::vec3& position) {

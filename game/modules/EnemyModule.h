@@ -23,9 +23,11 @@
 #include "game/level/enemy/EnemyType.h"
 #include "game/level/modules/Module.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Game {
@@ -57,6 +59,10 @@ public:
     // Ragdolls left awake at once; the oldest beyond it are put to sleep, so a long level with
     // bodies everywhere costs no more physics than a short one.
     static constexpr std::size_t kMaxAwakeRagdolls = 20;
+    // The character counts as walking (for the spawns ahead of it) above this ground speed.
+    static constexpr float kWalkingSpeed = 1.5f;
+    // How much of each frame's measured velocity goes into the kept one (a short average).
+    static constexpr float kVelocitySmoothing = 0.2f;
 
     explicit EnemyModule(Level::Enemy::EnemyModuleView& view);
     ~EnemyModule() override;
@@ -85,6 +91,16 @@ protected:
 
 private:
     void EnemiesOnStart();
+    // A timed spawn: at a spawn point, or by the level's share ahead of a walking character.
+    void CreateTimedEnemy();
+    // One regular enemy of a random variety at `at`, or at a random spawn point.
+    void CreateEnemy(std::optional<glm::vec3> at, bool dropFromAbove);
+    // The factor on the drawn spawn delay at `now` (LevelConfig::EnemySpawnRateEnd).
+    float SpawnDelayFactor(float now) const;
+    // The level's last-seconds surge, once.
+    void SurgeWhenDue(float now);
+    // The character's ground velocity, averaged over a few frames.
+    void TrackCharacter();
     void OnCreateEnemy(Level::Enemy::EnemyView& view, Level::Enemy::EnemyType type, int index,
                        const glm::vec3& position);
     void OnTick();
@@ -105,6 +121,11 @@ private:
     std::vector<Level::Enemy::EnemyController::Ref> _ragdolls;
     float _enemySpawnTime = 0;
     bool _spawning = false;
+    float _levelStart = 0;
+    bool _surgeDone = false;
+    bool _characterSeen = false;
+    glm::vec3 _characterAt{0.0f};
+    glm::vec2 _characterVelocity{0.0f};
 };
 
 }  // namespace Game::Modules

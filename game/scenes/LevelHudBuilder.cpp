@@ -83,18 +83,19 @@ void LevelHudBuilder::BuildPlayHud() {
     _gameView.Huds.push_back(&view);
     viewRect.GetGameObject().SetActive(false);
 
-    // Over the joystick's area (the lower part of the screen), under the play HUD's buttons, below
-    // the weapon switcher and the windows' panels at every shape.
-    Image& hint = Objects::CreateImage("FirstLevelHint", root, "PanelDark");
-    hint.GetRectTransform().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -320}, {980, 120});
+    // The teaching hints sit in the strip under the joystick's band (it takes fingers from 12.5 %
+    // of the height up), clear of the weapon switcher at the right edge.
+    RectTransform& hintArea = SafeAreaOf(root);
+    Image& hint = Objects::CreateImage("FirstLevelHint", hintArea, "PanelDark");
+    hint.GetRectTransform().Place({0.5f, 0}, {0.5f, 0}, {0, 8}, {1200, 96});
     hint.SetRaycastTarget(false);
-    Text& caption =
-        Objects::CreateLocalizedText("Caption", hint.GetRectTransform(), "Drag to walk, let go to shoot", 44,
-                                     TextAnchor::MiddleCenter, kCream);
+    Engine::UI::LocalizedText& caption = Objects::CreateLocalizedText(
+        "Caption", hint.GetRectTransform(), "Drag anywhere to walk", 40, TextAnchor::MiddleCenter, kCream);
     caption.GetRectTransform().Stretch(16, 8, 16, 8);
-    caption.SetBestFit(true, 20, 44);
+    caption.SetBestFit(true, 20, 40);
     caption.SetRaycastTarget(false);
-    _gameView.GetGameObject().AddComponent<Game::Modules::FirstLevelHintView>(&hint.GetGameObject());
+    _gameView.GetGameObject().AddComponent<Game::Modules::FirstLevelHintView>(&hint.GetGameObject(),
+                                                                              &caption);
     hint.GetGameObject().SetActive(false);
 }
 

@@ -21,7 +21,9 @@ constexpr const char* kScreenShake = "ScreenShake";
 constexpr const char* kRumble = "Rumble";
 constexpr const char* kShowFps = "ShowFps";
 constexpr const char* kDamageNumbers = "DamageNumbers";
-constexpr const char* kFirstLevelHintSeen = "FirstLevelHintSeen";
+constexpr const char* kFirstLevelHintSeen = "FirstLevelHintSeen";  // before the hint had steps
+constexpr const char* kFirstLevelHintSteps = "FirstLevelHintSteps";
+constexpr int kStepsOfTheOldHint = 2;
 
 constexpr float kDefaultMusicVolume = 0.5f;
 constexpr float kDefaultEffectsVolume = 1.0f;
@@ -106,10 +108,13 @@ void GameSettings::SetRumble(bool on) {
     Saved();
 }
 
-bool GameSettings::FirstLevelHintSeen() const { return _store->GetInt(kFirstLevelHintSeen, 0) != 0; }
+int GameSettings::FirstLevelHintSteps() const {
+    const int old = _store->GetInt(kFirstLevelHintSeen, 0) != 0 ? kStepsOfTheOldHint : 0;
+    return std::max(_store->GetInt(kFirstLevelHintSteps, old), 0);
+}
 
-void GameSettings::SetFirstLevelHintSeen(bool seen) {
-    _store->SetInt(kFirstLevelHintSeen, seen ? 1 : 0);
+void GameSettings::SetFirstLevelHintSteps(int steps) {
+    _store->SetInt(kFirstLevelHintSteps, std::max(steps, 0));
     Saved();
 }
 

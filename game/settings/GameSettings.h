@@ -58,9 +58,10 @@ public:
     // Numbers of the damage dealt rise over hit zombies (off by default).
     bool DamageNumbers() const;
     void SetDamageNumbers(bool on);
-    // Whether the walk-and-shoot hint of the first level start has been shown.
-    bool FirstLevelHintSeen() const;
-    void SetFirstLevelHintSeen(bool seen);
+    // How many steps of the first level's teaching hints the player has done (0 on a new
+    // install; an install that saw the old single walk-and-shoot hint counts its two steps).
+    int FirstLevelHintSteps() const;
+    void SetFirstLevelHintSteps(int steps);
 
     // Volumes onto the audio groups, the cap onto the application, a chosen language onto the
     // localisation service.

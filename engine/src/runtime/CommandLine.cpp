@@ -169,7 +169,13 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.Level = ParseNumber<int>(name, value(), 1, kMaxLevels);
         else if (name == "--levels")
             options.Levels = ParseNumber<int>(name, value(), 1, kMaxLevels);
-        else if (name == "--seed")
+        else if (name == "--autoplay-style") {
+            options.AutoplayStyle = std::string(value());
+            if (options.AutoplayStyle != "stand" && options.AutoplayStyle != "kite" &&
+                options.AutoplayStyle != "fight")
+                throw CommandLineError("--autoplay-style: expected stand, kite or fight, got \"" +
+                                       options.AutoplayStyle + "\"");
+        } else if (name == "--seed")
             options.Seed = ParseNumber<std::uint64_t>(name, value(), 0);
         else if (name == "--data-dir")
             options.DataDir = path();
@@ -197,6 +203,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
                                " is past the last frame of --frames " + std::to_string(options.Frames));
     CheckSafeArea(options);
     if (options.Levels && !options.Autoplay) throw CommandLineError("--levels: needs --autoplay");
+    if (!options.AutoplayStyle.empty() && !options.Autoplay)
+        throw CommandLineError("--autoplay-style: needs --autoplay");
     // The built-in player is the run's only input, and it starts where a player starts.
     if (options.Autoplay && !options.InputScript.empty())
         throw CommandLineError("--autoplay: not with --input-script");
@@ -234,6 +242,7 @@ std::string CommandLineUsage(std::string_view program) {
            "  --platform               start with the store platform's login and video scene\n"
            "  --autoplay               let the built-in player play through the real screens\n"
            "  --levels N               with --autoplay: quit after N levels\n"
+           "  --autoplay-style S       with --autoplay: stand (never touches), kite (only runs) or fight\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --lang CODE              the language of the screens: en or zh-Hans (kept for later runs)\n"
            "  --version                print the version and exit\n"

@@ -155,6 +155,31 @@ TEST(CommandLineTest, TheBuiltInPlayerAndItsLevelBudget) {
     EXPECT_EQ(set.Levels, 10);
 }
 
+// How the built-in player plays: one of three words, only with --autoplay, listed in the usage.
+TEST(CommandLineTest, TheBuiltInPlayersStyle) {
+    EXPECT_EQ(Parse({"--autoplay"}).AutoplayStyle, "") << "the game's default";
+    for (const char* style : {"stand", "kite", "fight"}) {
+        EXPECT_EQ(Parse({"--autoplay", "--autoplay-style", style}).AutoplayStyle, style);
+        EXPECT_EQ(Parse({"--autoplay-style=" + std::string(style), "--autoplay"}).AutoplayStyle, style);
+    }
+    const std::pair<std::vector<std::string_view>, const char*> bad[] = {
+        {{"--autoplay", "--autoplay-style", "run"},
+         "--autoplay-style: expected stand, kite or fight, got \"run\""},
+        {{"--autoplay", "--autoplay-style", "Stand"}, "got \"Stand\""},
+        {{"--autoplay", "--autoplay-style"}, "--autoplay-style: missing value"},
+        {{"--autoplay-style", "kite"}, "--autoplay-style: needs --autoplay"},
+    };
+    for (const auto& [args, mentions] : bad) {
+        try {
+            Parse(args);
+            ADD_FAILURE() << "accepted: " << args.back();
+        } catch (const CommandLineError& error) {
+            EXPECT_NE(std::string(error.what()).find(mentions), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_NE(CommandLineUsage("brindlefort").find("--autoplay-style"), std::string::npos);
+}
+
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
     LaunchOptions o = ParseCommandLine(4, argv);

@@ -65,9 +65,15 @@ LevelYield Yield(const LevelConfig& level, const LevelMix& mix,
     const double interval = (level.EnemySpawnRateMin + level.EnemySpawnRateMax) / 2.0;
     LevelYield yield;
     // The opening enemies, one more on the first frame, then one per mean interval until the
-    // last seconds.
-    yield.Spawns =
-        level.EnemiesOnStart + 1 + static_cast<int>(std::floor((level.Duration - kLastSeconds) / interval));
+    // last seconds; an interval that shrinks over the level (EnemySpawnRateEnd) packs in
+    // D / (m (e - 1)) ln(1 + (e - 1) T / D) of them; the surge counts when it comes before the end.
+    const double until = level.Duration - kLastSeconds;
+    const double rise = level.EnemySpawnRateEnd - 1.0;
+    const double timed = std::abs(rise) < 1e-6 ? until / interval
+                                               : level.Duration / (interval * rise) *
+                                                     std::log(1.0 + rise * until / level.Duration);
+    const int surge = level.SurgeSeconds > kLastSeconds ? level.SurgeEnemies : 0;
+    yield.Spawns = level.EnemiesOnStart + 1 + static_cast<int>(std::floor(timed)) + surge;
     double kills = 0, cash = 0, health = 0;
     for (const std::string& kind : mix.Regular) {
         const EnemyConfig& enemy = enemies.at(kind);

@@ -137,6 +137,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
     return text;
 }
 
+// A level of 60 s with the given pressure members.
+std::string PressureLevel(const std::string& members) {
+    return Config(R"("Levels":[{"SceneIndex":1,"Icon":"icons/level.png","Duration":60,)" + members + "}]");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     OneFaultEach, BrokenConfigTest,
     ::testing::Values(
@@ -207,7 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
             "/Levels/0/EnemySpawnRateMax", "expected 3.0 to 600.0, got 1.0"},
         BrokenCase{"FloatBeyondFloat", Config(R"("PlayerWalkSpeed":1e39)"), "/PlayerWalkSpeed",
                    "out of range"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+        BrokenCase{"SurgeTooBig", PressureLevel(R"("SurgeSeconds":5,"SurgeEnemies":1000000)"),
+                   "/Levels/0/SurgeEnemies", "expected 0 to 500"},
+        BrokenCase{"SpawnRateEndZero", PressureLevel(R"("EnemySpawnRateEnd":0)"),
+                   "/Levels/0/EnemySpawnRateEnd", "must be above 0"},
+        BrokenCase{"SpawnAheadShareAboveOne", PressureLevel(R"("SpawnAheadShare":1.5)"),
+                   "/Levels/0/SpawnAheadShare", "must be from 0 to 1"},
+        BrokenCase{"SpawnAheadDistanceNegative", PressureLevel(R"("SpawnAheadDistance":-2)"),
+                   "/Levels/0/SpawnAheadDistance", "must be 0 or more"},
+        BrokenCase{"SurgeEnemiesNegative", PressureLevel(R"("SurgeEnemies":-1)"), "/Levels/0/SurgeEnemies",
+                   "must be 0 or more"},
+        BrokenCase{"SurgeAsLongAsTheLevel", PressureLevel(R"("SurgeSeconds":60,"SurgeEnemies":4)"),
+                   "/Levels/0/SurgeSeconds", "must be shorter than the level's Duration"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& param) {
+    return std::string(param.param.name); });
 
 TEST_F(GameConfigTest, MissingAssetNamesThePath) {
     try {

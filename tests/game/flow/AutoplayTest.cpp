@@ -5,7 +5,10 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
+#include "game/level/GameManager.h"
+#include "game/level/player/PlayerController.h"
 #include "game/managers/MenuManager.h"
+#include "game/states/GamePlayState.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,35 @@ TEST(Autoplay, SpendsTheCashAtTheMenuBeforeItPicksALevel) {
     EXPECT_EQ(game.Store().GetInt("1Player"), 1);
     EXPECT_EQ(game.Store().GetInt("0Lvl"), 1);
     EXPECT_EQ(stored["Cash"], 0);
+}
+
+// The three styles, 20 s into the first level: stand never touches the screen (the character
+// never walks, yet fires from where it stands); kite walks and never lets go (not one shot);
+// fight does both.
+TEST(Autoplay, EachStylePlaysTheLevelItsOwnWay) {
+    struct Case {
+        const char* style;
+        bool walks, fires;
+    };
+    for (const Case& c : {Case{"stand", false, true}, Case{"kite", true, false}, Case{"fight", true, true}}) {
+        SCOPED_TRACE(c.style);
+        GameRun game({1280, 720}, false, {"--autoplay", "--autoplay-style", c.style, "--levels", "1"});
+        auto play = [&] { return dynamic_cast<Game::States::GamePlayState*>(game.State()); };
+        for (int i = 0; i < 300 && !play(); ++i) game.Frames(10);
+        ASSERT_NE(play(), nullptr) << "the player went into a level";
+        int shots = 0;
+        for (int frame = 0; frame < 20 * 60 && play(); ++frame) {
+            game.Frames(1);
+            if (!play()) break;
+            const auto& weapons = play()->GetGameManager()->Player->Weapons;
+            for (const auto& weapon : weapons) shots = std::max(shots, weapon->Rounds - weapon->RoundsLeft);
+        }
+        int walks = 0;
+        for (const std::string& line : game.Lines(Engine::LogLevel::Info))
+            walks += line == "Change state Game.Level.Player.PlayerWalkState";
+        EXPECT_EQ(walks > 0, c.walks) << walks << " walks";
+        EXPECT_EQ(shots > 0, c.fires) << shots << " shots";
+    }
 }
 
 }  // namespace

@@ -191,10 +191,15 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
     GamePlayState* first = Play();
     const std::size_t modules = first->_levelModules.size();
     ASSERT_GE(modules, 1u);
-    EXPECT_TRUE(Shown("PlayCanvas/FirstLevelHint")) << "a first level start shows the hint";
-    game.Run().TapAt({960, 300});  // the first touch takes it away
+    const std::string hint = "PlayCanvas/SafeArea/FirstLevelHint";
+    auto hintStep = [&] {
+        return game.Find(hint + "/Caption")->GetComponent<Engine::UI::LocalizedText>()->GetKey();
+    };
+    EXPECT_TRUE(Shown(hint)) << "a first level start shows the hint";
+    EXPECT_EQ(hintStep(), "Drag anywhere to walk");
+    game.Run().Drag({960, 300}, {1160, 300}, 20);  // the first walk takes the walk step away
     game.Frames(1);
-    EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint"));
+    EXPECT_NE(hintStep(), "Drag anywhere to walk");
     Leave();
     game.Tap(kBackToMenu);
     game.Frames(2);
@@ -208,7 +213,7 @@ TEST_F(LevelRun, TwoLevelsInARowShareThePlayStateAndItsModuleListHoldsOnlyTheSec
                                        nullptr;
                             }),
               1);
-    EXPECT_FALSE(Shown("PlayCanvas/FirstLevelHint")) << "shown once";
+    EXPECT_NE(hintStep(), "Drag anywhere to walk") << "the walk step is taught once";
     EXPECT_EQ(Engine::SceneManager::GetSceneCount(), 2u);
 }
 

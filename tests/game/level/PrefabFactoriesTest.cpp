@@ -131,7 +131,7 @@ TEST_F(PrefabFactoriesTest, WalksArePacedToTheUnitsSpeedSoFeetDoNotSlide) {
     };
     const Case cases[] = {{"SurvivorRanger", 6.0f},
                           {"ZombieWalker", 2.2f},
-                          {"ZombieRunner", 4.2f},
+                          {"ZombieRunner", 4.6f},
                           {"ZombieHeavy", 1.5f},
                           {"ZombieSmall", 3.4f}};
     for (const Case& c : cases) {

@@ -85,6 +85,77 @@ TEST_F(EnemyModuleTest, WithAFixedRateOfTwoSecondsAnEnemyComesEveryTwoSeconds) {
         EXPECT_NEAR(spawned[i] - spawned[i - 1], 2.0f, 1.5f / 60.0f) << i;
 }
 
+// The level's pressure: the spawn delay shrinks toward EnemySpawnRateEnd times itself by the
+// end, the surge drops its enemies at once SurgeSeconds before the end (once), and a walking
+// character meets the share of spawns SpawnAheadDistance along its way (a standing one does not).
+TEST_F(EnemyModuleTest, ThePressureRisesOverTheLevelSurgesAtItsEndAndDropsInAheadOfAWalker) {
+    Game::Config::LevelConfig lvl = level->LvlConfig();
+    lvl.Duration = 20;
+    lvl.EnemySpawnRateEnd = 0.5f;
+    level->SetLvlConfig(lvl);
+    const float begin = Engine::Time::GameTime();
+    EnemyModule& rising = Start(0, 2.0f, 2.0f);
+    std::vector<float> spawned;
+    for (std::size_t seen = 0; Engine::Time::GameTime() - begin < 19.0f;) {
+        Step();
+        if (rising.Enemies().size() != seen) {
+            seen = rising.Enemies().size();
+            spawned.push_back(Engine::Time::GameTime());
+        }
+    }
+    ASSERT_GE(spawned.size(), 8u);
+    for (std::size_t i = 1; i < spawned.size(); ++i) {
+        // 2 s at the start, 1 s at the end, in a straight line over the level's 20 s.
+        const float wanted = 2.0f * (1.0f - 0.5f * (spawned[i - 1] - begin) / 20.0f);
+        EXPECT_NEAR(spawned[i] - spawned[i - 1], wanted, 2.0f / 60.0f) << i;
+    }
+    EXPECT_LT(spawned.back() - spawned[spawned.size() - 2], 1.4f) << "the last ones come well faster";
+    module->Dispose();
+    module.reset();
+
+    lvl.EnemySpawnRateEnd = 1;
+    lvl.Duration = 10;
+    lvl.SurgeSeconds = 3;
+    lvl.SurgeEnemies = 5;
+    level->SetLvlConfig(lvl);
+    EnemyModule& surging = Start(0, 1000.0f, 1000.0f);
+    const float start = Engine::Time::GameTime();
+    Step();  // the spawn clock's first one
+    const std::size_t before = surging.Enemies().size();
+    Run(6.9f - (Engine::Time::GameTime() - start));
+    EXPECT_EQ(surging.Enemies().size(), before) << "nothing before the surge";
+    Run(0.2f);
+    EXPECT_EQ(surging.Enemies().size(), before + 5) << "the surge, at once";
+    Run(2.5f);
+    EXPECT_EQ(surging.Enemies().size(), before + 5) << "once";
+    module->Dispose();
+    module.reset();
+
+    lvl = level->LvlConfig();
+    lvl.SurgeEnemies = 0;
+    lvl.SpawnAheadShare = 1;
+    lvl.SpawnAheadDistance = 6;
+    level->SetLvlConfig(lvl);
+    EnemyModule& ahead = Start(0, 0.5f, 0.5f);
+    glm::vec3 at = CharacterPosition();
+    for (int frame = 0; frame < 40; ++frame) {  // walking along +z (the road) at 4 u/s
+        at.z += 4.0f / 60.0f;
+        PlaceCharacter(at);
+        Step();
+    }
+    const std::size_t walked = ahead.Enemies().size();
+    ASSERT_GE(walked, 2u);
+    const glm::vec3 last = ahead.Enemies().back()->View()->Position();
+    EXPECT_NEAR(last.z - CharacterPosition().z, 6.0f - 4.0f * 9.0f / 60.0f, 0.5f) << "ahead, along the way";
+    EXPECT_LE(std::abs(last.x - CharacterPosition().x), 4.0f) << "on the mesh beside what stands in the way";
+    Run(1.0f);  // standing: no way to be ahead of
+    ASSERT_GT(ahead.Enemies().size(), walked);
+    const glm::vec3 standing = ahead.Enemies().back()->View()->Position();
+    const glm::vec3 me = CharacterPosition();
+    EXPECT_GT(std::hypot(standing.x - me.x, standing.z - (me.z + 6.0f)), 3.0f)
+        << standing.x << ", " << standing.z;
+}
+
 // The ring: n sub-enemies evenly spaced on a circle of radius 5 around the character, the first
 // on its +x side; nothing for a sub-enemy or a count of 0.
 TEST_F(EnemyModuleTest, ADeathReleasesItsRingOfSubEnemiesAroundTheCharacter) {

@@ -22,6 +22,8 @@
 //   --autoplay                       the built-in player drives the run through its own screens
 //                                    with scripted touches (a game option)
 //   --levels N                       with --autoplay: end after N levels (a game option)
+//   --autoplay-style stand|kite|fight  with --autoplay: how the built-in player plays a level
+//                                    (default fight; a game option)
 //   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option); none
 //                                    may take more than a third of the screen on its side
 //   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
@@ -75,6 +77,7 @@ struct LaunchOptions {
     bool Autoplay = false;
     std::optional<int> Levels;  // from --levels, with --autoplay only
     std::string Language;       // from --lang: a locale code; empty keeps the saved choice
+    std::string AutoplayStyle;  // from --autoplay-style (stand, kite or fight), with --autoplay only
     bool ShowVersion = false;
     bool ShowHelp = false;
 
