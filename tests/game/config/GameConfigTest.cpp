@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("Levels":[{"SceneIndex":1,"Icon":"icons/level.png","EnemySpawnRateMin":3,"EnemySpawnRateMax":1}])"),
             "/Levels/0/EnemySpawnRateMax", "expected 3.0 to 600.0, got 1.0"},
         BrokenCase{"FloatBeyondFloat", Config(R"("PlayerWalkSpeed":1e39)"), "/PlayerWalkSpeed",
-                   "out of range"}),
+                   "out of range"},
         BrokenCase{"SurgeTooBig", PressureLevel(R"("SurgeSeconds":5,"SurgeEnemies":1000000)"),
                    "/Levels/0/SurgeEnemies", "expected 0 to 500"},
         BrokenCase{"SpawnRateEndZero", PressureLevel(R"("EnemySpawnRateEnd":0)"),
@@ -224,8 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "must be 0 or more"},
         BrokenCase{"SurgeAsLongAsTheLevel", PressureLevel(R"("SurgeSeconds":60,"SurgeEnemies":4)"),
                    "/Levels/0/SurgeSeconds", "must be shorter than the level's Duration"}),
-    [](const ::testing::TestParamInfo<BrokenCase>& param) {
-    return std::string(param.param.name); });
+    [](const ::testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
 
 TEST_F(GameConfigTest, MissingAssetNamesThePath) {
     try {

@@ -142,6 +142,7 @@ TEST_F(FirstLevelHint, AStepCutShortByTheLevelsEndComesBackInTheNextLevel) {
     StartFirstLevel(*game);
     game->Run().Drag({960, 540}, {1160, 540}, 20);
     game->Tap(kLeave);  // before any shot: the shoot step was shown but not done
+    game->Tap(kConfirmLeave);
     game->Tap(kBackToMenu);
     game->Frames(2);
     StartFirstLevel(*game);
