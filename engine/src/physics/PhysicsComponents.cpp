@@ -278,15 +278,19 @@ glm::vec3 Rigidbody::GetAngularVelocity() {
 
 glm::vec3 Rigidbody::GetPosition() {
     Physics::Body* body = GetBody();
-    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated())
+    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated()) {
+        _ragdoll->PlaceAnimatedBones();
         return GetTransform().GetPosition();  // parked parts are wherever the animated bone is
+    }
     return body ? body->Position() : GetTransform().GetPosition();
 }
 
 glm::quat Rigidbody::GetRotation() {
     Physics::Body* body = GetBody();
-    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated())
+    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated()) {
+        _ragdoll->PlaceAnimatedBones();
         return GetTransform().GetRotation();
+    }
     return body ? body->Rotation() : GetTransform().GetRotation();
 }
 

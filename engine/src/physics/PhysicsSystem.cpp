@@ -51,14 +51,7 @@ struct PhysicsSync {
             if (body->_ragdoll || !body->_body || body->_kinematic || body->_body->IsSleeping()) continue;
             body->PushToTransform();
         }
-        for (RagdollComponent* ragdoll : r.Ragdolls) {
-            Physics::Ragdoll* native = ragdoll->GetRagdoll();
-            // A sleeping ragdoll's bones were written on its last awake step.
-            if (native && native->IsSimulated() && (!native->IsAtRest() || !ragdoll->_wroteAtRest)) {
-                ragdoll->WriteBones();
-                ragdoll->_wroteAtRest = native->IsAtRest();
-            }
-        }
+        for (RagdollComponent* ragdoll : r.Ragdolls) ragdoll->AfterStep();
     }
 };
 

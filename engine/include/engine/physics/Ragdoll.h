@@ -73,6 +73,8 @@ private:
     std::vector<Body*> _bodies;
     std::vector<Joint*> _joints;  // per part; nullptr for the root
     std::vector<JointFrames> _frames;
+    // Per part, the inverse of its body's offset from its bone, plain and mirrored (ReadPose).
+    std::vector<glm::mat4> _boneFromBody[2];
     std::vector<std::size_t> _heapReserve;  // blocks put aside in Bullet's heap, per size class
     int _listener = 0;
     int _group = 0;
