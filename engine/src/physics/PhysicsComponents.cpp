@@ -89,12 +89,12 @@ void Collider::CreateStatic() {
     desc.UserData = this;
     _static = &Physics::PhysicsWorld::Main().CreateBody(desc);
     _seenChange = t.GetChangeCount();
-    PhysicsRegistry::Add(PhysicsRegistry::Get().Statics, this);
+    PhysicsRegistry::Add(PhysicsRegistry::Get().Statics, this, &Collider::_registrySlot);
 }
 
 void Collider::DestroyStatic() {
     if (!_static) return;
-    PhysicsRegistry::Remove(PhysicsRegistry::Get().Statics, this);
+    PhysicsRegistry::Remove(PhysicsRegistry::Get().Statics, this, &Collider::_registrySlot);
     Physics::PhysicsWorld::Main().DestroyBody(*_static);
     _static = nullptr;
 }
@@ -169,18 +169,22 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 Rigidbody::~Rigidbody() { DestroyBody(); }
 
 void Rigidbody::OnEnable() {
-    if (!_registered) {
-        PhysicsRegistry::Add(PhysicsRegistry::Get().Rigidbodies, this);
-        _registered = true;
-    }
+    _enabled = true;
+    UpdateRegistration();
 }
 
 void Rigidbody::OnDisable() {
     DestroyBody();
-    if (_registered) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().Rigidbodies, this);
-        _registered = false;
-    }
+    _enabled = false;
+    UpdateRegistration();
+}
+
+void Rigidbody::UpdateRegistration() {
+    auto& list = PhysicsRegistry::Get().Rigidbodies;
+    if (_enabled && !_ragdoll)
+        PhysicsRegistry::Add(list, this, &Rigidbody::_registrySlot);
+    else
+        PhysicsRegistry::Remove(list, this, &Rigidbody::_registrySlot);
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }

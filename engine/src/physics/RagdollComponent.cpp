@@ -147,7 +147,7 @@ void RagdollComponent::Build() {
                                    _bones[b]->GetParent() == _bones[static_cast<std::size_t>(parent)]));
     }
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
-    PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this);
+    PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this, &RagdollComponent::_builtSlot);
 
     // A Rigidbody and a collider per part, on the bone: kinematic, collider off.
     _bodies.clear();
@@ -165,6 +165,7 @@ void RagdollComponent::Build() {
         if (!body) body = &bone.AddComponent<Rigidbody>();
         body->_ragdollPart = true;
         body->_ragdoll = this;
+        body->UpdateRegistration();  // placed by this ragdoll, not by the step's sync
         body->_part = static_cast<int>(i);
         body->_body = &_ragdoll->PartBody(i);
         body->_kinematic = true;
@@ -206,20 +207,14 @@ void RagdollComponent::Build() {
 }
 
 void RagdollComponent::OnEnable() {
-    if (!_registered) {
-        PhysicsRegistry::Add(PhysicsRegistry::Get().Ragdolls, this);
-        _registered = true;
-    }
+    PhysicsRegistry::Add(PhysicsRegistry::Get().Ragdolls, this, &RagdollComponent::_enabledSlot);
     // Back from a pool or switched on: animated, with a limp ragdoll.
     SetSimulated(false);
 }
 
 void RagdollComponent::OnDisable() {
     if (_ragdoll) _ragdoll->Animate();
-    if (_registered) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this);
-        _registered = false;
-    }
+    PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this, &RagdollComponent::_enabledSlot);
 }
 
 void RagdollComponent::OnDestroy() {
@@ -229,13 +224,14 @@ void RagdollComponent::OnDestroy() {
     for (Rigidbody* body : _bodies) {
         body->_ragdoll = nullptr;
         body->_body = nullptr;
+        body->UpdateRegistration();
     }
     for (Collider* collider : _colliders) collider->_ragdoll = nullptr;
     _bodies.clear();
     _colliders.clear();
     _push.clear();
     if (_ragdoll) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().BuiltRagdolls, this);
+        PhysicsRegistry::Remove(PhysicsRegistry::Get().BuiltRagdolls, this, &RagdollComponent::_builtSlot);
         _ragdoll.reset();
     }
 }

@@ -100,7 +100,8 @@ private:
     bool _dirty = false;
     bool _writeEveryStep = false;  // a moved bone carries something (see above)
     bool _bonesStale = false;      // the bodies moved since the bones were last written
-    bool _registered = false;
+    std::size_t _enabledSlot = static_cast<std::size_t>(-1);  // in PhysicsRegistry::Ragdolls
+    std::size_t _builtSlot = static_cast<std::size_t>(-1);    // in PhysicsRegistry::BuiltRagdolls
     bool _wroteAtRest = false;
 };
 
