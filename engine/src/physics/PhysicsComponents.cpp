@@ -313,6 +313,9 @@ void Rigidbody::AddTorque(const glm::vec3& torque, Physics::ForceMode mode) {
 
 bool Rigidbody::IsSleeping() {
     Physics::Body* body = GetBody();
+    // A ragdoll's part sleeps while its ragdoll lies frozen at rest (its body is kinematic then).
+    if (body && _ragdoll && _ragdoll->GetRagdoll()->IsSimulated() && _ragdoll->GetRagdoll()->IsAtRest())
+        return true;
     return body && body->IsSleeping();
 }
 

@@ -257,26 +257,35 @@ void Ragdoll::AddPushForce(const glm::vec3& force, ForceMode mode) {
     }
 }
 
-bool Ragdoll::IsAtRest() const {
-    if (!_simulated) return true;
-    for (const Body* body : _bodies) {
-        if (!body->IsSleeping()) return false;
-    }
-    return true;
-}
+bool Ragdoll::IsAtRest() const { return !_simulated || _resting; }
 
 void Ragdoll::AfterStep(float dt) {
     if (!_simulated) return;
     _fallTime += dt;
     if (_resting) return;
-    bool calm = true;
-    for (const Body* body : _bodies) calm = calm && glm::length(body->LinearVelocity()) <= kTwitchSpeed;
+    bool asleep = true, calm = true;
+    for (const Body* body : _bodies) {
+        asleep = asleep && body->IsSleeping();
+        calm = calm && glm::length(body->LinearVelocity()) <= kTwitchSpeed;
+    }
     _calmTime = calm ? _calmTime + dt : 0.0f;
-    // Past the limit, a ragdoll that has only twitched for a while is put to sleep, once (a later
-    // knock may wake it). One still flying or toppling is left to land: freezing it then would
-    // hang it in the air or leave it standing.
-    if (_fallTime < _forceSleepAfter || _calmTime < kCalmTime) return;
-    for (Body* body : _bodies) body->Sleep();
+    // Past the limit, a ragdoll that has only twitched for a while is put to rest. One still
+    // flying or toppling is left to land: freezing it then would hang it in the air or leave it
+    // standing.
+    if (asleep || (_fallTime >= _forceSleepAfter && _calmTime >= kCalmTime)) Freeze();
+}
+
+// Kinematic with collision: dynamic bodies still land on it; kinematic and static ones (other
+// frozen dead, the ground) do not pair with it at all. Put to sleep, so the step neither moves
+// it nor refreshes its bounds.
+void Ragdoll::Freeze() {
+    for (Joint* joint : _joints) {
+        if (joint) joint->SetEnabled(false);
+    }
+    for (Body* body : _bodies) {
+        body->SetKinematicAndCollision(true, true);
+        body->Native().forceActivationState(ISLAND_SLEEPING);
+    }
     _resting = true;
 }
 
