@@ -137,7 +137,8 @@ int main() {
     const auto cache =
         std::filesystem::temp_directory_path() / ("bench-levels-" + std::to_string(::getpid()));
 
-    std::printf("(goals: cached load <= 100 ms, draws <= 45; bake, first load, frame and p99: figures, no goal)\n");
+    std::printf(
+        "(goals: cached load <= 100 ms, draws <= 45; bake, first load, frame and p99: figures, no goal)\n");
     std::printf("%-18s %9s %11s %12s %12s %10s %6s\n", "level", "bake ms", "first ms", "cached ms",
                 "frame ms", "p99 ms", "draws");
     for (const auto& level : levels) {
