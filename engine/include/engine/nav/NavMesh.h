@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -36,6 +37,8 @@ public:
     static NavMesh Load(const std::filesystem::path& file, std::uint64_t expectedKey);
     void Save(const std::filesystem::path& file) const;
     static std::uint64_t CacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);
+    // "navmesh-<key as 16 hex digits>.bin": the file name of a mesh of that key in a cache folder.
+    static std::string CacheFileName(std::uint64_t key);
 
     NavMesh(NavMesh&&) noexcept;
     NavMesh& operator=(NavMesh&&) noexcept;
