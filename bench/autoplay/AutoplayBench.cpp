@@ -5,14 +5,14 @@
 //      shop: the six levels once each, then 30 more in a shuffled order (each level five
 //      times). The frame's wall time (mean and p99, goal at most 16.7 ms each; frames over 16.7,
 //      50 and 700 ms, goal: none over 50 ms), the time from the level slot's tap (the load
-//      state's first frame) to the level's first frame when the level's navigation mesh came
-//      from the cache (goal: at most 300 ms), the peak resident memory (figure), the resident
-//      memory and the heap in use at each level's end (figures) and at the menu between levels,
+//      state's first frame) to the level's first frame when the level's navigation mesh was not
+//      baked (shipped with the assets, or cached; goal: at most 300 ms), the peak resident memory (figure),
+//      the resident memory and the heap in use at each level's end (figures) and at the menu between levels,
 //      each level gone (goal: once every level has been played, the 30 more add at most 2 % to
 //      the resident memory at the menu after the sixth).
-//   2. In a new process of this executable (--drawn DIR) on the meshes the first part baked, two
+//   2. In a new process of this executable (--drawn DIR) on the meshes the first part left, two
 //      levels at 1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2: the frame's
-//      mean and p99 (printed; bench_render holds the software rasteriser to its goal at 640x360),
+//      mean and p99 (figures, no goal; bench_render holds the software rasteriser to its goal at 640x360),
 //      and the menu to a level's first frame drawn (goal: at most 300 ms). The game's thread is pinned
 //      once the rasteriser's two threads run, so they have cores of their own.
 //
@@ -182,7 +182,8 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
             } else if (text.find("Change state Game.States.GamePlayState") != std::string::npos) {
                 // The load ends with the level's first frame: this one.
                 loadMs = std::chrono::duration<double, std::milli>(end - loadStart).count();
-                meshCached = meshFiles > 0 && FilesIn(data / "navmesh") == meshFiles;
+                // Shipped with the assets or cached by an earlier load: no bake wrote a file.
+                meshCached = FilesIn(data / "navmesh") == meshFiles;
                 inLevel = true;
                 figures.Levels.push_back({"", ResidentMb(), 0, 0});
             } else if (text.find("Autoplay: level ") != std::string::npos && inLevel) {
@@ -342,8 +343,9 @@ int main(int argc, char** argv) {
 
     // 2. Every frame drawn, in a new process started on the navigation meshes baked above.
     std::filesystem::create_directories(data / "drawn");
-    std::filesystem::copy(data / "headless" / "navmesh", data / "drawn" / "navmesh",
-                          std::filesystem::copy_options::recursive);
+    if (std::filesystem::exists(data / "headless" / "navmesh"))
+        std::filesystem::copy(data / "headless" / "navmesh", data / "drawn" / "navmesh",
+                              std::filesystem::copy_options::recursive);
     if (haveAllowed) sched_setaffinity(0, sizeof(allowed), &allowed);
     const int drawnStatus = DrawnRunInChild(argv[0], data / "drawn");
     if (drawnStatus < 0) {
