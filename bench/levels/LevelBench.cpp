@@ -72,7 +72,10 @@ void Reset() {
 Engine::GameObject& Build(const Game::Level::Scenes::LevelSceneData& level,
                           const std::filesystem::path& cache, double& ms) {
     const auto start = Clock::now();
-    Engine::GameObject& root = Game::Level::Scenes::BuildLevelScene(level, {.NavCacheFolder = cache});
+    // The meshes shipped with the assets are left aside: the first load is the bake's figure (a
+    // player's first load reads the shipped mesh, as the cached load here reads the cache).
+    Engine::GameObject& root =
+        Game::Level::Scenes::BuildLevelScene(level, {.NavCacheFolder = cache, .UseShippedNavMesh = false});
     ms = MsSince(start);
     return root;
 }
