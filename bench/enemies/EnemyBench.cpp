@@ -102,7 +102,7 @@ struct EngineClock : Game::Core::ITimerClock {
 
 // The level laid out copies x copies times (an odd number, so the level itself stays in the
 // middle), with spawn points on a ring at the edge of the crowd's square and pools large enough
-// for the whole crowd from the start.
+// for the whole crowd and its dead from the start.
 LevelSceneData Field(const LevelSceneData& level, int zombies, float& side) {
     const glm::vec2 ground = level.GroundSize();
     const float density = static_cast<float>(kReferenceZombies) / (ground.x * ground.y);
@@ -131,8 +131,11 @@ LevelSceneData Field(const LevelSceneData& level, int zombies, float& side) {
         const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
         field.SpawnPoints.push_back({std::cos(a) * side * 0.45f, 0.0f, std::sin(a) * side * 0.45f});
     }
+    // Room in every pool for its share of the living and of the dead of the last 5 s (a kill a
+    // second per 50 zombies), with some to spare for the random pick: a pool that runs out makes a
+    // new copy in the middle of a tick, which is warm-up, not the steady state measured here.
     const int pools = static_cast<int>(level.Enemies.size());
-    field.PoolSize = zombies / std::max(pools, 1) + 8;
+    field.PoolSize = zombies * 13 / (10 * std::max(pools, 1)) + 16;
     return field;
 }
 
