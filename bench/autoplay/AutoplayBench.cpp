@@ -220,7 +220,7 @@ int DrawnRun(const std::filesystem::path& data) {
     const Bench::Summary frames = Bench::Summarise(drawn.FrameMs);
     std::printf(
         "two levels drawn at 1280x720 (llvmpipe, LP_NUM_THREADS=2): %zu frames, mean %.2f ms, p99 %.2f ms, "
-        "worst %.1f ms\n",
+        "worst %.1f ms (figures, no goal)\n",
         frames.Count, frames.Mean, frames.P99, frames.Max);
     goals.Exactly("drawn levels played to their end", drawn.LevelsPlayed, 2);
     // The drawn frame's mean and p99 are printed above without a goal: a software rasteriser's
