@@ -1,8 +1,13 @@
 // What one frame of animation costs per unit: a crowd of zombie animators, each advancing its
-// walk (sampling every bone, model matrices, skinning palette). The crowd plays out of step, as
-// the game starts each walk at a random time. Reported as time per zombie.
+// walk (sampling every bone) and, as a drawn frame asks, its model matrices and skinning
+// palette; beside it the same crowd where nothing asks for the palette (headless, or a unit
+// nobody draws). The crowd plays out of step, as the game starts each walk at a random time.
+// Goals: at most 1 us per zombie drawn; undrawn at most 0.8 x drawn (the palette is skipped);
+// in the scene, a crowd writing only carried bones at most 0.9 x one writing every bone (see
+// AnimSceneBench.cpp).
 #include "engine/anim/Animator.h"
 #include "engine/anim/GltfLoader.h"
+#include "support/Goals.h"
 #include "support/RatioReporter.h"
 #include "tools/artgen/Catalog.h"
 #include "tools/artgen/GlbWriter.h"
@@ -36,6 +41,7 @@ std::shared_ptr<const Engine::Anim::AnimatorController> ZombieController(const c
                                 1.0f}});
 }
 
+// Drawn: every unit's palette is read, as the renderer does.
 void BM_ZombieCrowdUpdate(benchmark::State& state) {
     const auto controller = ZombieController("ZombieWalker");
     const int count = static_cast<int>(state.range(0));
@@ -46,9 +52,13 @@ void BM_ZombieCrowdUpdate(benchmark::State& state) {
         crowd.back().Play("Walk", 0, static_cast<float>(i % 97) / 97.0f);
         if (i % 10 == 0) crowd.back().Play("Attack", 0, 0.0f);  // some strike while the rest walk
     }
+    const bool drawn = state.range(1) != 0;
     for (auto _ : state) {
-        for (auto& a : crowd) a.Update(1.0f / 60.0f);
-        benchmark::DoNotOptimize(crowd.back().SkinPalette().data());
+        for (auto& a : crowd) {
+            a.Update(1.0f / 60.0f);
+            if (drawn) benchmark::DoNotOptimize(a.SkinPalette().data());
+        }
+        benchmark::DoNotOptimize(crowd.back().LocalPose().data());
     }
     // Seconds per zombie per frame.
     state.counters["per_zombie"] =
@@ -56,7 +66,7 @@ void BM_ZombieCrowdUpdate(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["joints"] = static_cast<double>(controller->GetSkeleton().JointCount());
 }
-BENCHMARK(BM_ZombieCrowdUpdate)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZombieCrowdUpdate)->Args({300, 1})->Args({300, 0})->Unit(benchmark::kMicrosecond);
 
 // Two weighted layers (a blend in progress) cost the most: both are sampled and mixed.
 void BM_BlendedLayersUpdate(benchmark::State& state) {
@@ -77,5 +87,12 @@ BENCHMARK(BM_BlendedLayersUpdate)->Unit(benchmark::kNanosecond);
 int main(int argc, char** argv) {
     Bench::RatioReporter reporter;
     if (!Bench::RunPinnedBenchmarks("bench_anim", argc, argv, reporter, 10)) return 1;
-    return 0;
+    Bench::Goals goals("bench_anim");
+    goals.AtMost("300 zombies drawn: animation per zombie (mean)",
+                 reporter.Of("BM_ZombieCrowdUpdate/300/1").Mean / 300.0 / 1000.0, 1.0, " us", 3);
+    goals.AtMost("300 zombies undrawn vs drawn (no palette asked for)",
+                 reporter.Ratio("BM_ZombieCrowdUpdate/300/0", "BM_ZombieCrowdUpdate/300/1"), 0.8, "x");
+    goals.AtMost("300 units in the scene: carried bones only vs every bone written",
+                 reporter.Ratio("BM_ZombieCrowdWithBones/300/1", "BM_ZombieCrowdWithBones/300/0"), 0.9, "x");
+    return goals.Finish();
 }

@@ -1,26 +1,35 @@
 // bench_enemies: the zombies' whole simulation as a level runs it, headless, on one core:
-// the enemy and weapon modules, every enemy's states, the character firing ten shots a second
-// at the nearest zombie (through its shot event, as its attack state does), bullets, deaths with
-// ragdolls and rings of small zombies, the crowd, the physics step and the animation of every
-// skinned unit. No rendering; the camera and its on-screen test are left out.
+// the enemy and weapon modules, every enemy's states, the character's shots (through its shot
+// event, as its attack state fires), bullets, deaths with ragdolls and rings of small zombies,
+// the crowd on the navigation mesh, the physics step and the animation of every unit. No
+// rendering; the camera and its on-screen test are left out.
 //
-//   For 250, 500, 1,000 and 2,000 zombies on a flat arena sized for 0.25 zombies per square
-//   metre (constant density), all chasing the character: mean and 99th percentile of the CPU
-//   time of a 60 Hz tick, and the cost per zombie. Goals for 1,000: mean <= 6 ms, p99 <= 1.6 x
-//   mean. Beside them the heap allocations per tick after warm-up (every library's counted).
+//   The ground is the last level's scene as shipped (its tiles, its props with their colliders,
+//   its navigation mesh baked from them), laid side by side as often as a crowd needs room.
+//   250, 500, 1,000 and 2,000 zombies stand at one density, the one 1,000 have on the level
+//   itself (so that run is the level as it stands), spread over a square of the room they need
+//   and chasing the character. The fight grows with the crowd: 10 shots a second per 250 zombies
+//   at zombies within the gun's reach, each killing a small, plain or running zombie (a heavy
+//   takes three), and the crowd kept at its size by spawns at the square's edge.
+//   Figures: mean and 99th percentile of the CPU time of a 60 Hz tick, and the cost per zombie.
+//   Goals: 1,000 zombies at most 4 ms mean; at every size p99 at most 1.5 x mean and a cost per
+//   zombie within 15 % of the 250 figure. The sizes run in rounds, each round every size in turn
+//   (the order turned each round), so the two sides of each ratio see the same machine.
+//   Beside them, as figures with no goal: the heap allocations per tick after warm-up (every
+//   library's counted), living zombies, kills, bullets in flight.
 //   Then the last level with 300 zombies drawn at 1280x720 on the GL context (offscreen,
-//   llvmpipe with LP_NUM_THREADS=2 unless set): frame time and draw calls (goal: at most 45).
+//   llvmpipe with LP_NUM_THREADS=2 unless set): draw calls (goal: at most 45) and the frame time
+//   (a figure with no goal).
 //
-// `bench_enemies N` runs N zombies alone, for a profiler.
+// `bench_enemies N [TICKS]` measures N zombies alone for TICKS ticks (default 1,800), for a
+// profiler, and prints the same row.
 
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlContext.h"
@@ -37,7 +46,6 @@
 #include "engine/ui/UISystem.h"
 #include "game/config/GameConfig.h"
 #include "game/config/PrefabCatalog.h"
-#include "game/core/ComponentPoolFactory.h"
 #include "game/core/Context.h"
 #include "game/core/ITimerClock.h"
 #include "game/core/Injector.h"
@@ -49,6 +57,7 @@
 #include "game/level/enemy/EnemyView.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
+#include "game/level/scenes/LevelNavMesh.h"
 #include "game/level/scenes/LevelScenes.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
@@ -78,82 +87,80 @@
 namespace {
 
 using namespace Game;
+using Level::Scenes::LevelSceneData;
 constexpr float kStep = 1.0f / 60.0f;
-constexpr float kDensity = 0.25f;  // zombies per square metre
+constexpr int kReferenceZombies = 1000;  // the crowd that fills the level itself
+constexpr float kShotsPerSecondPer250 = 10.0f;
+constexpr int kMaxSpawnsPerTick = 4;
+constexpr int kRounds = 3;
 constexpr int kWarmupTicks = 120;
-constexpr int kMeasuredTicks = 600;
+constexpr int kMeasuredTicksPerRound = 200;
 
 struct EngineClock : Game::Core::ITimerClock {
     float GetTime() const override { return Engine::Time::GameTime(); }
 };
 
-// A flat square arena with the level view, its spawn points round the edge, and the pools of the
-// shipped zombie kinds.
-struct Arena {
-    Engine::GameObject* Root = nullptr;
-    Level::LevelView* View = nullptr;
-    Level::Enemy::EnemyModuleView* Pools = nullptr;
-};
-
-Arena BuildArena(float side, int perPool) {
-    Arena arena;
-    Engine::GameObject& root = Engine::GameObject::Create("Arena");
-    Engine::GameObject& ground = Engine::GameObject::Create("Ground", &root.GetTransform());
-    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<Engine::BoxCollider>(glm::vec3(side, 1.0f, side));
-    Engine::Nav::NavGeometry geometry;
-    geometry.AddGround({-side / 2, -side / 2}, {side / 2, side / 2});
-    // Room for every zombie of the largest run and the rings their heavies leave.
-    Engine::Navigation::SetMesh(Engine::Nav::NavMesh::Bake(geometry, {.AgentRadius = 0.4f}),
-                                {.MaxAgents = 4096});
-
-    Engine::GameObject& spawns = Engine::GameObject::Create("SpawnPoints", &root.GetTransform());
-    for (int i = 0; i < 8; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        Engine::GameObject::Create("Spawn" + std::to_string(i), &spawns.GetTransform())
-            .GetTransform()
-            .SetPosition({std::cos(a) * side * 0.45f, 0.0f, std::sin(a) * side * 0.45f});
+// The level laid out copies x copies times (an odd number, so the level itself stays in the
+// middle), with spawn points on a ring at the edge of the crowd's square and pools large enough
+// for the whole crowd and its dead from the start.
+LevelSceneData Field(const LevelSceneData& level, int zombies, float& side) {
+    const glm::vec2 ground = level.GroundSize();
+    const float density = static_cast<float>(kReferenceZombies) / (ground.x * ground.y);
+    side = std::sqrt(static_cast<float>(zombies) / density);
+    int copies = 1;
+    while (static_cast<float>(copies) * std::min(ground.x, ground.y) < side - 0.01f) copies += 2;
+    LevelSceneData field = level;
+    field.Tiles.clear();
+    for (int cz = 0; cz < copies; ++cz)
+        for (const auto& row : level.Tiles) {
+            std::vector<std::string> wide;
+            for (int cx = 0; cx < copies; ++cx) wide.insert(wide.end(), row.begin(), row.end());
+            field.Tiles.push_back(std::move(wide));
+        }
+    field.Props.clear();
+    const int half = copies / 2;
+    for (int cz = -half; cz <= half; ++cz)
+        for (int cx = -half; cx <= half; ++cx)
+            for (Level::Scenes::PropPlacement prop : level.Props) {
+                prop.Position +=
+                    glm::vec3(static_cast<float>(cx) * ground.x, 0.0f, static_cast<float>(cz) * ground.y);
+                field.Props.push_back(prop);
+            }
+    field.SpawnPoints.clear();
+    for (int i = 0; i < 16; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
+        field.SpawnPoints.push_back({std::cos(a) * side * 0.45f, 0.0f, std::sin(a) * side * 0.45f});
     }
-    Engine::GameObject& templates = Engine::GameObject::Create("Templates", &root.GetTransform());
-    templates.SetActive(false);
-    Engine::GameObject& content = Engine::GameObject::Create("Enemies", &root.GetTransform());
-    auto pool = [&](const char* kind) {
-        Engine::GameObject& original = Engine::Instantiate(kind, &templates.GetTransform());
-        return &content.AddComponent<UI::Pool::ComponentPoolFactory>(&original, perPool,
-                                                                     &content.GetTransform());
-    };
-    Level::Enemy::EnemyModuleView::Pools regular{pool("ZombieWalker"), pool("ZombieRunner"),
-                                                 pool("ZombieHeavy")};
-    Level::Enemy::EnemyModuleView::Pools small{pool("ZombieSmall")};
-    Engine::GameObject& light = Engine::GameObject::Create("Light", &root.GetTransform());
-    arena.View = &root.AddComponent<Level::LevelView>(&light, &spawns.GetTransform(),
-                                                      Level::CameraBounds{{0, 0, 0}, {side, 1, side}});
-    arena.Pools = &root.AddComponent<Level::Enemy::EnemyModuleView>(regular, small);
-    arena.Root = &root;
-    return arena;
+    // Room in every pool for its share of the living and of the dead of the last 5 s (a kill a
+    // second per 50 zombies), with some to spare for the random pick: a pool that runs out makes a
+    // new copy in the middle of a tick, which is warm-up, not the steady state measured here.
+    const int pools = static_cast<int>(level.Enemies.size());
+    field.PoolSize = zombies * 13 / (10 * std::max(pools, 1)) + 16;
+    return field;
 }
 
-// One level's run with `zombies` chasing the character from all over the arena.
+// One level's run with `zombies` chasing the character over the field made for them.
 class Run {
 public:
-    // On the flat arena sized for kDensity, or in a level scene (zombies spread over 40 x 40 m).
-    explicit Run(int zombies, const Level::Scenes::LevelSceneData* scene = nullptr) : _zombies(zombies) {
-        float side = std::sqrt(static_cast<float>(zombies) / kDensity);
-        if (scene) {
-            side = 40.0f;
-            Engine::GameObject& root = Level::Scenes::BuildLevelScene(*scene, {.UseNavCache = false});
-            _arena = {&root, root.GetComponent<Level::LevelView>(),
-                      root.GetComponent<Level::Enemy::EnemyModuleView>()};
-        } else {
-            _arena = BuildArena(side, zombies / 3 + 8);
-        }
-        Config::LevelConfig lvl = _config.Levels.front();
+    Run(const LevelSceneData& level, int zombies) : _zombies(zombies) {
+        float side = 0.0f;
+        const LevelSceneData field = Field(level, zombies, side);
+        Engine::GameObject& root = Level::Scenes::BuildLevelScene(field, {.UseNavCache = false});
+        _view = root.GetComponent<Level::LevelView>();
+        _pools = root.GetComponent<Level::Enemy::EnemyModuleView>();
+        // The level's crowd has room for its own pools; this one for the largest run and the
+        // rings its heavies leave. The same mesh, baked again from the same geometry.
+        const auto* nav = root.GetComponent<Level::Scenes::LevelNavMesh>();
+        Engine::Navigation::SetMesh(Engine::Nav::NavMesh::Bake(nav->Geometry(), {.AgentRadius = 0.4f}),
+                                    {.MaxAgents = 4096, .MaxAgentRadius = 0.6f});
+
+        Config::LevelConfig lvl = _config.Levels.back();
         lvl.EnemiesOnStart = zombies;
-        lvl.EnemySpawnRateMin = lvl.EnemySpawnRateMax = 0.1f;  // the killed are replaced
-        _arena.View->SetLvlConfig(lvl);
+        lvl.EnemySpawnRateMin = lvl.EnemySpawnRateMax = 1e6f;  // the bench keeps the crowd's size
+        _view->SetLvlConfig(lvl);
         Engine::GameObject& gameView = Engine::GameObject::Create("GameView");
         _gameView = &gameView.AddComponent<UI::GameView>();  // no joystick: nobody touches the screen
-        _context.Install(&_injector, &_timer, &_manager, &_config, _arena.View, _gameView);
+        _context.Install(&_injector, &_timer, &_manager, &_config, _view, _gameView);
 
         const Config::PlayerConfig& playerConfig = _config.PlayersMap.at(_manager.Model.SelectedPlayer);
         auto& character =
@@ -164,28 +171,26 @@ public:
         _manager.Player = _player.get();
         _weaponView = &Level::Weapon::AddWeaponModuleView(gameView, {"BulletRound", "BulletTracer"}, 48);
 
-        _enemies = std::make_unique<Modules::EnemyModule>(*_arena.Pools);
+        _enemies = std::make_unique<Modules::EnemyModule>(*_pools);
         _injector.Inject(_enemies.get());
         _enemies->Initialize();
         _weapons = std::make_unique<Modules::WeaponModule>(*_weaponView);
         _injector.Inject(_weapons.get());
         _weapons->Initialize();
-        // Spread the crowd evenly over the arena (they spawned at its edge), outside the
+        // Spread the crowd evenly over its square (they spawned at its edge), outside the
         // character's reach so that the run starts with a chase.
+        const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh();
         for (const auto& enemy : _enemies->Enemies()) {
             glm::vec3 at;
             do {
                 at = {Engine::Random::Range(-side / 2, side / 2), 0.0f,
                       Engine::Random::Range(-side / 2, side / 2)};
             } while (std::hypot(at.x, at.z) < 6.0f);
-            if (const Engine::Nav::NavMesh* mesh = Engine::Navigation::GetMesh())
-                at = mesh->NearestPoint(at, {6.0f, 3.0f, 6.0f}).value_or(at);
+            if (mesh) at = mesh->NearestPoint(at, {6.0f, 3.0f, 6.0f}).value_or(at);
             enemy->View()->SetPosition(at);
         }
-        // The character fires kShotsPerSecond at the nearest zombie in its band, through its shot
-        // event as its attack state does; a shot kills a small or plain zombie.
         _weapon = _player->Model.Weapon;
-        _weapon->LvlConfig.Damage = 60;
+        _weapon->LvlConfig.Damage = 100;
         _weapon->MaxRange = 12.0f;
     }
 
@@ -195,51 +200,75 @@ public:
         _player->Dispose();
     }
 
+    // The tick's CPU time by part, in milliseconds, added up over the ticks run.
+    enum Part { kGame, kAnimation, kNavigation, kPhysics, kParts };
+    double Spent[kParts] = {};
+
     void Tick() {
+        using Cpu = Bench::ThreadCpuClock;
+        auto since = [](Cpu::time_point& mark) {
+            const Cpu::time_point now = Cpu::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+            mark = now;
+            return ms;
+        };
+        Cpu::time_point mark = Cpu::now();
+        KeepCrowd();
         Shoot();
         _realtime += kStep;
         Engine::Time::BeginFrame(kStep, _realtime);
         _timer.AdvanceFrame();
         Engine::World::Get().RunUpdate();
+        Engine::World::Get().RunRoutines();
         Engine::TweenManager::Update(kStep, kStep);
+        Spent[kGame] += since(mark);
         Engine::AnimatorComponent::UpdateAll(kStep);
+        Spent[kAnimation] += since(mark);
         Engine::Navigation::Update(kStep);
+        Spent[kNavigation] += since(mark);
         Engine::PhysicsSystem::Step(kStep);
+        Spent[kPhysics] += since(mark);
         Engine::World::Get().RunLateUpdate();
         _timer.LateFrame();
         Engine::World::Get().FlushDestroyed();
+        Spent[kGame] += since(mark);
     }
 
-    // Keeps the crowd at its size: the killed are replaced at the edge by the module's clock.
     int Living() const { return static_cast<int>(_manager.Enemies.size()); }
     int Kills() const { return _manager.Model.EnemiesLvl; }
-    // Mean distance of the living to the character, in the ground plane.
-    float MeanDistance() const {
-        const glm::vec3 c = _player->View()->Position();
-        double sum = 0;
-        for (const auto* enemy : _manager.Enemies) {
-            const glm::vec3 at = enemy->View()->Position();
-            sum += std::hypot(at.x - c.x, at.z - c.z);
-        }
-        return _manager.Enemies.empty() ? 0.0f : static_cast<float>(sum / _manager.Enemies.size());
-    }
     std::size_t Bullets() const { return _weapons->Bullets().size(); }
 
 private:
-    static constexpr float kShotsPerSecond = 10.0f;
+    void KeepCrowd() {
+        for (int i = 0; i < kMaxSpawnsPerTick && Living() < _zombies; ++i) _enemies->CreateRandomEnemy();
+    }
 
+    // The shots due this tick, each at a living zombie in the gun's reach (looked for from a
+    // random place in the list, so the shots spread over the front of the crowd).
     void Shoot() {
-        if (Engine::Time::GameTime() < _nextShot) return;
-        _nextShot = Engine::Time::GameTime() + 1.0f / kShotsPerSecond;
-        if (auto* target = _manager.FindNearestEnemy({_weapon->MinRange, _weapon->MaxRange}))
-            _player->FireAttack(_player->WeaponView()->BulletNode(), target, _weapon);
+        _shotsDue += kShotsPerSecondPer250 * static_cast<float>(_zombies) / 250.0f * kStep;
+        const glm::vec3 c = _player->View()->Position();
+        for (; _shotsDue >= 1.0f; _shotsDue -= 1.0f) {
+            const std::size_t count = _manager.Enemies.size();
+            if (count == 0) continue;
+            const auto from = static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(count) - 1));
+            for (std::size_t k = 0; k < count; ++k) {
+                Level::Enemy::EnemyController* enemy = _manager.Enemies[(from + k) % count];
+                const glm::vec3 at = enemy->View()->Position();
+                const float d = std::hypot(at.x - c.x, at.z - c.z);
+                if (d < _weapon->MinRange || d > _weapon->MaxRange) continue;
+                _player->FireAttack(_player->WeaponView()->BulletNode(), enemy, _weapon);
+                break;
+            }
+        }
     }
 
     int _zombies;
+    float _shotsDue = 0.0f;
     Domain::WeaponModel* _weapon = nullptr;
-    float _nextShot = 0;
     Config::GameConfig _config = Config::GameConfig::Load();
-    Arena _arena;
+    Level::LevelView* _view = nullptr;
+    Level::Enemy::EnemyModuleView* _pools = nullptr;
     EngineClock _clock;
     Game::Core::Timer _timer{_clock};
     Injection::Context _context;
@@ -260,38 +289,61 @@ void ResetWorld() {
     Engine::Time::Reset();
 }
 
+// Every measured tick of one crowd size, over all its rounds.
 struct Figures {
-    Bench::Summary Tick;
-    int Living = 0;
+    std::vector<double> Ticks;
+    double Living = 0;  // sums over measured ticks
+    double Bullets = 0;
+    double Spent[Run::kParts] = {};
     int Kills = 0;
-    std::size_t Bullets = 0;
-    double AllocationsPerTick = 0;
+    std::size_t Allocations = 0;
 };
 
-Figures Measure(int zombies) {
+void MeasureRound(const LevelSceneData& level, int zombies, int ticks, Figures& figures) {
     ResetWorld();
-    Figures figures;
     {
-        Run run(zombies);
+        Run run(level, zombies);
         for (int i = 0; i < kWarmupTicks; ++i) run.Tick();
-        std::vector<double> ticks;
-        ticks.reserve(kMeasuredTicks);
+        for (double& spent : run.Spent) spent = 0.0;
+        const int killsBefore = run.Kills();
         const std::size_t allocationsBefore = Testing::AllocationCount();
-        for (int i = 0; i < kMeasuredTicks; ++i) {
+        for (int i = 0; i < ticks; ++i) {
             const auto start = Bench::ThreadCpuClock::now();
             run.Tick();
-            ticks.push_back(
+            figures.Ticks.push_back(
                 std::chrono::duration<double, std::milli>(Bench::ThreadCpuClock::now() - start).count());
-            figures.Bullets = std::max(figures.Bullets, run.Bullets());
+            figures.Living += run.Living();
+            figures.Bullets += static_cast<double>(run.Bullets());
         }
-        figures.AllocationsPerTick =
-            static_cast<double>(Testing::AllocationCount() - allocationsBefore) / kMeasuredTicks;
-        figures.Tick = Bench::Summarise(ticks);
-        figures.Living = run.Living();
-        figures.Kills = run.Kills();
+        figures.Allocations += Testing::AllocationCount() - allocationsBefore;
+        figures.Kills += run.Kills() - killsBefore;
+        for (int p = 0; p < Run::kParts; ++p) figures.Spent[p] += run.Spent[p];
     }
     ResetWorld();
-    return figures;
+}
+
+struct Row {
+    Bench::Summary Tick;
+    double PerZombie = 0;  // microseconds
+};
+
+Row PrintRow(int zombies, const Figures& f) {
+    const Bench::Summary s = Bench::Summarise(f.Ticks);
+    const double ticks = static_cast<double>(f.Ticks.size());
+    const double seconds = ticks * kStep;
+    Row row{s, s.Mean * 1000.0 / zombies};
+    std::printf("%8d %9.2f %9.2f %9.2f %10.2f %8.0f %8.1f %8.1f %11.1f   %5.2f %5.2f %5.2f %5.2f\n", zombies,
+                s.Mean, s.P99, s.P99 / s.Mean, row.PerZombie, f.Living / ticks, f.Kills / seconds,
+                f.Bullets / ticks, static_cast<double>(f.Allocations) / ticks, f.Spent[Run::kGame] / ticks,
+                f.Spent[Run::kAnimation] / ticks, f.Spent[Run::kNavigation] / ticks,
+                f.Spent[Run::kPhysics] / ticks);
+    std::fflush(stdout);
+    return row;
+}
+
+void PrintHeader() {
+    std::printf("%8s %9s %9s %9s %10s %8s %8s %8s %11s   %-23s\n", "zombies", "mean ms", "p99 ms", "p99/mean",
+                "us/zombie", "living", "kills/s", "bullets", "allocs/tick", "ms: game  anim   nav  phys");
 }
 
 struct RenderFigures {
@@ -302,13 +354,13 @@ struct RenderFigures {
 
 // A frame of the level with `zombies` in it, drawn at `size`: the simulation's tick, the render
 // and the wait for the rasteriser, in wall time.
-RenderFigures MeasureRender(Engine::Renderer& renderer, glm::ivec2 size,
-                            const Level::Scenes::LevelSceneData& scene, int zombies) {
+RenderFigures MeasureRender(Engine::Renderer& renderer, glm::ivec2 size, const LevelSceneData& level,
+                            int zombies) {
     ResetWorld();
     Engine::Screen::SetSize(size.x, size.y);
     RenderFigures figures;
     {
-        Run run(zombies, &scene);
+        Run run(level, zombies);
         Engine::GameObject& eye = Engine::GameObject::Create("Main Camera");
         auto& camera = eye.AddComponent<Engine::Camera>();
         camera.SetFieldOfView(45.0f);
@@ -354,57 +406,61 @@ int main(int argc, char** argv) {
     Game::Prefabs::RegisterPrefabFactories();
     Game::Config::PrefabCatalog::LoadAll();
     std::printf("bench_enemies, %s\n", Bench::Describe(pinned).c_str());
+    const auto levels = Game::Level::Scenes::LoadLevelScenes();
+    const LevelSceneData& level = levels.back();
 
+    std::printf(
+        "\nthe whole simulation per 60 Hz tick on %s laid out as the crowd needs, %d zombies on the level's "
+        "own ground, CPU time of one core:\n",
+        level.Name.c_str(), kReferenceZombies);
     if (argc > 1) {
-        ResetWorld();
-        {
-            Run run(std::atoi(argv[1]));
-            for (int i = 0; i < 600; ++i) {
-                run.Tick();
-                if (i % 60 == 0)
-                    std::printf("t %d: mean distance %.1f, kills %d, bullets %zu\n", i / 60,
-                                run.MeanDistance(), run.Kills(), run.Bullets());
-            }
+        const int zombies = std::atoi(argv[1]);
+        const int ticks = argc > 2 ? std::atoi(argv[2]) : 1800;
+        if (zombies <= 0 || ticks <= 0) {
+            std::fprintf(stderr, "usage: bench_enemies [ZOMBIES [TICKS]]\n");
+            return 2;
         }
-        ResetWorld();
-        return 0;
-        const Figures f = Measure(std::atoi(argv[1]));
-        std::printf("%s zombies: mean %.2f ms, p99 %.2f ms\n", argv[1], f.Tick.Mean, f.Tick.P99);
+        Figures f;
+        MeasureRound(level, zombies, ticks, f);
+        PrintHeader();
+        PrintRow(zombies, f);
+        std::filesystem::remove_all(data);
         return 0;
     }
+
+    const int sizes[] = {250, 500, 1000, 2000};
+    constexpr int kSizes = 4;
+    Figures figures[kSizes];
+    for (int round = 0; round < kRounds; ++round)
+        for (int k = 0; k < kSizes; ++k) {
+            const int at = (k + round) % kSizes;  // each round starts one size later
+            MeasureRound(level, sizes[at], kMeasuredTicksPerRound, figures[at]);
+        }
+    std::printf(
+        "(%d rounds of %d ticks each after %d of warm-up; living, kills, bullets in flight, allocations and "
+        "the "
+        "split of the tick: figures, no goal)\n",
+        kRounds, kMeasuredTicksPerRound, kWarmupTicks);
+    PrintHeader();
+    Row rows[kSizes];
+    for (int k = 0; k < kSizes; ++k) rows[k] = PrintRow(sizes[k], figures[k]);
 
     Bench::Goals goals("bench_enemies");
-    std::printf(
-        "\nthe whole simulation per 60 Hz tick, %.2f zombies per square metre, CPU time of one core:\n",
-        kDensity);
-    std::printf("%8s %10s %10s %9s %14s %8s %8s %8s %12s\n", "zombies", "mean ms", "p99 ms", "p99/mean",
-                "us per zombie", "living", "kills", "bullets", "allocs/tick");
-    double perZombieAt250 = 0, perZombieAt2000 = 0;
-    for (int zombies : {250, 500, 1000, 2000}) {
-        const Figures f = Measure(zombies);
-        const double perZombie = f.Tick.Mean * 1000.0 / zombies;
-        std::printf("%8d %10.2f %10.2f %9.2f %14.2f %8d %8d %8zu %12.1f\n", zombies, f.Tick.Mean, f.Tick.P99,
-                    f.Tick.P99 / f.Tick.Mean, perZombie, f.Living, f.Kills, f.Bullets, f.AllocationsPerTick);
-        std::fflush(stdout);
-        if (zombies == 250) perZombieAt250 = perZombie;
-        if (zombies == 2000) perZombieAt2000 = perZombie;
-        if (zombies == 1000) {
-            goals.AtMost("1,000 zombies: mean tick", f.Tick.Mean, 6.0, " ms", 2);
-            goals.AtMost("1,000 zombies: p99 / mean", f.Tick.P99 / f.Tick.Mean, 1.6, "x", 2);
-        }
-    }
-    std::printf("cost per zombie from 250 to 2,000: x%.2f (1.00 is linear growth of the whole)\n",
-                perZombieAt2000 / perZombieAt250);
+    goals.AtMost("1,000 zombies: mean tick", rows[2].Tick.Mean, 4.0, " ms", 2);
+    for (int k = 0; k < kSizes; ++k)
+        goals.AtMost(std::to_string(sizes[k]) + " zombies: p99 / mean", rows[k].Tick.P99 / rows[k].Tick.Mean,
+                     1.5, "x", 2);
+    for (int k = 1; k < kSizes; ++k)
+        goals.Within("cost per zombie, " + std::to_string(sizes[k]) + " vs 250",
+                     rows[k].PerZombie / rows[0].PerZombie, 1.0, 0.15, "x", 2);
 
-    const auto levels = Game::Level::Scenes::LoadLevelScenes();
-    const auto& level = levels.back();
     const RenderFigures r = MeasureRender(renderer, size, level, 300);
     std::printf(
         "\n%s with 300 zombies at %dx%d on %s, LP_NUM_THREADS=%s (wall time: tick + render + finish):\n",
         level.Name.c_str(), size.x, size.y, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
         std::getenv("LP_NUM_THREADS"));
-    std::printf("  frame median %.1f ms, p99 %.1f ms, %u draw calls, %d living\n", r.Frame.Median,
-                r.Frame.P99, r.Draws, r.Living);
+    std::printf("  frame median %.1f ms, p99 %.1f ms (figures, no goal), %u draw calls, %d living\n",
+                r.Frame.Median, r.Frame.P99, r.Draws, r.Living);
     goals.AtMost("300 zombies in " + level.Name + ": draw calls", r.Draws, 45, "", 0);
     std::filesystem::remove_all(data);
     return goals.Finish();

@@ -12,10 +12,11 @@
 //     bodies in their 5 seconds of ragdoll at any time, the most the level keeps awake. (Kills
 //     by the bullets themselves swing with the crowd's mix: the heavies' 300 health soak them.)
 //
-// Prints the mean and p99 of the CPU time of a 60 Hz tick (goals: mean <= 4 ms, a quarter of
-// the frame; p99 <= 8.3 ms, half of it) and the heap allocations of a spawn and of a shot after
-// warm-up, counted only while the spawn call or the shot call runs (goal: 0 each, in every
-// library); beside them, for information, the allocations over whole ticks.
+// Prints the mean and p99 of the CPU time of a 60 Hz tick (goals: mean <= 1 ms; p99 <= 8.3 ms,
+// half of the frame) and the heap allocations of a spawn and of a shot after warm-up, counted
+// only while the spawn call or the shot call runs (goal: 0 each, in every library); beside them,
+// as figures with no goal, the allocations over whole ticks, the crowd, the bullets and the
+// ragdolls awake.
 
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/base/Log.h"
@@ -324,21 +325,26 @@ int main() {
     const double seconds = kMeasuredTicks * kStep;
     std::printf(
         "\nlevel %d headless, %d ticks of 60 Hz after %d of warm-up: on average %.1f living, %.1f bullets in "
-        "flight, %.1f ragdolls awake; %d kills (%.1f a second)\n",
+        "flight, %.1f ragdolls awake; %d kills (%.1f a second) (figures, no goal)\n",
         kLevelScene, kMeasuredTicks, kWarmupTicks, f.Living, f.Bullets, f.AwakeRagdolls, f.Kills,
         f.Kills / seconds);
-    std::printf("  tick CPU time: mean %.2f ms, median %.2f ms, p99 %.2f ms, max %.2f ms\n", f.Tick.Mean,
-                f.Tick.Median, f.Tick.P99, f.Tick.Max);
     std::printf(
-        "  allocations: %.2f per spawn (%zu spawns), %.2f per shot (%zu shots), %.1f per tick (whole tick)\n",
+        "  tick CPU time: mean %.2f ms (goal <= 1), median %.2f ms (figure, no goal), p99 %.2f ms (goal <= "
+        "8.3), "
+        "max %.2f ms (figure, no goal)\n",
+        f.Tick.Mean, f.Tick.Median, f.Tick.P99, f.Tick.Max);
+    std::printf(
+        "  allocations: %.2f per spawn (%zu spawns), %.2f per shot (%zu shots), %.1f per tick (whole tick: "
+        "figure, "
+        "no goal)\n",
         f.Spawns.PerCall(), f.Spawns.Calls, f.Shots.PerCall(), f.Shots.Calls, f.AllocationsPerTick);
     std::printf(
         "  warm-up within the measure: %zu spawns (%.1f allocations each) and %zu shots (%.1f each) took "
-        "a body for its first use or made a new controller\n",
+        "a body for its first use or made a new controller (figures, no goal)\n",
         f.Spawns.FirstUses, f.Spawns.PerFirstUse(), f.Shots.FirstUses, f.Shots.PerFirstUse());
 
     Bench::Goals goals("bench_worst_level");
-    goals.AtMost("level 6: mean tick", f.Tick.Mean, 4.0, " ms");
+    goals.AtMost("level 6: mean tick", f.Tick.Mean, 1.0, " ms");
     goals.AtMost("level 6: p99 tick", f.Tick.P99, 8.3, " ms");
     goals.AtMost("level 6: allocations per spawn", f.Spawns.PerCall(), 0.0, "");
     goals.AtMost("level 6: allocations per shot", f.Shots.PerCall(), 0.0, "");

@@ -72,7 +72,10 @@ void Reset() {
 Engine::GameObject& Build(const Game::Level::Scenes::LevelSceneData& level,
                           const std::filesystem::path& cache, double& ms) {
     const auto start = Clock::now();
-    Engine::GameObject& root = Game::Level::Scenes::BuildLevelScene(level, {.NavCacheFolder = cache});
+    // The meshes shipped with the assets are left aside: the first load is the bake's figure (a
+    // player's first load reads the shipped mesh, as the cached load here reads the cache).
+    Engine::GameObject& root =
+        Game::Level::Scenes::BuildLevelScene(level, {.NavCacheFolder = cache, .UseShippedNavMesh = false});
     ms = MsSince(start);
     return root;
 }
@@ -137,6 +140,8 @@ int main() {
     const auto cache =
         std::filesystem::temp_directory_path() / ("bench-levels-" + std::to_string(::getpid()));
 
+    std::printf(
+        "(goals: cached load <= 100 ms, draws <= 45; bake, first load, frame and p99: figures, no goal)\n");
     std::printf("%-18s %9s %11s %12s %12s %10s %6s\n", "level", "bake ms", "first ms", "cached ms",
                 "frame ms", "p99 ms", "draws");
     for (const auto& level : levels) {

@@ -155,27 +155,32 @@ int main(int, char** argv) {
             return goals.Finish();
         }
         starts.push_back(ms);
-        std::printf("start %d: %.1f ms to the interactive menu\n", run + 1, ms);
+        std::printf("start %d: %.1f ms to the interactive menu (figure, no goal)\n", run + 1, ms);
     }
     const Bench::Summary start = Bench::Summarise(starts);
-    std::printf("start-up: median %.1f ms, slowest %.1f ms\n", start.Median, start.Max);
+    std::printf("start-up: median %.1f ms (figure, no goal), slowest %.1f ms (goal <= 500)\n", start.Median,
+                start.Max);
     goals.AtMost("process start to the interactive menu, slowest of 5", start.Max, 500.0, " ms", 1);
 
     const FrameFigures frames = MeasureMenuFrames(root / "frames");
     std::printf(
         "in this process: engine start %.1f ms, frame 0 (game scene built) %.1f ms, frame 1 (menu "
-        "opened and drawn) %.1f ms, frame 2 (its first input) %.1f ms\n",
+        "opened and drawn) %.1f ms, frame 2 (its first input) %.1f ms (figures, no goal)\n",
         frames.sessionMs, frames.firstFramesMs[0], frames.firstFramesMs[1], frames.firstFramesMs[2]);
     const Bench::Summary wall = Bench::Summarise(frames.wallMs);
     const Bench::Summary cpu = Bench::Summarise(frames.cpuMs);
     std::printf(
-        "menu frame at 1920x1080: wall median %.2f ms, p99 %.2f ms; CPU median %.2f ms, p99 %.2f ms\n",
+        "menu frame at 1920x1080: wall median %.2f ms, p99 %.2f ms; CPU median %.2f ms, p99 %.2f ms "
+        "(figures, no "
+        "goal)\n",
         wall.Median, wall.P99, cpu.Median, cpu.P99);
     std::printf(
-        "renderer's wall time per frame: cameras (the preview's texture) %.2f ms, overlay (UI) %.2f ms\n",
+        "renderer's wall time per frame: cameras (the preview's texture) %.2f ms, overlay (UI) %.2f ms "
+        "(figures, no "
+        "goal)\n",
         frames.camerasMs, frames.overlayMs);
-    std::printf("menu frame draw calls: %d (3D) + %d (UI) = %d\n", frames.drawCalls3d, frames.drawCallsUi,
-                frames.drawCalls3d + frames.drawCallsUi);
+    std::printf("menu frame draw calls: %d (3D) + %d (UI) = %d (figures, no goal)\n", frames.drawCalls3d,
+                frames.drawCallsUi, frames.drawCalls3d + frames.drawCallsUi);
     std::error_code error;
     std::filesystem::remove_all(root, error);
     return goals.Finish();

@@ -389,8 +389,10 @@ int main(int argc, char** argv) {
     }
 
     const double n = 1000.0 * kMeasuredFrames * kRuns;  // agent-frames of the 1,000-agent workload
-    std::printf("\n1,000 agents chasing a moving target, per frame (%d runs of %d frames):\n", kRuns,
-                kMeasuredFrames);
+    std::printf(
+        "\n1,000 agents chasing a moving target, per frame (%d runs of %d frames; figures, no goal but the "
+        "overhead's):\n",
+        kRuns, kMeasuredFrames);
     PrintRow("dtCrowd::update directly", direct);
     PrintRow("NavCrowd asking for the direct work", exact);
     PrintRow("NavCrowd, crowded handling off", off);
@@ -404,11 +406,14 @@ int main(int argc, char** argv) {
     std::printf("  (its dtCrowd::update alone: %.3f us per agent, direct's whole frame %.3f)\n",
                 exact.Phases.Crowd / n, direct.Summary().Mean / 1000.0);
     const double saving = ours.Summary().Mean / off.Summary().Mean;
-    std::printf("  crowded handling: ours / ours with it off: %.2fx; ours / direct: %.2fx\n", saving,
-                ours.Summary().Mean / direct.Summary().Mean);
+    std::printf(
+        "  crowded handling: ours / ours with it off: %.2fx; ours / direct: %.2fx (figures, no goal)\n",
+        saving, ours.Summary().Mean / direct.Summary().Mean);
 
     std::printf(
-        "\nhow each chases and keeps apart (once a second; deep: pairs closer than 80%% of touching):\n");
+        "\nhow each chases and keeps apart (once a second; deep: pairs closer than 80%% of touching; "
+        "figures, no "
+        "goal):\n");
     std::printf("  %-30s %9s %8s %9s   metres to the target after 2, 4, ... 10 s measured\n", "", "deep/ag",
                 "closest", "arrived");
     PrintChase("NavCrowd (ours)", ours.Quality, true);
@@ -419,7 +424,7 @@ int main(int argc, char** argv) {
         "%.0f%%)\n",
         100.0 * ours.CrowdedFrames / n);
 
-    std::printf("\nwhere our frame goes at 1,000 agents, mean us per agent:\n");
+    std::printf("\nwhere our frame goes at 1,000 agents, mean us per agent (figures, no goal):\n");
     std::printf("  %-32s %9s %9s %9s %9s %9s %10s %9s\n", "", "retarget", "plans", "hold", "dtCrowd",
                 "restore", "push-apart", "arrivals");
     for (const auto& [name, r] : {std::pair<const char*, const Result*>{"ours", &ours},
@@ -429,8 +434,11 @@ int main(int argc, char** argv) {
                     r->Phases.Plans / n, r->Phases.CodeMoved / n, r->Phases.Crowd / n, r->Phases.Restore / n,
                     r->Phases.Separate / n, r->Phases.Arrivals / n);
 
-    std::printf("\ngrowth at constant density (copies of the level, %d agents and a target on each):\n",
-                kPerTile);
+    std::printf(
+        "\ngrowth at constant density (copies of the level, %d agents and a target on each; goals: growth <= "
+        "10 %%, "
+        "worst p99/mean <= 1.6; the rest: figures, no goal):\n",
+        kPerTile);
     std::printf("  %8s %6s %10s %10s %9s %11s %11s %11s %13s %13s\n", "agents", "copies", "mean us", "p99 us",
                 "p99/mean", "ours us/ag", "dtCrowd/ag", "push-ap/ag", "direct us/ag", "direct p99/m");
     double worstTail = 0.0;

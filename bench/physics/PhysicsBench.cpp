@@ -131,15 +131,18 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
     const Bench::Summary first = Bench::Summarise(deaths);
     std::printf("physics step, %d ragdolls (11 bodies, 10 joints each), library level:\n", kRagdolls);
     std::printf(
-        "  falling:  %8.1f us per step (p99 %.1f)  = %5.1f us per falling ragdoll per step  (goal <= 45)\n",
+        "  falling:  %8.1f us per step (p99 %.1f: figures, no goal)  = %5.1f us per falling ragdoll per step "
+        " (goal <= 45)\n",
         fall.Mean, fall.P99, fall.Mean / kRagdolls);
     std::printf(
-        "  at rest:  %8.1f us per step (p99 %.1f)  = %5.1f %% of falling (goal <= 5 %%); all at rest %.2f s "
-        "after the fall\n",
+        "  at rest:  %8.1f us per step (p99 %.1f: figures, no goal)  = %5.1f %% of falling (goal <= 5 %%); "
+        "all at "
+        "rest %.2f s after the fall (figure, no goal)\n",
         rest.Mean, rest.P99, 100.0 * rest.Mean / fall.Mean, 1.0 + restedAfter * kStep);
     std::printf(
-        "  first death (Simulate + push): mean %.1f us, p99 %.1f us over %zu, %.2f heap allocations per "
-        "death\n",
+        "  first death (Simulate + push): mean %.1f us, p99 %.1f us over %zu (goals <= 50), %.2f heap "
+        "allocations "
+        "per death (figure, no goal: a first death may warm up)\n",
         first.Mean, first.P99, first.Count,
         static_cast<double>(allocationsInDeaths) / static_cast<double>(first.Count));
     goals.AtMost("library: step per falling ragdoll (mean)", fall.Mean / kRagdolls, 45.0, " us", 1);
@@ -167,7 +170,9 @@ void LibraryFigures(const Physics::RagdollSkeleton& skeleton,
     }
     const Bench::Summary again = Bench::Summarise(deaths);
     std::printf(
-        "  death again on pooled ragdolls: mean %.1f us, p99 %.1f us, %.2f heap allocations per death\n",
+        "  death again on pooled ragdolls: mean %.1f us, p99 %.1f us (goals <= 50), %.2f heap allocations "
+        "per death "
+        "(goal 0)\n",
         again.Mean, again.P99, static_cast<double>(allocationsInDeaths) / static_cast<double>(deaths.size()));
     goals.AtMost("library: death of a pooled ragdoll (mean)", again.Mean, 50.0, " us", 1);
     goals.AtMost("library: death of a pooled ragdoll (p99)", again.P99, 50.0, " us", 1);
@@ -261,12 +266,13 @@ void SceneFigures(const Physics::RagdollSkeleton& skeleton, Bench::Goals& goals)
     std::printf("\nthrough the scene components (bones written after each step):\n");
     std::printf(
         "  death (11 SetIsKinematic + 11 colliders on + push): mean %.1f us, p99 %.1f us over %zu, %.2f heap "
-        "allocations per death  (goal <= 50 us)\n",
+        "allocations per death  (goals: mean and p99 <= 50 us, no allocation)\n",
         death.Mean, death.P99, death.Count,
         static_cast<double>(allocations) / static_cast<double>(deaths.size()));
     std::printf(
-        "  step falling %.1f us, p99 %.1f (%.1f us per ragdoll, goal <= 45), at rest %.1f us (%.1f %%, goal "
-        "<= 5 %%)\n",
+        "  step falling %.1f us, p99 %.1f (figures, no goal; %.1f us per ragdoll, goal <= 45), at rest %.1f "
+        "us "
+        "(%.1f %%, goal <= 5 %%)\n",
         fall.Mean, fall.P99, fall.Mean / kRagdolls, rest.Mean, 100.0 * rest.Mean / fall.Mean);
     goals.AtMost("scene: step per falling ragdoll (mean)", fall.Mean / kRagdolls, 45.0, " us", 1);
     goals.AtMost("scene: step at rest, share of falling", 100.0 * rest.Mean / fall.Mean, 5.0, " %", 1);

@@ -210,7 +210,7 @@ int main(int, char** argv) {
         const auto& s = renderer.LastFrameStats();
         std::printf(
             "draw calls per frame, 300 zombies + props + effects + HUD at %dx%d: %u (goal <= 40), "
-            "%u instances, %u triangles\n",
+            "%u instances, %u triangles (figures, no goal)\n",
             big.x, big.y, s.DrawCalls, s.Instances, s.Triangles);
         goals.AtMost("draw calls, 300 zombies + props + effects + HUD", s.DrawCalls, 40, "", 0);
     }
@@ -228,10 +228,28 @@ int main(int, char** argv) {
                         driver.c_str());
         double perZombie[2] = {0, 0}, total[2] = {0, 0};
         const int crowds[2] = {300, 1000};
+        // The two sides of the ratio in turns (three rounds, the order turned each round), so a
+        // change of load on the machine reaches both alike.
+        FrameSamples samples[2];
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 2; ++i) {
+                const int k = (i + round) % 2;
+                Engine::Screen::SetSize(small.x, small.y);
+                Workload w(crowds[k], false, false, false);
+                const FrameSamples f = Sample(renderer, w, small, 10, 20);
+                auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+                    to.insert(to.end(), from.begin(), from.end());
+                };
+                append(samples[k].animation, f.animation);
+                append(samples[k].collect, f.collect);
+                append(samples[k].upload, f.upload);
+                append(samples[k].cameras, f.cameras);
+                append(samples[k].render, f.render);
+                append(samples[k].frame, f.frame);
+                append(samples[k].cpu, f.cpu);
+            }
         for (int k = 0; k < 2; ++k) {
-            Engine::Screen::SetSize(small.x, small.y);
-            Workload w(crowds[k], false, false, false);
-            const FrameSamples f = Sample(renderer, w, small, 10, 60);
+            const FrameSamples& f = samples[k];
             const Bench::Summary cpu = Bench::Summarise(f.cpu);
             total[k] = cpu.Mean;
             perZombie[k] = total[k] * 1000.0 / crowds[k];
@@ -239,7 +257,7 @@ int main(int, char** argv) {
                 "CPU per frame, %4d zombies: animation %.3f ms + renderer %.3f ms = %.3f ms, p99 %.3f ms: "
                 "%.2f us per zombie (goal <= 3.3)\n"
                 "  (the renderer's own split, wall time: collect %.3f, upload %.3f, cull + instances + draws "
-                "%.3f ms)\n",
+                "%.3f ms: figures, no goal)\n",
                 crowds[k], Mean(f.animation), Mean(f.render), cpu.Mean, cpu.P99, perZombie[k],
                 Mean(f.collect), Mean(f.upload), Mean(f.cameras));
             goals.AtMost("CPU per zombie, whole CPU side, " + std::to_string(crowds[k]) + " zombies (mean)",
@@ -272,8 +290,9 @@ int main(int, char** argv) {
             empty = Bench::Summarise(frames);
         }
         std::printf(
-            "frame time at 640x360, 100 zombies + props + effects + HUD: median %.2f ms, p99 %.2f ms, mean "
-            "%.2f ms over %zu frames (goal <= 33); empty frame median %.2f ms, p99 %.2f ms\n",
+            "frame time at 640x360, 100 zombies + props + effects + HUD: median %.2f ms (goal <= 33), p99 "
+            "%.2f ms, "
+            "mean %.2f ms over %zu frames; empty frame median %.2f ms, p99 %.2f ms (figures, no goal)\n",
             full.Median, full.P99, full.Mean, full.Count, empty.Median, empty.P99);
         goals.AtMost("frame time 640x360, 100 zombies, LP_NUM_THREADS=2 (median)", full.Median, 33.0, " ms",
                      1);
@@ -295,8 +314,9 @@ int main(int, char** argv) {
         } else {
             const Bench::Summary w = Bench::Summarise(wall);
             std::printf(
-                "start-up to first presented frame (showcase, 640x360, 100 zombies): median %.1f ms, worst "
-                "%.1f ms from spawn, %.1f ms from main (%zu runs; goal <= 400)\n",
+                "start-up to first presented frame (showcase, 640x360, 100 zombies): median %.1f ms from "
+                "spawn "
+                "(goal <= 400); worst %.1f ms from spawn, %.1f ms from main (%zu runs; figures, no goal)\n",
                 w.Median, w.Max, Median(reported), wall.size());
             goals.AtMost("start-up to the first presented frame (median)", w.Median, 400.0, " ms", 0);
         }

@@ -1,5 +1,7 @@
 // The loop's own cost per frame (headless, one empty system per phase), the input snapshot, and
 // the tween update with many running tweens (the menu runs a handful; a shaking camera one).
+// Goals: the loop's frame and the ten-finger input frame at most 2 us each, a tween's step at
+// most 50 ns.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/tween/Tween.h"
+#include "support/Goals.h"
 #include "support/RatioReporter.h"
 
 namespace {
@@ -66,5 +69,14 @@ BENCHMARK(BM_TweenUpdate)->Arg(10)->Arg(1000);
 int main(int argc, char** argv) {
     Bench::RatioReporter reporter;
     if (!Bench::RunPinnedBenchmarks("bench_runtime", argc, argv, reporter, 10)) return 1;
-    return 0;
+    // Each a small share of a 16.7 ms frame even on a slow phone: the loop itself, a frame of
+    // input with ten fingers down, and one running tween's step.
+    Bench::Goals goals("bench_runtime");
+    goals.AtMost("loop's own frame, one empty system per phase (mean)",
+                 reporter.Of("BM_EmptyFrame").Mean / 1000.0, 2.0, " us", 3);
+    goals.AtMost("input frame with ten touches (mean)",
+                 reporter.Of("BM_InputFrameWithTenTouches").Mean / 1000.0, 2.0, " us", 3);
+    goals.AtMost("one tween's step among 1,000 (mean)",
+                 reporter.Of("BM_TweenUpdate/1000").Mean / (60.0 * 1000.0), 50.0, " ns", 1);
+    return goals.Finish();
 }

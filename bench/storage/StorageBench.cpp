@@ -100,12 +100,13 @@ void RunKills(int kills, Bench::Goals& goals) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perSave = harness.Saves() ? harness.SaveNanoseconds() / 1e3 / harness.Saves() : 0;
     std::printf(
-        "kill during save: %d kills, %d bad stores (goal 0), %lld saves finished, last generation %d\n",
+        "kill during save: %d kills, %d bad stores (goal 0), %lld saves finished (goal >= 1), last "
+        "generation %d\n",
         kills, bad, static_cast<long long>(harness.Saves()), generation);
     std::printf(
         "  %d kills landed between a commit and its acknowledgement; %.1f us per save "
         "(40 int, 4 float, 4 string keys, synchronous=FULL); kills 0 to %d us after the open; %.1f s in "
-        "all\n",
+        "all (figures, no goal)\n",
         afterCommit, perSave, range, seconds);
     goals.Exactly("bad stores after " + std::to_string(kills) + " kills during saves", bad, 0);
     // A workload whose children never finish a save has not tried what it counts.

@@ -36,6 +36,15 @@ bool Goals::Exactly(const std::string& figure, long long measured, long long wan
     return Add(figure, "= " + std::to_string(wanted), std::to_string(measured), measured == wanted);
 }
 
+bool Goals::Within(const std::string& figure, double measured, double target, double tolerance,
+                   const std::string& unit, int decimals) {
+    // NaN fails: both comparisons are false.
+    return Add(
+        figure,
+        Format(target - tolerance, unit, decimals) + " .. " + Format(target + tolerance, unit, decimals),
+        Format(measured, unit, decimals), measured >= target - tolerance && measured <= target + tolerance);
+}
+
 void Goals::NotMeasured(const std::string& figure, const std::string& goal, const std::string& why) {
     Add(figure, goal, "not measured: " + why, false);
 }

@@ -27,6 +27,9 @@ public:
     bool AtLeast(const std::string& figure, double measured, double limit, const std::string& unit,
                  int decimals = 2);
     bool Exactly(const std::string& figure, long long measured, long long wanted);
+    // Met when measured lies within target ± tolerance (both ends included).
+    bool Within(const std::string& figure, double measured, double target, double tolerance,
+                const std::string& unit, int decimals = 2);
     // A figure that could not be measured counts as missed.
     void NotMeasured(const std::string& figure, const std::string& goal, const std::string& why);
 

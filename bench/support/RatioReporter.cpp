@@ -37,7 +37,10 @@ double RatioReporter::Ratio(const std::string& mine, const std::string& base) co
 }
 
 void RatioReporter::PrintSummaries() const {
-    std::printf("\nper iteration over every repetition (%s time):\n", _time == Time::Cpu ? "CPU" : "real");
+    std::printf(
+        "\nper iteration over every repetition (%s time; figures, no goal of their own: the goals below are "
+        "built from them):\n",
+        _time == Time::Cpu ? "CPU" : "real");
     std::printf("  %-40s %12s %12s %5s\n", "benchmark", "mean ns", "p99 ns", "reps");
     for (const auto& [name, samples] : _nanoseconds) {
         const Summary s = Summarise(samples);

@@ -69,6 +69,8 @@ TEST(Goals, VerdictsRowsInTheFileAndExitStatus) {
     EXPECT_FALSE(goals.AtMost("nothing measured", std::numeric_limits<double>::quiet_NaN(), 1.5, "x"));
     EXPECT_TRUE(goals.AtLeast("cheaper", 11.0, 10.0, "x", 1));
     EXPECT_FALSE(goals.Exactly("allocations", 3, 0));
+    EXPECT_TRUE(goals.Within("per unit", 0.86, 1.0, 0.15, "x"));
+    EXPECT_FALSE(goals.Within("per unit, above", 1.16, 1.0, 0.15, "x"));
     EXPECT_EQ(goals.Finish(), 1);
     ::unsetenv("BENCH_GOALS_FILE");
 
@@ -80,7 +82,9 @@ TEST(Goals, VerdictsRowsInTheFileAndExitStatus) {
               "bench_x\tat the limit\t<= 1.50x\t1.50x\tmet\n"
               "bench_x\tnothing measured\t<= 1.50x\tnot measured\tNOT MET\n"
               "bench_x\tcheaper\t>= 10.0x\t11.0x\tmet\n"
-              "bench_x\tallocations\t= 0\t3\tNOT MET\n");
+              "bench_x\tallocations\t= 0\t3\tNOT MET\n"
+              "bench_x\tper unit\t0.85x .. 1.15x\t0.86x\tmet\n"
+              "bench_x\tper unit, above\t0.85x .. 1.15x\t1.16x\tNOT MET\n");
     std::filesystem::remove(file);
 
     Bench::Goals met("bench_y");

@@ -179,7 +179,8 @@ void CheckGoals(Bench::Goals& goals) {
     const int widgets = UISystem::Get().LastFrameStats().Graphics;
     std::printf("\nbench_ui: %d widgets (100 text labels), %d draw calls per frame at most\n", widgets,
                 draws);
-    std::printf("  %-44s %10s %10s   (in alternation)\n", "", "mean us", "p99 us");
+    std::printf("  %-44s %10s %10s   (in alternation; figures, no goal: the goals below compare them)\n", "",
+                "mean us", "p99 us");
     std::printf("  (CPU side: %d samples each; whole frames: %d)\n", kRounds, kFrameRounds);
     std::printf("  %-44s %10.1f %10.1f\n", "CPU side (layout + batch), unchanged", cpu.Mean, cpu.P99);
     std::printf("  %-44s %10.1f %10.1f\n", "CPU side (layout + batch), re-laid out", cpuRelayout.Mean,
@@ -188,7 +189,7 @@ void CheckGoals(Bench::Goals& goals) {
     std::printf("  %-44s %10.1f %10.1f\n", "whole frame with glFinish, re-laid out", frameRelayout.Mean,
                 frameRelayout.P99);
     std::printf(
-        "  whole frame ratio %.2fx (for information: the rasteriser's share is the same on both sides)\n",
+        "  whole frame ratio %.2fx (figure, no goal: the rasteriser's share is the same on both sides)\n",
         frameRelayout.Mean / frame.Mean);
     goals.AtMost("draw calls, 300 widgets with 100 text labels", draws, 10, "", 0);
     goals.AtMost("re-layout vs unchanged, CPU side (mean)", cpuRelayout.Mean / cpu.Mean, 2.0, "x");

@@ -142,13 +142,13 @@ void CheckGoals(::Bench::Goals& goals) {
                            moving = ::Bench::Summarise(changing);
     std::printf("\nbench_world_ui: %d bars, %d in view, %d draw calls per frame for all of them\n", kBars,
                 drawn, draws);
-    std::printf("  %-44s %10s %10s   (CPU time, %d samples each, in alternation)\n", "", "mean us", "p99 us",
-                kRounds);
+    std::printf("  %-44s %10s %10s   (CPU time, %d samples each, in alternation; figures, no goal)\n", "",
+                "mean us", "p99 us", kRounds);
     std::printf("  %-44s %10.1f %10.1f\n", "frame, bars hidden", none.Mean, none.P99);
     std::printf("  %-44s %10.1f %10.1f\n", "frame, 300 bars unchanged", still.Mean, still.P99);
     std::printf("  %-44s %10.1f %10.1f\n", "frame, 300 bars all changing", moving.Mean, moving.P99);
-    std::printf("  per bar: %.2f us unchanged, %.2f us changing\n", (still.Mean - none.Mean) / kBars,
-                (moving.Mean - none.Mean) / kBars);
+    std::printf("  per bar: %.2f us unchanged (figure, no goal), %.2f us changing (goal <= 10)\n",
+                (still.Mean - none.Mean) / kBars, (moving.Mean - none.Mean) / kBars);
     goals.AtMost("world pass draw calls, 300 bars in view", draws, 3, "", 0);
     goals.AtMost("CPU per bar, all changing every frame", (moving.Mean - none.Mean) / kBars, 10.0, " us");
 }

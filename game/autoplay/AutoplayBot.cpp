@@ -289,18 +289,22 @@ bool AutoplayBot::ShopCharacters() {
 }
 
 void AutoplayBot::PickLevel() {
-    // The asked-for level when it is open, else the highest open level of the level window.
+    // The next level of the order (or the asked-for level) when it is open, else the highest open
+    // level of the window.
+    const auto& order = _settings.LevelOrder;
+    const int wanted = order.empty() ? _settings.Level : order[_reports.size() % order.size()];
     Engine::UI::RectTransform* best = nullptr;
     int bestNumber = 0;
     int number = 0;
-    const int wanted = _settings.Level;
+    bool found = false;
     Engine::World::Get().ForEach<UI::Hud::LevelSlotView>([&](UI::Hud::LevelSlotView& slot) {
         if (!slot.GetGameObject().ActiveInHierarchy() || !slot.Model()) return;
         ++number;
-        if (!slot.Model()->IsAvailable || (wanted > 0 && bestNumber == wanted)) return;
+        if (found || !slot.Model()->IsAvailable) return;
         if (number > bestNumber || number == wanted) {
             bestNumber = number;
             best = slot.GetGameObject().GetComponent<Engine::UI::RectTransform>();
+            found = number == wanted;
         }
     });
     // Slots of a window that is not in front take no taps: the level window opens first.

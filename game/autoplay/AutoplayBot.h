@@ -4,11 +4,11 @@
 // stand) and writes the next frame's touches into a scripted input source, which replaces the
 // devices while the bot lives. At the menu it buys what the cash affords (weapons, then
 // characters, then upgrades), fills the loadout's free cells, picks the strongest character it
-// owns, then opens the level window and taps the highest open level; in a level it kites (walks
-// away while a zombie is close, along the way out that EscapeRoute picks, and stands still once
-// they are far enough for the character to fire); after a level it taps its way back to the menu. Each
-// finished level prints one line (FormatLevelReport) and, with a level budget, the run quits once that many
-// are done and the menu is back.
+// owns, then opens the level window and taps the highest open level (or the next of a given order); in a
+// level it kites (walks away while a zombie is close, along the way out that EscapeRoute picks, and stands
+// still once they are far enough for the character to fire); after a level it taps its way back to the menu.
+// Each finished level prints one line (FormatLevelReport) and, with a level budget, the run quits once that
+// many are done and the menu is back.
 //
 //   auto bot = std::make_unique<Game::Autoplay::AutoplayBot>(loop, Game::Autoplay::AutoplaySettings{3});
 //   loop.Run();
@@ -56,6 +56,9 @@ struct AutoplaySettings {
     int Level = 0;
     // Where the level lines go (standard output when empty).
     std::function<void(const std::string&)> Print;
+    // The levels to play, 1-based, one after the other (round again after the last); a level
+    // not open yet is passed over for the highest open one. Empty: always the highest open.
+    std::vector<int> LevelOrder;
 };
 
 struct LevelReport {

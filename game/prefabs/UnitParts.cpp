@@ -127,6 +127,9 @@ UnitTree BuildUnit(const Engine::Json::Value& d, const std::string& source, Engi
 
     auto& animator =
         root.AddComponent<Engine::AnimatorComponent>(Controller(model, std::move(layers), walkSpeed));
+    // Only the bones something hangs off (a weapon, the blood effect) follow the pose each frame;
+    // the drawn mesh takes its palette from the pose, the ragdoll the rest when it takes over.
+    animator.SetBoneWrites(Engine::AnimatorComponent::BoneWrites::Carried);
     if (Engine::Renderer::Current()) Engine::RenderModel::Get(model)->AddRenderers(tree.Nodes);
 
     const std::string ragdoll = d.at("Ragdoll").get<std::string>();

@@ -148,8 +148,23 @@ void Animator::Evaluate() {
             below.Scale = glm::mix(below.Scale, over.Scale, w);
         }
     }
-    skeleton.ComputeModelMatrices(_local, _modelMatrices);
-    if (!_palette.empty()) skeleton.ComputePalette(_modelMatrices, _palette);
+    _modelStale = _paletteStale = true;
+}
+
+const std::vector<glm::mat4>& Animator::ModelMatrices() const {
+    if (_modelStale) {
+        _controller->GetSkeleton().ComputeModelMatrices(_local, _modelMatrices);
+        _modelStale = false;
+    }
+    return _modelMatrices;
+}
+
+const std::vector<glm::mat4>& Animator::SkinPalette() const {
+    if (_paletteStale) {
+        if (!_palette.empty()) _controller->GetSkeleton().ComputePalette(ModelMatrices(), _palette);
+        _paletteStale = false;
+    }
+    return _palette;
 }
 
 }  // namespace Engine::Anim

@@ -15,18 +15,6 @@ std::vector<AnimatorComponent*>& Enabled() {
     return enabled;
 }
 
-// Whether anything but the model's own node objects hangs off the bone.
-bool CarriesSomething(const Transform& bone, const std::vector<bool>& isNode,
-                      const std::vector<Transform*>& nodes) {
-    if (bone.GetGameObject().GetAllComponents().size() > 1) return true;
-    for (Transform* child : bone.GetChildren()) {
-        bool known = false;
-        for (std::size_t i = 0; i < nodes.size() && !known; ++i) known = isNode[i] && nodes[i] == child;
-        if (!known) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 AnimatorComponent::AnimatorComponent(std::shared_ptr<const Anim::AnimatorController> controller) {
@@ -48,6 +36,32 @@ void AnimatorComponent::OnCloned(const CloneMap& map) {
     _bound = false;  // the copy's bones are its own tree's; found on first use
     _bones.clear();
     _nodes.clear();
+    _ignoredCarriers.clear();
+    _driver = nullptr;
+}
+
+void AnimatorComponent::IgnoreCarrier(const Component& component) {
+    for (const Component* known : _ignoredCarriers)
+        if (known == &component) return;
+    _ignoredCarriers.push_back(&component);
+    _bound = false;
+}
+
+// Whether anything but the model's own node objects and the ignored carriers hangs off the bone.
+bool AnimatorComponent::CarriesSomething(const Transform& bone, const std::vector<bool>& isNode,
+                                         const std::vector<Transform*>& nodes) const {
+    for (const auto& component : bone.GetGameObject().GetAllComponents()) {
+        if (component.get() == &bone) continue;
+        bool ignored = false;
+        for (const Component* known : _ignoredCarriers) ignored = ignored || known == component.get();
+        if (!ignored) return true;
+    }
+    for (Transform* child : bone.GetChildren()) {
+        bool known = false;
+        for (std::size_t i = 0; i < nodes.size() && !known; ++i) known = isNode[i] && nodes[i] == child;
+        if (!known) return true;
+    }
+    return false;
 }
 
 void AnimatorComponent::SetBoneWrites(BoneWrites mode) {
@@ -75,9 +89,12 @@ void AnimatorComponent::OnDisable() {
     _slot = static_cast<std::size_t>(-1);
 }
 
+// Runs again on every enable in Carried mode (a unit back from its pool): it works in kept
+// scratch, so a warm unit's rebinding allocates nothing.
 void AnimatorComponent::Bind() {
     const Anim::ModelAsset& model = _animator->Controller().Model();
-    std::vector<Transform*> nodes(model.Nodes.size(), nullptr);
+    std::vector<Transform*>& nodes = _bindNodes;
+    nodes.assign(model.Nodes.size(), nullptr);
     Transform& own = GetTransform();
     for (std::size_t i = 0; i < model.Nodes.size(); ++i) {
         const Anim::ModelNode& n = model.Nodes[i];
@@ -88,9 +105,11 @@ void AnimatorComponent::Bind() {
             nodes[i] = model.Roots.empty() || model.Roots[0] == static_cast<int>(i) ? &own : own.Find(n.Name);
     }
     // In Carried mode a node is written when it or a node below it carries something.
-    std::vector<bool> written(model.Nodes.size(), _boneWrites == BoneWrites::All);
+    std::vector<bool>& written = _bindWritten;
+    written.assign(model.Nodes.size(), _boneWrites == BoneWrites::All);
     if (_boneWrites == BoneWrites::Carried) {
-        std::vector<bool> isNode(nodes.size());
+        std::vector<bool>& isNode = _bindIsNode;
+        isNode.assign(nodes.size(), false);
         for (std::size_t i = 0; i < nodes.size(); ++i) isNode[i] = nodes[i] != nullptr;
         for (std::size_t i = model.Nodes.size(); i-- > 0;) {  // children come after their parents
             if (nodes[i] && !written[i]) written[i] = CarriesSomething(*nodes[i], isNode, nodes);
@@ -100,14 +119,21 @@ void AnimatorComponent::Bind() {
     }
     _bones.clear();
     _missing.clear();
-    _nodes.assign(nodes.begin(), nodes.end());
+    _nodes.resize(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) _nodes[i] = nodes[i];
     for (int node : _animator->AnimatedNodes()) {
-        Transform* t = nodes[static_cast<std::size_t>(node)];
-        if (!t)
+        if (!nodes[static_cast<std::size_t>(node)])
             _missing.push_back(model.Nodes[static_cast<std::size_t>(node)].Name);
-        else if (written[static_cast<std::size_t>(node)])
-            _bones.push_back({node, Handle<Transform>(t)});
     }
+    for (bool eager : {true, false}) {
+        for (int node : _animator->AnimatedNodes()) {
+            Transform* t = nodes[static_cast<std::size_t>(node)];
+            if (t && written[static_cast<std::size_t>(node)] == eager)
+                _bones.push_back({node, Handle<Transform>(t)});
+        }
+        if (eager) _eagerBones = _bones.size();
+    }
+    _skippedWrites = true;  // what the last mode skipped, or a first binding
     _bound = true;
 }
 
@@ -116,10 +142,17 @@ const std::vector<std::string>& AnimatorComponent::MissingBones() {
     return _missing;
 }
 
-void AnimatorComponent::WriteBones() {
+void AnimatorComponent::WriteAllBones() {
     if (!_bound) Bind();
+    if (!_skippedWrites) return;
+    WriteBones(_bones.size());
+    _skippedWrites = false;
+}
+
+void AnimatorComponent::WriteBones(std::size_t count) {
     const auto& pose = _animator->LocalPose();
-    for (const Bone& bone : _bones) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bone& bone = _bones[i];
         Transform* t = bone.Target.Get();
         if (!t) continue;
         const Anim::NodeTransform& p = pose[static_cast<std::size_t>(bone.Node)];
@@ -132,6 +165,7 @@ void AnimatorComponent::WriteBones() {
 
 std::span<const glm::mat4> AnimatorComponent::SkinPalette() const {
     if (_animator->IsEnabled() || !_bound) return _animator->SkinPalette();
+    if (_driver) _driver->WriteBonesNow();
     // Switched off: the bones are where something else (a ragdoll) put them. Model space is the
     // space of this object, the model's root; a node without an object keeps its rest place
     // under its parent.
@@ -139,7 +173,7 @@ std::span<const glm::mat4> AnimatorComponent::SkinPalette() const {
     const std::size_t count = skeleton.NodeCount();
     _boneModel.resize(count);
     _bonePalette.resize(skeleton.JointCount());
-    const glm::mat4 toModel = GetTransform().GetWorldToLocalMatrix();
+    const glm::mat4& toModel = GetTransform().GetWorldToLocalMatrix();
     for (std::size_t i = 0; i < count; ++i) {
         const Transform* node = i < _nodes.size() ? _nodes[i].Get() : nullptr;
         const int parent = skeleton.Parent(i);
@@ -156,7 +190,9 @@ std::span<const glm::mat4> AnimatorComponent::SkinPalette() const {
 void AnimatorComponent::Advance(float dt) {
     if (!_animator->IsEnabled()) return;
     _animator->Update(dt);
-    WriteBones();
+    if (!_bound) Bind();
+    WriteBones(_eagerBones);
+    _skippedWrites = _eagerBones < _bones.size();
 }
 
 void AnimatorComponent::UpdateAll(float dt) {

@@ -1,5 +1,7 @@
 #include "engine/anim/Skeleton.h"
 
+#include "engine/scene/Affine.h"
+
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <stdexcept>
@@ -8,28 +10,11 @@ namespace Engine::Anim {
 
 namespace {
 
-// a * b for affine matrices (bottom row 0, 0, 0, 1), as node, bind and skinning matrices are:
-// 36 multiplications instead of 64, and inlined, which is most of the per-unit cost.
-inline glm::mat4 AffineMul(const glm::mat4& a, const glm::mat4& b) {
-    const glm::vec3 a0(a[0]), a1(a[1]), a2(a[2]), a3(a[3]);
-    glm::mat4 r;
-    for (int c = 0; c < 3; ++c) r[c] = glm::vec4(a0 * b[c].x + a1 * b[c].y + a2 * b[c].z, 0.0f);
-    r[3] = glm::vec4(a0 * b[3].x + a1 * b[3].y + a2 * b[3].z + a3, 1.0f);
-    return r;
-}
-
 bool IsIdentity(const glm::mat4& m) { return m == glm::mat4(1.0f); }
 
 }  // namespace
 
-glm::mat4 NodeTransform::Matrix() const {
-    glm::mat4 m = glm::mat4_cast(Rotation);
-    m[0] *= Scale.x;
-    m[1] *= Scale.y;
-    m[2] *= Scale.z;
-    m[3] = glm::vec4(Translation, 1.0f);
-    return m;
-}
+glm::mat4 NodeTransform::Matrix() const { return Affine::Compose(Translation, Rotation, Scale); }
 
 Skeleton::Skeleton(const ModelAsset& model) {
     _parents.reserve(model.Nodes.size());
@@ -60,7 +45,7 @@ void Skeleton::ComputeModelMatrices(std::span<const NodeTransform> local, std::s
     for (std::size_t i = 0; i < n; ++i) {
         const int p = _parents[i];
         model[i] =
-            p < 0 ? local[i].Matrix() : AffineMul(model[static_cast<std::size_t>(p)], local[i].Matrix());
+            p < 0 ? local[i].Matrix() : Affine::Mul(model[static_cast<std::size_t>(p)], local[i].Matrix());
     }
 }
 
@@ -68,13 +53,13 @@ void Skeleton::ComputePalette(std::span<const glm::mat4> model, std::span<glm::m
     // The mesh node usually sits at the model's origin; then model space is the mesh's space.
     if (_meshNode < 0 || IsIdentity(model[static_cast<std::size_t>(_meshNode)])) {
         for (std::size_t j = 0; j < _joints.size(); ++j)
-            palette[j] = AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]);
+            palette[j] = Affine::Mul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]);
         return;
     }
     const glm::mat4 toMesh = glm::affineInverse(model[static_cast<std::size_t>(_meshNode)]);
     for (std::size_t j = 0; j < _joints.size(); ++j)
         palette[j] =
-            AffineMul(toMesh, AffineMul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]));
+            Affine::Mul(toMesh, Affine::Mul(model[static_cast<std::size_t>(_joints[j])], _inverseBind[j]));
 }
 
 }  // namespace Engine::Anim

@@ -322,12 +322,16 @@ NavMesh NavMesh::Parse(std::span<const unsigned char> bytes, std::uint64_t expec
     return mesh;
 }
 
+std::string NavMesh::CacheFileName(std::uint64_t key) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
+    return name;
+}
+
 NavMesh NavMesh::BakeCached(const NavGeometry& geometry, const NavMeshSettings& settings,
                             const std::filesystem::path& folder) {
     const std::uint64_t key = CacheKey(geometry, settings);
-    char name[40];
-    std::snprintf(name, sizeof(name), "navmesh-%016llx.bin", static_cast<unsigned long long>(key));
-    const std::filesystem::path file = folder / name;
+    const std::filesystem::path file = folder / CacheFileName(key);
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         try {

@@ -1,5 +1,7 @@
 #include "BulletHeap.h"
 
+#include "engine/scene/FreeMemory.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 #include <sanitizer/asan_interface.h>
 
@@ -31,6 +33,7 @@ struct State {
     Header* Free[kClassCount] = {};
     std::size_t FreeCount = 0;
     Tally Taken = {};
+    Tally Reserved = {};  // put aside by Reserve and not yet given back by Unreserve
 };
 constinit State g_state;
 
@@ -130,6 +133,10 @@ Tally Between(const Tally& a, const Tally& b) {
 }
 
 void Reserve(const Tally& blocks) {
+    {
+        Guard guard;
+        for (std::size_t c = 0; c < kClassCount; ++c) g_state.Reserved[c] += blocks[c];
+    }
     for (std::uint32_t c = 0; c < kClassCount; ++c) {
         for (std::size_t i = 0; i < blocks[c]; ++i) {
             Header* h = NewBlock(c);
@@ -141,6 +148,11 @@ void Reserve(const Tally& blocks) {
 }
 
 void Unreserve(const Tally& blocks) {
+    {
+        Guard guard;
+        for (std::size_t c = 0; c < kClassCount; ++c)
+            g_state.Reserved[c] -= std::min(g_state.Reserved[c], blocks[c]);
+    }
     for (std::uint32_t c = 0; c < kClassCount; ++c) {
         for (std::size_t i = 0; i < blocks[c]; ++i) {
             Header* h = nullptr;
@@ -157,14 +169,37 @@ void Unreserve(const Tally& blocks) {
     }
 }
 
+void TrimToReserved() {
+    for (std::uint32_t c = 0; c < kClassCount; ++c) {
+        Header* spare = nullptr;
+        {
+            Guard guard;
+            // Keep the reserved blocks at the head of the list; take the rest off it.
+            Header** link = &g_state.Free[c];
+            for (std::size_t kept = 0; *link && kept < g_state.Reserved[c]; ++kept) link = &(*link)->Next;
+            spare = *link;
+            *link = nullptr;
+            for (Header* h = spare; h; h = h->Next) --g_state.FreeCount;
+        }
+        while (spare) {
+            Header* next = spare->Next;
+            ASAN_UNPOISON_MEMORY_REGION(Payload(spare), ClassBytes(c) - sizeof(Header));
+            std::free(spare);
+            spare = next;
+        }
+    }
+}
+
 std::size_t FreeBlocks() {
     Guard guard;
     return g_state.FreeCount;
 }
 
 namespace {
-// Installed when the physics module is loaded, before anything can make a Bullet object.
-[[maybe_unused]] const bool g_installedAtLoad = (Install(), true);
+// Installed when the physics module is loaded, before anything can make a Bullet object; and
+// trimmed whenever a scene has gone.
+[[maybe_unused]] const bool g_installedAtLoad =
+    (Install(), Engine::FreeMemory::AddReleaser(&TrimToReserved), true);
 }  // namespace
 
 }  // namespace Engine::Physics::BulletHeap

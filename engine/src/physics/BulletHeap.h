@@ -9,8 +9,8 @@
 // Blocks up to kLargestPooled bytes are pooled in power-of-two size classes; larger ones (level
 // meshes, Bullet's own pools) go to malloc and back. Pooled memory is kept for the process's
 // life: the free lists only grow to the most blocks of each class ever in use at once (plus what
-// Reserve adds). Thread-safe; under AddressSanitizer the blocks in the free lists are poisoned,
-// so a use after free of a Bullet block is still reported.
+// Reserve adds), until a scene unloads (TrimToReserved). Thread-safe; under AddressSanitizer the blocks in
+// the free lists are poisoned, so a use after free of a Bullet block is still reported.
 //
 // Install() must come before Bullet allocates its first block (a block freed here must have
 // come from here): the physics module installs it when it is loaded, and again (a no-op) when
@@ -37,6 +37,9 @@ void Reserve(const Tally& blocks);
 // The reverse, when what reserved them is gone: gives up to that many free blocks of each class
 // back to malloc, so that pools made and dropped level after level do not grow the heap.
 void Unreserve(const Tally& blocks);
+// Gives every free block beyond what reservations still hold back to malloc: called when a scene
+// has gone (a level's bodies with it), so its peak does not stay in the free lists.
+void TrimToReserved();
 // Blocks waiting in the free lists, all classes.
 std::size_t FreeBlocks();
 

@@ -89,12 +89,12 @@ void Collider::CreateStatic() {
     desc.UserData = this;
     _static = &Physics::PhysicsWorld::Main().CreateBody(desc);
     _seenChange = t.GetChangeCount();
-    PhysicsRegistry::Add(PhysicsRegistry::Get().Statics, this);
+    PhysicsRegistry::Add(PhysicsRegistry::Get().Statics, this, &Collider::_registrySlot);
 }
 
 void Collider::DestroyStatic() {
     if (!_static) return;
-    PhysicsRegistry::Remove(PhysicsRegistry::Get().Statics, this);
+    PhysicsRegistry::Remove(PhysicsRegistry::Get().Statics, this, &Collider::_registrySlot);
     Physics::PhysicsWorld::Main().DestroyBody(*_static);
     _static = nullptr;
 }
@@ -169,18 +169,22 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 Rigidbody::~Rigidbody() { DestroyBody(); }
 
 void Rigidbody::OnEnable() {
-    if (!_registered) {
-        PhysicsRegistry::Add(PhysicsRegistry::Get().Rigidbodies, this);
-        _registered = true;
-    }
+    _enabled = true;
+    UpdateRegistration();
 }
 
 void Rigidbody::OnDisable() {
     DestroyBody();
-    if (_registered) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().Rigidbodies, this);
-        _registered = false;
-    }
+    _enabled = false;
+    UpdateRegistration();
+}
+
+void Rigidbody::UpdateRegistration() {
+    auto& list = PhysicsRegistry::Get().Rigidbodies;
+    if (_enabled && !_ragdoll)
+        PhysicsRegistry::Add(list, this, &Rigidbody::_registrySlot);
+    else
+        PhysicsRegistry::Remove(list, this, &Rigidbody::_registrySlot);
 }
 
 void Rigidbody::OnDestroy() { OnDisable(); }
@@ -278,15 +282,19 @@ glm::vec3 Rigidbody::GetAngularVelocity() {
 
 glm::vec3 Rigidbody::GetPosition() {
     Physics::Body* body = GetBody();
-    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated())
+    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated()) {
+        _ragdoll->PlaceAnimatedBones();
         return GetTransform().GetPosition();  // parked parts are wherever the animated bone is
+    }
     return body ? body->Position() : GetTransform().GetPosition();
 }
 
 glm::quat Rigidbody::GetRotation() {
     Physics::Body* body = GetBody();
-    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated())
+    if (_ragdoll && _ragdoll->GetRagdoll() && !_ragdoll->GetRagdoll()->IsSimulated()) {
+        _ragdoll->PlaceAnimatedBones();
         return GetTransform().GetRotation();
+    }
     return body ? body->Rotation() : GetTransform().GetRotation();
 }
 
@@ -305,6 +313,9 @@ void Rigidbody::AddTorque(const glm::vec3& torque, Physics::ForceMode mode) {
 
 bool Rigidbody::IsSleeping() {
     Physics::Body* body = GetBody();
+    // A ragdoll's part sleeps while its ragdoll lies frozen at rest (its body is kinematic then).
+    if (body && _ragdoll && _ragdoll->GetRagdoll()->IsSimulated() && _ragdoll->GetRagdoll()->IsAtRest())
+        return true;
     return body && body->IsSleeping();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lists of live physics components the physics step walks. Private to engine_physics.
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +12,8 @@ class RagdollComponent;
 class Rigidbody;
 
 struct PhysicsRegistry {
+    // The Rigidbodies the step syncs with their objects; a ragdoll's parts are not listed (their
+    // ragdoll places them).
     std::vector<Rigidbody*> Rigidbodies;
     std::vector<Collider*> Statics;
     std::vector<RagdollComponent*> Ragdolls;       // enabled ones
@@ -21,17 +23,26 @@ struct PhysicsRegistry {
     // and Stop drops what is left.
     static PhysicsRegistry& Get();
 
+    // Each listed component keeps its place in the list (`slot`, a member of its own, npos when
+    // it is not listed), so that adding and removing cost the same however long the list is: a
+    // removal moves the last item into the gap. Adding a listed item, or removing one that is
+    // not, does nothing.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
     template <class T>
-    static void Add(std::vector<T*>& list, T* item) {
+    static void Add(std::vector<T*>& list, T* item, std::size_t T::*slot) {
+        if (item->*slot != npos) return;
+        item->*slot = list.size();
         list.push_back(item);
     }
     template <class T>
-    static void Remove(std::vector<T*>& list, T* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end()) {
-            *it = list.back();
-            list.pop_back();
-        }
+    static void Remove(std::vector<T*>& list, T* item, std::size_t T::*slot) {
+        const std::size_t at = item->*slot;
+        if (at >= list.size() || list[at] != item) return;
+        list[at] = list.back();
+        list[at]->*slot = at;
+        list.pop_back();
+        item->*slot = npos;
     }
 };
 

@@ -19,6 +19,7 @@ struct PhysicsSync {
         for (Rigidbody* body : ragdoll._bodies) {
             body->_ragdoll = nullptr;
             body->_body = nullptr;
+            body->UpdateRegistration();
         }
         for (Collider* collider : ragdoll._colliders) collider->_ragdoll = nullptr;
         ragdoll._bodies.clear();
@@ -33,6 +34,11 @@ struct PhysicsSync {
             if (!body->_ragdoll) body->_body = nullptr;
         }
         for (Collider* collider : r.Statics) collider->_static = nullptr;
+        // The lists are cleared next: nothing stays marked as listed.
+        for (RagdollComponent* ragdoll : r.BuiltRagdolls) ragdoll->_builtSlot = PhysicsRegistry::npos;
+        for (RagdollComponent* ragdoll : r.Ragdolls) ragdoll->_enabledSlot = PhysicsRegistry::npos;
+        for (Rigidbody* body : r.Rigidbodies) body->_registrySlot = PhysicsRegistry::npos;
+        for (Collider* collider : r.Statics) collider->_registrySlot = PhysicsRegistry::npos;
     }
 
     static void Before() {
@@ -51,14 +57,7 @@ struct PhysicsSync {
             if (body->_ragdoll || !body->_body || body->_kinematic || body->_body->IsSleeping()) continue;
             body->PushToTransform();
         }
-        for (RagdollComponent* ragdoll : r.Ragdolls) {
-            Physics::Ragdoll* native = ragdoll->GetRagdoll();
-            // A sleeping ragdoll's bones were written on its last awake step.
-            if (native && native->IsSimulated() && (!native->IsAtRest() || !ragdoll->_wroteAtRest)) {
-                ragdoll->WriteBones();
-                ragdoll->_wroteAtRest = native->IsAtRest();
-            }
-        }
+        for (RagdollComponent* ragdoll : r.Ragdolls) ragdoll->AfterStep();
     }
 };
 

@@ -104,35 +104,44 @@ void PhysicsWorld::SetMain(std::unique_ptr<PhysicsWorld> world) { MainSlot() = s
 
 Body& PhysicsWorld::CreateBody(const BodyDesc& desc) {
     _bodies.push_back(std::make_unique<Body>(*this, desc));
+    _bodies.back()->_index = _bodies.size() - 1;
     static_cast<SleepAwareWorld&>(*_world).Reserve(static_cast<int>(_bodies.size()),
                                                    static_cast<int>(_joints.size()));
     return *_bodies.back();
 }
 
+// Bodies and joints know their place in the lists: a removal swaps the last one into it, so
+// that tearing down a level of thousands of ragdoll parts costs each the same.
 void PhysicsWorld::DestroyBody(Body& body) {
-    for (auto& joint : _joints) {
-        if (&joint->A() == &body || &joint->B() == &body)
-            throw std::logic_error("Physics world: destroy the joints of a body before the body");
-    }
-    auto it = std::find_if(_bodies.begin(), _bodies.end(), [&](const auto& b) { return b.get() == &body; });
-    if (it == _bodies.end())
+    if (body._index >= _bodies.size() || _bodies[body._index].get() != &body)
         throw std::invalid_argument("Physics world: the body does not belong to this world");
-    std::swap(*it, _bodies.back());
+    if (body._jointCount > 0)
+        throw std::logic_error("Physics world: destroy the joints of a body before the body");
+    const std::size_t index = body._index;
+    std::swap(_bodies[index], _bodies.back());
+    _bodies[index]->_index = index;
     _bodies.pop_back();
 }
 
 Joint& PhysicsWorld::CreateJoint(const JointDesc& desc) {
     _joints.push_back(std::make_unique<Joint>(*this, desc));
+    Joint& joint = *_joints.back();
+    joint._index = _joints.size() - 1;
+    ++joint.A()._jointCount;
+    ++joint.B()._jointCount;
     static_cast<SleepAwareWorld&>(*_world).Reserve(static_cast<int>(_bodies.size()),
                                                    static_cast<int>(_joints.size()));
-    return *_joints.back();
+    return joint;
 }
 
 void PhysicsWorld::DestroyJoint(Joint& joint) {
-    auto it = std::find_if(_joints.begin(), _joints.end(), [&](const auto& j) { return j.get() == &joint; });
-    if (it == _joints.end())
+    if (joint._index >= _joints.size() || _joints[joint._index].get() != &joint)
         throw std::invalid_argument("Physics world: the joint does not belong to this world");
-    std::swap(*it, _joints.back());
+    --joint.A()._jointCount;
+    --joint.B()._jointCount;
+    const std::size_t index = joint._index;
+    std::swap(_joints[index], _joints.back());
+    _joints[index]->_index = index;
     _joints.pop_back();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/Ragdoll.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Affine.h"
 
 #include "BulletHeap.h"
 #include "BulletMath.h"
@@ -38,12 +39,6 @@ btTransform Mirrored(const btTransform& t) {
     btVector3 o = t.getOrigin();
     o.setX(-o.x());
     return btTransform(b, o);
-}
-
-glm::mat4 Compose(const glm::vec3& position, const glm::quat& rotation) {
-    glm::mat4 m = glm::mat4_cast(rotation);
-    m[3] = glm::vec4(position, 1.0f);
-    return m;
 }
 
 glm::mat4 MirrorConjugate(const glm::mat4& m) {
@@ -121,6 +116,11 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::shared_ptr<const RagdollDefinition> d
             frames.A = fixed->getFrameOffsetA();
             frames.B = fixed->getFrameOffsetB();
         }
+    }
+    for (const RagdollPart& part : parts) {
+        const glm::mat4 offset = Affine::Compose(part.OffsetPosition, part.OffsetRotation);
+        _boneFromBody[0].push_back(Affine::RigidInverse(offset));
+        _boneFromBody[1].push_back(Affine::RigidInverse(MirrorConjugate(offset)));
     }
     Warm();
     _listener = world.AddStepListener([this](float dt) { AfterStep(dt); });
@@ -206,7 +206,7 @@ void Ragdoll::Simulate(std::span<const glm::mat4> boneWorld) {
         glm::mat4 proper(glm::vec4(glm::normalize(glm::vec3(bone[0])), 0.0f),
                          glm::vec4(glm::normalize(glm::vec3(bone[1])), 0.0f),
                          glm::vec4(glm::normalize(glm::vec3(bone[2])), 0.0f), bone[3]);
-        glm::mat4 offset = Compose(part.OffsetPosition, part.OffsetRotation);
+        glm::mat4 offset = Affine::Compose(part.OffsetPosition, part.OffsetRotation);
         if (mirrored) {
             proper[0] = -proper[0];
             offset = MirrorConjugate(offset);
@@ -239,14 +239,12 @@ void Ragdoll::ReadPose(std::span<glm::mat4> boneWorld) const {
                                     std::to_string(boneWorld.size()) + " bones, the skeleton " +
                                     std::to_string(_definition->BoneCount()));
     const auto& parts = _definition->Parts();
+    const std::vector<glm::mat4>& boneFromBody = _boneFromBody[_mirrored ? 1 : 0];
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const RagdollPart& part = parts[i];
         const Body& body = *_bodies[i];
-        glm::mat4 offset = Compose(part.OffsetPosition, part.OffsetRotation);
-        if (_mirrored) offset = MirrorConjugate(offset);
-        glm::mat4 bone = Compose(body.Position(), body.Rotation()) * glm::inverse(offset);
+        glm::mat4 bone = Affine::Mul(Affine::Compose(body.Position(), body.Rotation()), boneFromBody[i]);
         if (_mirrored) bone[0] = -bone[0];
-        boneWorld[static_cast<std::size_t>(part.Bone)] = bone;
+        boneWorld[static_cast<std::size_t>(parts[i].Bone)] = bone;
     }
 }
 
@@ -259,26 +257,35 @@ void Ragdoll::AddPushForce(const glm::vec3& force, ForceMode mode) {
     }
 }
 
-bool Ragdoll::IsAtRest() const {
-    if (!_simulated) return true;
-    for (const Body* body : _bodies) {
-        if (!body->IsSleeping()) return false;
-    }
-    return true;
-}
+bool Ragdoll::IsAtRest() const { return !_simulated || _resting; }
 
 void Ragdoll::AfterStep(float dt) {
     if (!_simulated) return;
     _fallTime += dt;
     if (_resting) return;
-    bool calm = true;
-    for (const Body* body : _bodies) calm = calm && glm::length(body->LinearVelocity()) <= kTwitchSpeed;
+    bool asleep = true, calm = true;
+    for (const Body* body : _bodies) {
+        asleep = asleep && body->IsSleeping();
+        calm = calm && glm::length(body->LinearVelocity()) <= kTwitchSpeed;
+    }
     _calmTime = calm ? _calmTime + dt : 0.0f;
-    // Past the limit, a ragdoll that has only twitched for a while is put to sleep, once (a later
-    // knock may wake it). One still flying or toppling is left to land: freezing it then would
-    // hang it in the air or leave it standing.
-    if (_fallTime < _forceSleepAfter || _calmTime < kCalmTime) return;
-    for (Body* body : _bodies) body->Sleep();
+    // Past the limit, a ragdoll that has only twitched for a while is put to rest. One still
+    // flying or toppling is left to land: freezing it then would hang it in the air or leave it
+    // standing.
+    if (asleep || (_fallTime >= _forceSleepAfter && _calmTime >= kCalmTime)) Freeze();
+}
+
+// Kinematic with collision: dynamic bodies still land on it; kinematic and static ones (other
+// frozen dead, the ground) do not pair with it at all. Put to sleep, so the step neither moves
+// it nor refreshes its bounds.
+void Ragdoll::Freeze() {
+    for (Joint* joint : _joints) {
+        if (joint) joint->SetEnabled(false);
+    }
+    for (Body* body : _bodies) {
+        body->SetKinematicAndCollision(true, true);
+        body->Native().forceActivationState(ISLAND_SLEEPING);
+    }
     _resting = true;
 }
 

@@ -6,12 +6,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Affine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 #include "PhysicsRegistry.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdint>
 #include <map>
@@ -52,8 +51,7 @@ std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(
 }
 
 glm::mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.GetLocalPosition()) * glm::mat4_cast(t.GetLocalRotation()) *
-           glm::scale(glm::mat4(1.0f), t.GetLocalScale());
+    return Affine::Compose(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
 }
 
 glm::quat RotationOf(const glm::mat4& m) {
@@ -88,7 +86,9 @@ void RagdollComponent::Build() {
     Collect(GetTransform(), nodes);
 
     Physics::RagdollSkeleton skeleton;
-    if (AnimatorComponent* animator = GetComponent<AnimatorComponent>()) {
+    AnimatorComponent* animator = GetComponent<AnimatorComponent>();
+    _animator = animator;
+    if (animator) {
         const Anim::AnimatorController& controller = animator->GetAnimator().Controller();
         const Anim::Skeleton& bones = controller.GetSkeleton();
         skeleton.RestModel.resize(bones.NodeCount());
@@ -109,10 +109,7 @@ void RagdollComponent::Build() {
             skeleton.Parents.push_back(parent);
             glm::mat4 local(1.0f);
             if (parent >= 0) {
-                local = glm::translate(glm::mat4(1.0f), node->GetLocalPosition()) *
-                        glm::mat4_cast(node->GetLocalRotation()) *
-                        glm::scale(glm::mat4(1.0f), node->GetLocalScale());
-                local = skeleton.RestModel[static_cast<std::size_t>(parent)] * local;
+                local = skeleton.RestModel[static_cast<std::size_t>(parent)] * LocalMatrix(*node);
             }
             skeleton.RestModel.push_back(local);
         }
@@ -142,8 +139,15 @@ void RagdollComponent::Build() {
     _partOfBone.assign(skeleton.Names.size(), -1);
     for (std::size_t i = 0; i < _definition->Parts().size(); ++i)
         _partOfBone[static_cast<std::size_t>(_definition->Parts()[i].Bone)] = static_cast<int>(i);
+    _moved.assign(skeleton.Names.size(), false);
+    for (std::size_t b = 0; b < _bones.size(); ++b) {
+        const int parent = _parents[b];
+        _moved[b] = _bones[b] && (_partOfBone[b] >= 0 ||
+                                  (parent >= 0 && _moved[static_cast<std::size_t>(parent)] &&
+                                   _bones[b]->GetParent() == _bones[static_cast<std::size_t>(parent)]));
+    }
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
-    PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this);
+    PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this, &RagdollComponent::_builtSlot);
 
     // A Rigidbody and a collider per part, on the bone: kinematic, collider off.
     _bodies.clear();
@@ -161,6 +165,7 @@ void RagdollComponent::Build() {
         if (!body) body = &bone.AddComponent<Rigidbody>();
         body->_ragdollPart = true;
         body->_ragdoll = this;
+        body->UpdateRegistration();  // placed by this ragdoll, not by the step's sync
         body->_part = static_cast<int>(i);
         body->_body = &_ragdoll->PartBody(i);
         body->_kinematic = true;
@@ -192,39 +197,41 @@ void RagdollComponent::Build() {
         collider->_center = part.OffsetPosition;
         collider->SetEnabled(false);
         _colliders.push_back(collider);
+        if (animator) {
+            animator->IgnoreCarrier(*body);
+            animator->IgnoreCarrier(*collider);
+        }
     }
+    if (animator) animator->SetBoneDriver(this);
     _dirty = false;
 }
 
 void RagdollComponent::OnEnable() {
-    if (!_registered) {
-        PhysicsRegistry::Add(PhysicsRegistry::Get().Ragdolls, this);
-        _registered = true;
-    }
+    PhysicsRegistry::Add(PhysicsRegistry::Get().Ragdolls, this, &RagdollComponent::_enabledSlot);
     // Back from a pool or switched on: animated, with a limp ragdoll.
     SetSimulated(false);
 }
 
 void RagdollComponent::OnDisable() {
     if (_ragdoll) _ragdoll->Animate();
-    if (_registered) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this);
-        _registered = false;
-    }
+    PhysicsRegistry::Remove(PhysicsRegistry::Get().Ragdolls, this, &RagdollComponent::_enabledSlot);
 }
 
 void RagdollComponent::OnDestroy() {
     OnDisable();
+    if (AnimatorComponent* animator = _animator.Get()) animator->SetBoneDriver(nullptr);
+    _animator = nullptr;
     for (Rigidbody* body : _bodies) {
         body->_ragdoll = nullptr;
         body->_body = nullptr;
+        body->UpdateRegistration();
     }
     for (Collider* collider : _colliders) collider->_ragdoll = nullptr;
     _bodies.clear();
     _colliders.clear();
     _push.clear();
     if (_ragdoll) {
-        PhysicsRegistry::Remove(PhysicsRegistry::Get().BuiltRagdolls, this);
+        PhysicsRegistry::Remove(PhysicsRegistry::Get().BuiltRagdolls, this, &RagdollComponent::_builtSlot);
         _ragdoll.reset();
     }
 }
@@ -253,15 +260,68 @@ void RagdollComponent::Flush() {
     bool simulated = false;
     for (Rigidbody* body : _bodies) simulated = simulated || !body->_kinematic;
     if (simulated && !_ragdoll->IsSimulated()) {
+        PlaceAnimatedBones();
         ReadBonesIntoPose();
         _ragdoll->Simulate(_pose);
+        const AnimatorComponent* animator = _animator.Get();
+        _writeEveryStep = !animator || animator->GetBoneWrites() == AnimatorComponent::BoneWrites::All ||
+                          MovedBonesCarrySomething();
+        _bonesStale = false;
+        _wroteAtRest = false;
     } else if (!simulated && _ragdoll->IsSimulated()) {
         _ragdoll->Animate();
+        _bonesStale = false;
     }
     if (_ragdoll->IsSimulated()) {
         for (std::size_t i = 0; i < _colliders.size(); ++i)
             _ragdoll->PartBody(i).SetCollisionEnabled(_colliders[i]->IsEnabled());
     }
+}
+
+void RagdollComponent::PlaceAnimatedBones() {
+    if (AnimatorComponent* animator = _animator.Get()) animator->WriteAllBones();
+}
+
+// Whether a bone the ragdoll moves carries anything but the skeleton and this ragdoll's parts.
+bool RagdollComponent::MovedBonesCarrySomething() const {
+    for (std::size_t b = 0; b < _bones.size(); ++b) {
+        if (!_moved[b]) continue;
+        const Transform& bone = *_bones[b];
+        const int part = _partOfBone[b];
+        for (const auto& component : bone.GetGameObject().GetAllComponents()) {
+            const Component* c = component.get();
+            const bool own = c == &bone || (part >= 0 && (c == _bodies[static_cast<std::size_t>(part)] ||
+                                                          c == _colliders[static_cast<std::size_t>(part)]));
+            if (!own) return true;
+        }
+        for (const Transform* child : bone.GetChildren()) {
+            bool skeleton = false;
+            for (const Transform* other : _bones) skeleton = skeleton || other == child;
+            if (!skeleton) return true;
+        }
+    }
+    return false;
+}
+
+// After each physics step (see the header on what is written when).
+void RagdollComponent::AfterStep() {
+    if (!_ragdoll || !_ragdoll->IsSimulated()) return;
+    const bool atRest = _ragdoll->IsAtRest();
+    // A sleeping ragdoll's bones were up to date as it fell asleep.
+    if (atRest && _wroteAtRest) return;
+    _wroteAtRest = atRest;
+    if (_writeEveryStep) {
+        WriteBones();
+        _bonesStale = false;
+    } else {
+        _bonesStale = true;
+    }
+}
+
+void RagdollComponent::WriteBonesNow() {
+    if (!_bonesStale) return;
+    _bonesStale = false;
+    WriteBones();
 }
 
 void RagdollComponent::ReadBonesIntoPose() {
@@ -287,13 +347,13 @@ void RagdollComponent::WriteBones() {
                                       : bone->GetParent() ? bone->GetParent()->GetLocalToWorldMatrix()
                                                           : glm::mat4(1.0f);
         if (_partOfBone[b] < 0) {
-            _world[b] = parentWorld * LocalMatrix(*bone);
+            _world[b] = Affine::Mul(parentWorld, LocalMatrix(*bone));
             continue;
         }
-        const glm::mat4 local = glm::inverse(parentWorld) * _pose[b];
+        const glm::mat4 local = Affine::Mul(Affine::Inverse(parentWorld), _pose[b]);
         bone->SetLocalPosition(glm::vec3(local[3]));
         bone->SetLocalRotation(RotationOf(local));
-        _world[b] = parentWorld * LocalMatrix(*bone);
+        _world[b] = Affine::Mul(parentWorld, LocalMatrix(*bone));
     }
 }
 

@@ -44,6 +44,7 @@ GameObject* GameObject::Find(std::string_view path) {
 GameObject::GameObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
+    transform->_transform = transform.get();
     transform->SetName(GetName());
     _transform = transform.get();
     _components.push_back(std::move(transform));
@@ -54,10 +55,9 @@ GameObject::~GameObject() {
     while (!_components.empty()) _components.pop_back();
 }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-
 void GameObject::Attach(std::unique_ptr<Component> component, Component::Cloner cloner) {
     component->_gameObject = this;
+    component->_transform = _transform;
     component->_cloner = cloner;
     if (component->GetName().empty()) component->SetName(GetName());  // named after its object
     Component& attached = *component;

@@ -1,10 +1,9 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/Affine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Rotation.h"
 #include "engine/scene/Scene.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +129,7 @@ void Transform::SetAsLastSibling() { SetSiblingIndex(Siblings().size()); }
 void Transform::MarkDirty() {
     ++_changeCount;
     _dirty = true;
+    _inverseValid = false;
     // A dirty node's descendants are dirty already (a node is only cleaned after its parent).
     for (Transform* child : _children)
         if (!child->_dirty) child->MarkDirty();
@@ -160,7 +160,8 @@ void Transform::SetLocalRotation(const glm::quat& rotation) {
 }
 
 glm::quat Transform::GetRotation() const {
-    return _parent ? glm::normalize(_parent->GetRotation() * _localRotation) : _localRotation;
+    GetLocalToWorldMatrix();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -209,15 +210,27 @@ void Transform::LookAt(const Transform& target, const glm::vec3& up) { LookAt(ta
 
 const glm::mat4& Transform::GetLocalToWorldMatrix() const {
     if (_dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation);
-        local = glm::scale(local, _localScale);
-        _localToWorld = _parent ? _parent->GetLocalToWorldMatrix() * local : local;
+        const glm::mat4 local = Affine::Compose(_localPosition, _localRotation, _localScale);
+        if (_parent) {
+            _localToWorld = Affine::Mul(_parent->GetLocalToWorldMatrix(), local);
+            _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        } else {
+            _localToWorld = local;
+            _worldRotation = _localRotation;
+        }
         _dirty = false;
     }
     return _localToWorld;
 }
 
-glm::mat4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+const glm::mat4& Transform::GetWorldToLocalMatrix() const {
+    const glm::mat4& toWorld = GetLocalToWorldMatrix();
+    if (!_inverseValid) {
+        _worldToLocal = Affine::Inverse(toWorld);
+        _inverseValid = true;
+    }
+    return _worldToLocal;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(GetLocalToWorldMatrix() * glm::vec4(point, 1.0f));

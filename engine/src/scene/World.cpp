@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/scene/FreeMemory.h"
 
 #include <algorithm>
 #include <exception>
@@ -352,6 +353,8 @@ void World::UnloadNow(Scene& scene) {
                 _activeScene = loaded.get();
                 break;
             }
+    owned.reset();
+    FreeMemory::ReturnToSystem();
 }
 
 void World::Reset() {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
+#include "engine/resources/Resources.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -18,9 +19,27 @@ std::filesystem::path LevelNavMesh::DefaultCacheFolder() {
     return data.empty() ? std::filesystem::path() : data / "navmesh";
 }
 
+std::filesystem::path LevelNavMesh::ShippedFolder() { return Engine::Resources::AssetRoot() / "navmesh"; }
+
+// The mesh tools/navbake baked for this very geometry at build time, if it is there and reads.
+std::optional<Engine::Nav::NavMesh> LevelNavMesh::Shipped() const {
+    const std::uint64_t key = Engine::Nav::NavMesh::CacheKey(_geometry, _settings);
+    const std::filesystem::path file = ShippedFolder() / Engine::Nav::NavMesh::CacheFileName(key);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return std::nullopt;
+    try {
+        return Engine::Nav::NavMesh::Load(file, key);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(_levelName + ": the shipped navigation mesh is not used: " + e.what());
+        return std::nullopt;
+    }
+}
+
 void LevelNavMesh::Awake() {
     const auto start = std::chrono::steady_clock::now();
-    Engine::Nav::NavMesh mesh = _cacheFolder.empty()
+    std::optional<Engine::Nav::NavMesh> shipped = _useShipped ? Shipped() : std::nullopt;
+    Engine::Nav::NavMesh mesh = shipped ? std::move(*shipped)
+                                : _cacheFolder.empty()
                                     ? Engine::Nav::NavMesh::Bake(_geometry, _settings)
                                     : Engine::Nav::NavMesh::BakeCached(_geometry, _settings, _cacheFolder);
     _bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

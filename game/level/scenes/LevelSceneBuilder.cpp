@@ -221,7 +221,8 @@ Engine::GameObject& BuildLevelScene(const LevelSceneData& data, const LevelBuild
         !options.UseNavCache
             ? std::filesystem::path()
             : (options.NavCacheFolder.empty() ? LevelNavMesh::DefaultCacheFolder() : options.NavCacheFolder);
-    root.AddComponent<LevelNavMesh>(data.Name, std::move(geometry), nav, cache, &spawns.GetTransform());
+    root.AddComponent<LevelNavMesh>(data.Name, std::move(geometry), nav, cache, &spawns.GetTransform(),
+                                    options.UseShippedNavMesh);
     return root;
 }
 

@@ -22,6 +22,9 @@ struct LevelBuildOptions {
     // Where baked navigation meshes are kept; empty: LevelNavMesh::DefaultCacheFolder().
     std::filesystem::path NavCacheFolder;
     bool UseNavCache = true;
+    // Whether a navigation mesh shipped with the assets for the same geometry is read instead of
+    // baking (off for the tool that bakes them, and for benches of the bake itself).
+    bool UseShippedNavMesh = true;
     // Added to each level's build index (the levels follow the game scene wherever it stands).
     int BuildIndexOffset = 0;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Engine::Physics;
 
 namespace {
@@ -149,4 +152,31 @@ TEST(Shape, RejectsBadSizesNamingTheField) {
     const std::uint32_t bad[] = {0, 1, 7};
     const glm::vec3 vertices[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     EXPECT_THROW(Shape::Mesh(vertices, bad), std::invalid_argument);
+}
+
+// Bodies and joints keep their place in the world's lists: destroyed in any order, the others
+// stay listed and usable, and the guards still hold.
+TEST_F(WorldFixture, DestroyingBodiesAndJointsInAnyOrderKeepsTheRestAndItsGuards) {
+    std::vector<Body*> bodies;
+    for (int i = 0; i < 6; ++i) bodies.push_back(&Crate({static_cast<float>(i) * 3.0f, 1.0f, 0.0f}));
+    const std::size_t before = world.BodyCount();
+    Joint& joint = world.CreateJoint({.A = bodies[1], .B = bodies[2], .Position = {4.5f, 1.0f, 0.0f}});
+    EXPECT_THROW(world.DestroyBody(*bodies[2]), std::logic_error) << "a jointed body goes after its joints";
+    PhysicsWorld other;
+    Body& stranger = other.CreateBody({.Collider = Shape::Box({0.5f, 0.5f, 0.5f})});
+    EXPECT_THROW(world.DestroyBody(stranger), std::invalid_argument);
+    world.DestroyJoint(joint);
+    EXPECT_EQ(world.JointCount(), 0u);
+    for (int i : {2, 0, 5, 3}) world.DestroyBody(*bodies[static_cast<std::size_t>(i)]);
+    ASSERT_EQ(world.BodyCount(), before - 4);
+    std::vector<const Body*> left;
+    for (std::size_t i = 0; i < world.BodyCount(); ++i) left.push_back(&world.BodyAt(i));
+    for (int i : {1, 4})
+        EXPECT_NE(std::find(left.begin(), left.end(), bodies[static_cast<std::size_t>(i)]), left.end()) << i;
+    // What is left still falls and can still be destroyed.
+    Run(1.0f);
+    EXPECT_LT(bodies[4]->Position().y, 1.0f);
+    world.DestroyBody(*bodies[4]);
+    world.DestroyBody(*bodies[1]);
+    EXPECT_EQ(world.BodyCount(), before - 6);
 }

@@ -90,6 +90,29 @@ TEST_F(RagdollFixture, StillAwakeAfterTheLimitIsPutToSleepOnceItLanded) {
     EXPECT_LT(forced, natural) << "the limit did not shorten the twitching on the ground";
 }
 
+// A ragdoll at rest lies frozen: one that falls onto it lands on it, and it neither wakes nor
+// moves (a pile of the dead costs nothing while the next one settles on it).
+TEST_F(RagdollFixture, ARestingRagdollIsNotWokenByOneLandingOnIt) {
+    Ragdoll below(world, definition);
+    below.Simulate(Testing::PoseAt(skeleton, glm::mat4(1.0f)));
+    for (int step = 0; step < 250 && !below.IsAtRest(); ++step) world.Step(0.02f);
+    ASSERT_TRUE(below.IsAtRest());
+    const glm::vec3 lying = below.PartBody(0).Position();
+
+    Ragdoll above(world, definition);
+    const glm::mat4 higher = glm::translate(glm::mat4(1.0f), glm::vec3(lying.x, 1.0f, lying.z));
+    above.Simulate(Testing::PoseAt(skeleton, higher));
+    EXPECT_EQ(world.AwakeBodyCount(), above.PartCount()) << "only the falling one is awake";
+    float lowest = 1e9f;
+    for (int step = 0; step < 60; ++step) {
+        world.Step(0.02f);
+        EXPECT_LE(world.AwakeBodyCount(), above.PartCount()) << "the one below woken at step " << step;
+        lowest = std::min(lowest, above.PartBody(0).Position().y);
+    }
+    EXPECT_LT(glm::length(below.PartBody(0).Position() - lying), 1e-4f) << "the one below did not move";
+    EXPECT_GT(lowest, lying.y) << "the one above came to lie on it, not through it";
+}
+
 // Simulate must place every body where the animated bones are and give the joints frames that
 // match, so nothing jumps on the first steps: turned, mirrored and scaled units alike.
 TEST_F(RagdollFixture, BodiesStartAtTheAnimatedPoseWithoutAJump) {

@@ -120,6 +120,31 @@ TEST_F(AnimationUnitViewTest, APushedUnitRisesLittleAndRestsWithinThreeSeconds) 
                 -hips.z, restedAt);
 }
 
+// Units write only the bones something hangs off; a falling one's bones follow its ragdoll when
+// they are read for a draw (the skinning palette), not after every step.
+TEST_F(AnimationUnitViewTest, AFallenUnitsBonesFollowItsRagdollWhenItsPaletteIsRead) {
+    Ground();
+    Engine::GameObject& zombie =
+        Engine::Instantiate("ZombieWalker", {0.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    auto& view = *zombie.GetComponent<Enemy::EnemyView>();
+    Engine::RagdollComponent& ragdoll = *zombie.GetComponent<Engine::RagdollComponent>();
+    Engine::Transform& hips = ragdoll.GetRigidbodies().front()->GetTransform();
+    view.Animator()->Advance(0.0f);
+    const float standing = hips.GetPosition().y;
+    view.Died();
+    for (int i = 0; i < 90; ++i) Engine::PhysicsSystem::Step(Engine::Time::FixedDeltaTime());
+    const float body = HipsHeight(zombie);
+    ASSERT_LT(body, standing - 0.3f) << "the body fell";
+    EXPECT_NEAR(hips.GetPosition().y, standing, 0.05f) << "nothing read the bones: not written yet";
+
+    const glm::mat4 hipsJoint = view.Animator()->SkinPalette()[0];
+    EXPECT_LT(hips.GetPosition().y, standing - 0.3f) << "the palette's read placed the bones";
+    EXPECT_NEAR(hips.GetPosition().y, body, 0.3f) << "where the body lies";
+    // Asked again with nothing moved since, the palette is the same.
+    const glm::mat4 again = view.Animator()->SkinPalette()[0];
+    EXPECT_EQ(hipsJoint, again);
+}
+
 TEST_F(AnimationUnitViewTest, AUnitBackFromItsPoolIsAnimatedWithALimpRagdoll) {
     Ground();
     Engine::GameObject& zombie =

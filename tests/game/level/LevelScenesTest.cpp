@@ -177,10 +177,34 @@ TEST_F(LevelScenesTest, ASecondLoadReadsTheBakedMeshBack) {
         std::filesystem::temp_directory_path() / ("brindlefort-navcache-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     for (bool cached : {false, true}) {
-        Engine::GameObject& root = Scenes::BuildLevelScene(levels.front(), {.NavCacheFolder = folder});
+        Engine::GameObject& root =
+            Scenes::BuildLevelScene(levels.front(), {.NavCacheFolder = folder, .UseShippedNavMesh = false});
         EXPECT_EQ(root.GetComponent<Scenes::LevelNavMesh>()->FromCache(), cached);
         Engine::DestroyImmediate(root);
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The build bakes every level's mesh into assets/navmesh: a level's first load reads it and
+// bakes nothing; a level whose geometry changed since finds no mesh of its key and bakes.
+TEST_F(LevelScenesTest, AFirstLoadReadsTheShippedMeshAndChangedContentBakes) {
+    const auto levels = Scenes::LoadLevelScenes();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("brindlefort-navship-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    for (const auto& level : levels) {
+        Engine::GameObject& root = Scenes::BuildLevelScene(level, {.NavCacheFolder = folder});
+        EXPECT_TRUE(root.GetComponent<Scenes::LevelNavMesh>()->FromCache()) << level.Name;
+        Engine::DestroyImmediate(root);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "nothing was baked into the run's cache";
+
+    Scenes::LevelSceneData changed = levels.front();
+    changed.Props.push_back({.Model = changed.Props.front().Model, .Position = {3.0f, 0.0f, 3.0f}});
+    Engine::GameObject& root = Scenes::BuildLevelScene(changed, {.NavCacheFolder = folder});
+    EXPECT_FALSE(root.GetComponent<Scenes::LevelNavMesh>()->FromCache());
+    EXPECT_TRUE(std::filesystem::exists(folder)) << "its bake went to the run's cache";
+    Engine::DestroyImmediate(root);
     std::filesystem::remove_all(folder);
 }
 

@@ -150,7 +150,11 @@ TEST_F(PrefabFactoriesTest, WalksArePacedToTheUnitsSpeedSoFeetDoNotSlide) {
         // Three seconds of walking forward at the unit's speed. A sweep runs from the foot's
         // farthest reach ahead of the body to its farthest behind.
         const float dt = 1.0f / 240.0f;
-        auto relative = [&] { return foot->GetPosition().z - unit.GetTransform().GetPosition().z; };
+        // Units write only the bones that carry something each frame; the foot is read here.
+        auto relative = [&] {
+            view.Animator()->WriteAllBones();
+            return foot->GetPosition().z - unit.GetTransform().GetPosition().z;
+        };
         float previous = relative(), sweepStartWorld = foot->GetPosition().z, sweepStartRoot = 0.0f;
         // The walk may start inside a sweep: the first one is not counted.
         bool sweeping = false, first = true;

@@ -7,9 +7,11 @@
 // replaces what lies below by w (override blending) on the nodes its clip animates. A layer of
 // weight 0 is not sampled but its clock still runs, so switching layers keeps their timing.
 //
-// Update(dt) advances every layer's clock and evaluates the pose; Update(0) evaluates at once,
-// so a state played this frame shows this frame. A disabled animator neither advances nor
-// evaluates: its pose stays as it was (units hand their bones to the ragdoll that way).
+// Update(dt) advances every layer's clock and evaluates the local pose; Update(0) evaluates at
+// once, so a state played this frame shows this frame. The model matrices and the skinning
+// palette are worked out from it when first asked for after an update, so a unit that nobody
+// draws (headless, or nothing asks for its palette) pays for its local pose only. A disabled animator neither
+// advances nor evaluates: its pose stays as it was (units hand their bones to the ragdoll that way).
 
 #include "engine/anim/AnimatorController.h"
 
@@ -49,10 +51,10 @@ public:
     const AnimatorController& Controller() const { return *_controller; }
     // NodeCount long: each node's local transform, and its matrix relative to the model root.
     const std::vector<NodeTransform>& LocalPose() const { return _local; }
-    const std::vector<glm::mat4>& ModelMatrices() const { return _modelMatrices; }
+    const std::vector<glm::mat4>& ModelMatrices() const;
     // JointCount long: the skinning matrices, in the space of the skinned mesh's node (see
     // Skeleton::ComputePalette).
-    const std::vector<glm::mat4>& SkinPalette() const { return _palette; }
+    const std::vector<glm::mat4>& SkinPalette() const;
     // Nodes that some state of some layer animates: the ones a scene bridge must write back.
     const std::vector<int>& AnimatedNodes() const { return _animatedNodes; }
 
@@ -74,8 +76,11 @@ private:
     bool _enabled = true;
     std::vector<NodeTransform> _local;
     std::vector<NodeTransform> _scratch;
-    std::vector<glm::mat4> _modelMatrices;
-    std::vector<glm::mat4> _palette;
+    // Worked out from _local on demand (see above).
+    mutable std::vector<glm::mat4> _modelMatrices;
+    mutable std::vector<glm::mat4> _palette;
+    mutable bool _modelStale = true;
+    mutable bool _paletteStale = true;
     std::vector<int> _animatedNodes;
 };
 

@@ -16,7 +16,13 @@
 // such as a gun in a socket) and the bones above them are written; the rest keep their last
 // placement while the skinning palette still follows the pose. The carried set is found when
 // the bones are bound and on each enable; call RefreshBones() after hanging something new on
-// a bone of a unit in that mode.
+// a bone of a unit in that mode. A component that reads its bone only when it takes the pose
+// over (a ragdoll's part) is no carrier: its owner says so with IgnoreCarrier and calls
+// WriteAllBones() before it reads, which places every bone the skipped writes left behind.
+//
+// Something that moves the bones while the animator is off and writes them only when they are
+// read (a ragdoll whose unit may not be drawn) registers as the BoneDriver: SkinPalette() asks it
+// to bring the bones up to date before it reads them.
 
 #include "engine/anim/Animator.h"
 #include "engine/scene/Behaviour.h"
@@ -31,6 +37,14 @@ namespace Engine {
 
 class AnimatorComponent : public Behaviour {
 public:
+    class BoneDriver {
+    public:
+        virtual void WriteBonesNow() = 0;
+
+    protected:
+        ~BoneDriver() = default;
+    };
+
     explicit AnimatorComponent(std::shared_ptr<const Anim::AnimatorController> controller);
     // A clone plays on from the same state and time; its bones are looked up in its own tree.
     AnimatorComponent(const AnimatorComponent& other);
@@ -67,6 +81,14 @@ public:
     BoneWrites GetBoneWrites() const { return _boneWrites; }
     // Finds the bones again (and, in Carried mode, what they carry).
     void RefreshBones() { _bound = false; }
+    // Not counted as carrying its bone in Carried mode (see above); holds until the component
+    // goes (a clone's own parts tell its copy again).
+    void IgnoreCarrier(const Component& component);
+    // Writes every animated bone the mode skipped since the last full write, from the current
+    // pose (also while switched off: the pose it stopped at).
+    void WriteAllBones();
+    // nullptr to stop; the driver must call SetBoneDriver(nullptr) before it goes.
+    void SetBoneDriver(BoneDriver* driver) { _driver = driver; }
 
     void OnCloned(const CloneMap& map) override;
 
@@ -76,19 +98,27 @@ protected:
 
 private:
     void Bind();
-    void WriteBones();
+    void WriteBones(std::size_t count);
+    bool CarriesSomething(const Transform& bone, const std::vector<bool>& isNode,
+                          const std::vector<Transform*>& nodes) const;
 
     std::unique_ptr<Anim::Animator> _animator;
     struct Bone {
         int Node;
         Handle<Transform> Target;
     };
-    std::vector<Bone> _bones;
+    std::vector<Bone> _bones;  // every animated bone, those written each frame first
+    std::size_t _eagerBones = 0;
+    bool _skippedWrites = false;  // some bones of _bones lag behind the pose
+    std::vector<const Component*> _ignoredCarriers;
+    BoneDriver* _driver = nullptr;
     std::vector<Handle<Transform>> _nodes;      // every model node's object, by node index
     mutable std::vector<glm::mat4> _boneModel;  // scratch of SkinPalette() while switched off
     mutable std::vector<glm::mat4> _bonePalette;
     BoneWrites _boneWrites = BoneWrites::All;
     std::vector<std::string> _missing;
+    std::vector<Transform*> _bindNodes;  // Bind()'s scratch, kept for the next binding
+    std::vector<bool> _bindWritten, _bindIsNode;
     bool _bound = false;
     std::size_t _slot = static_cast<std::size_t>(-1);  // place in AllEnabled()
 };

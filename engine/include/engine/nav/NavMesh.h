@@ -51,6 +51,8 @@ public:
     // The bytes Save writes.
     std::vector<unsigned char> Serialise() const;
     static std::uint64_t CacheKey(const NavGeometry& geometry, const NavMeshSettings& settings);
+    // "navmesh-<key as 16 hex digits>.bin": the file name of a mesh of that key in a cache folder.
+    static std::string CacheFileName(std::uint64_t key);
 
     NavMesh(NavMesh&&) noexcept;
     NavMesh& operator=(NavMesh&&) noexcept;

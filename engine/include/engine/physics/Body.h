@@ -123,6 +123,10 @@ private:
     bool _inWorld = false;
     int _group;
     void* _userData;
+    // The world's bookkeeping: the place in its list, and how many joints hold this body, so
+    // that destroying a body costs the same however many the world has.
+    std::size_t _index = 0;
+    int _jointCount = 0;
 };
 
 }  // namespace Engine::Physics

@@ -58,6 +58,7 @@ private:
 
     glm::vec3 _center{0.0f};
     Physics::Body* _static = nullptr;
+    std::size_t _registrySlot = static_cast<std::size_t>(-1);  // in PhysicsRegistry::Statics
     std::uint64_t _seenChange = 0;
     RagdollComponent* _ragdoll = nullptr;  // set on the parts of a ragdoll
     int _part = -1;

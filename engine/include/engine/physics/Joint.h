@@ -54,7 +54,9 @@ public:
     btTypedConstraint& Native() { return *_constraint; }
 
 private:
+    friend class PhysicsWorld;
     PhysicsWorld& _world;
+    std::size_t _index = 0;  // the place in the world's list
     std::unique_ptr<btTypedConstraint> _constraint;
     bool _inWorld = false;
     JointType _type;

@@ -12,7 +12,10 @@
 // Rest: a fallen ragdoll goes to sleep by itself once it is still; one still awake
 // ForceSleepAfter() seconds after it started falling is put to sleep by force once none of its
 // bodies has moved faster than a twitch (1 m/s) for 0.3 s, so a hard-thrown one is not frozen
-// in the air.
+// in the air. At rest it lies frozen where it fell: its bodies turn kinematic (still solid for
+// what falls on it, but never woken, never part of another body's island, costing nothing per
+// step) and its joints go off. So a pile of the dead does not wake as each new one lands on it,
+// and later pushes do not move it; Animate() brings it back as ever.
 
 #include "engine/physics/RagdollDefinition.h"
 
@@ -51,7 +54,7 @@ public:
     // none is marked).
     void AddPushForce(const glm::vec3& force, ForceMode mode);
 
-    // Every body asleep (or the ragdoll animated).
+    // Lying frozen (see Rest above), or animated.
     bool IsAtRest() const;
     float SecondsSimulated() const { return _fallTime; }
     void SetForceSleepAfter(float seconds) { _forceSleepAfter = seconds; }
@@ -66,6 +69,7 @@ private:
     void Warm();
     static void Release(Body& body, const glm::vec3& position, const glm::quat& rotation);
     void AfterStep(float dt);
+    void Freeze();
     void ApplyMirror(bool mirrored);
 
     PhysicsWorld& _world;
@@ -73,15 +77,17 @@ private:
     std::vector<Body*> _bodies;
     std::vector<Joint*> _joints;  // per part; nullptr for the root
     std::vector<JointFrames> _frames;
+    // Per part, the inverse of its body's offset from its bone, plain and mirrored (ReadPose).
+    std::vector<glm::mat4> _boneFromBody[2];
     std::vector<std::size_t> _heapReserve;  // blocks put aside in Bullet's heap, per size class
     int _listener = 0;
     int _group = 0;
     bool _simulated = false;
     bool _mirrored = false;
-    bool _resting = false;
+    bool _resting = false;  // frozen at rest
     float _fallTime = 0.0f;
     float _calmTime = 0.0f;
-    float _forceSleepAfter = 3.0f;
+    float _forceSleepAfter = 2.0f;
 };
 
 }  // namespace Engine::Physics

@@ -14,9 +14,19 @@
 // once, on the next use of a part or the next physics step. While simulated, the bones follow
 // the bodies after every physics step. Enabling the component again (a unit back from its pool)
 // leaves it animated with a limp, kinematic ragdoll.
+//
+// What is written when: the parts do not count as carrying their bones for the animator (they
+// read them only when the ragdoll takes over, after the animator has placed every bone). A unit
+// whose animator writes only carried bones (AnimatorComponent::BoneWrites::Carried) gets the same
+// from its ragdoll: a falling one writes its bones only when they are read through the unit's
+// skinning palette (for a draw), unless a bone it moves carries something else (an object held
+// in a hand), which then follows after every step. So a crowd of the dead that nobody draws
+// (headless) writes nothing. In the All mode the bones follow after every step.
 
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,7 +38,7 @@ class Collider;
 class Rigidbody;
 class Transform;
 
-class RagdollComponent final : public Behaviour {
+class RagdollComponent final : public Behaviour, private AnimatorComponent::BoneDriver {
 public:
     explicit RagdollComponent(std::shared_ptr<const Physics::RagdollDescription> description);
     RagdollComponent(const RagdollComponent& other);
@@ -51,6 +61,8 @@ public:
     // Applies a switch requested through the parts (see above); called by the parts themselves
     // and by the physics step.
     void Flush();
+    // Has the animator place the bones its writes skipped (for a reader of a parked part's pose).
+    void PlaceAnimatedBones();
 
 protected:
     void Awake() override;
@@ -67,7 +79,10 @@ private:
     void PartChanged() { _dirty = true; }
     void ReadBonesIntoPose();
     void ResetWrite() { _wroteAtRest = false; }
+    void AfterStep();
     void WriteBones();
+    void WriteBonesNow() override;
+    bool MovedBonesCarrySomething() const;
 
     std::shared_ptr<const Physics::RagdollDescription> _description;
     std::shared_ptr<const Physics::RagdollDefinition> _definition;
@@ -80,8 +95,13 @@ private:
     std::vector<glm::mat4> _world;  // scratch, by skeleton bone
     std::vector<int> _parents;      // by skeleton bone
     std::vector<int> _partOfBone;   // part index by skeleton bone, -1 for none
+    std::vector<bool> _moved;       // by skeleton bone: a part's, or under one
+    Handle<AnimatorComponent> _animator;
     bool _dirty = false;
-    bool _registered = false;
+    bool _writeEveryStep = false;  // a moved bone carries something (see above)
+    bool _bonesStale = false;      // the bodies moved since the bones were last written
+    std::size_t _enabledSlot = static_cast<std::size_t>(-1);  // in PhysicsRegistry::Ragdolls
+    std::size_t _builtSlot = static_cast<std::size_t>(-1);    // in PhysicsRegistry::BuiltRagdolls
     bool _wroteAtRest = false;
 };
 

@@ -65,6 +65,8 @@ private:
     friend struct PhysicsSync;
 
     void DestroyBody();
+    // Listed for the step while enabled and not a ragdoll's part.
+    void UpdateRegistration();
     void ColliderChanged();
     void PullFromTransform();
     void PushToTransform();
@@ -79,7 +81,8 @@ private:
     RagdollComponent* _ragdoll = nullptr;  // set on the parts of a ragdoll
     int _part = -1;
     bool _ragdollPart = false;  // made by a ragdoll (kept by clones, to be re-bound)
-    bool _registered = false;
+    bool _enabled = false;      // between OnEnable and OnDisable
+    std::size_t _registrySlot = static_cast<std::size_t>(-1);  // in PhysicsRegistry::Rigidbodies
 };
 
 }  // namespace Engine

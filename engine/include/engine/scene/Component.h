@@ -27,7 +27,8 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // Kept beside the object: a crowd's components ask for it every frame.
+    Transform& GetTransform() const { return *_transform; }
 
     // Shortcuts to the same calls on the owning GameObject.
     template <class T>
@@ -59,6 +60,7 @@ private:
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // the object's, set as the component is attached
     Cloner _cloner = nullptr;
 
 protected:

@@ -5,7 +5,9 @@
 //
 // World convention: left-handed, +X right, +Y up, +Z forward. Euler angles are in degrees,
 // applied Z, then X, then Y (roll, pitch, yaw): yaw about +Y turns +Z toward +X, positive
-// pitch tips +Z downward. World matrices are cached and recomputed on demand after a change;
+// pitch tips +Z downward. The world matrix and rotation are cached and recomputed on demand
+// after a change, and so is the world-to-local matrix (an affine inverse, made once per change:
+// setting a world position under a parent that stands still costs no inverse at all);
 // GetChangeCount() grows whenever this node's world placement may have changed.
 
 #include "engine/scene/Component.h"
@@ -91,7 +93,7 @@ public:
     void LookAt(const Transform& target, const glm::vec3& up = glm::vec3(0, 1, 0));
 
     const glm::mat4& GetLocalToWorldMatrix() const;
-    glm::mat4 GetWorldToLocalMatrix() const;
+    const glm::mat4& GetWorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     // Rotation only (no scale): a direction stays a unit vector.
@@ -122,7 +124,12 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::mat4 _worldToLocal{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Clean means _localToWorld and _worldRotation are up to date; _worldToLocal is made on its
+    // first use after that. A dirty node's descendants are dirty too.
     mutable bool _dirty = true;
+    mutable bool _inverseValid = false;
     std::uint64_t _changeCount = 1;
 };
 
