@@ -28,7 +28,7 @@ std::optional<Engine::Nav::NavMesh> LevelNavMesh::Shipped() const {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return std::nullopt;
     try {
-        return Engine::Nav::NavMesh::Load(file, key);
+        return Engine::Nav::NavMesh::Load(file, key, _settings);
     } catch (const std::exception& e) {
         Engine::Log::Warning(_levelName + ": the shipped navigation mesh is not used: " + e.what());
         return std::nullopt;
