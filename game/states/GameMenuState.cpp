@@ -45,6 +45,7 @@ void GameMenuState::Initialize() {
 
 void GameMenuState::OnTick() {
     using Engine::Input;
+    if (_menuController) _menuController->FollowScreen();
     if (!Input::GetKeyDown(Engine::KeyCode::Escape) && !Input::GetPadButtonDown(Engine::GamepadButton::B))
         return;
     // The settings panel lies over everything else of the menu; the cash prompt over the shops.

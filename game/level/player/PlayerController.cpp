@@ -1,5 +1,7 @@
 #include "game/level/player/PlayerController.h"
 
+#include "engine/anim/AnimatorComponent.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/LineRenderer.h"
@@ -80,6 +82,8 @@ void PlayerController::InstantiateWeapon(const Config::PrefabRef& prefab) {
     transform.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     view->Weapon = Engine::Handle<Engine::GameObject>(&weapon);
     _weaponView = Engine::Handle<Weapon::WeaponView>(weapon.GetComponent<Weapon::WeaponView>());
+    // The socket carries a new gun: an animator that writes carried bones only must know it.
+    if (Engine::AnimatorComponent* animator = view->Animator()) animator->RefreshBones();
 }
 
 void PlayerController::Destroy() {

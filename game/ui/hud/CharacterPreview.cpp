@@ -1,5 +1,7 @@
 #include "game/ui/hud/CharacterPreview.h"
 
+#include "engine/anim/AnimatorComponent.h"
+
 #include "engine/render/RenderModel.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
@@ -95,6 +97,10 @@ void CharacterPreview::InstantiateWeapon(const Domain::PlayerModel& model) {
     if (!weapon) return;
     _weapon = weapon;
     if (auto* view = _playerView.Get()) view->Weapon = weapon;
+    // The socket carries a new gun: an animator that writes carried bones only must know it.
+    if (Engine::GameObject* player = _player.Get())
+        if (auto* animator = player->GetComponentInChildren<Engine::AnimatorComponent>())
+            animator->RefreshBones();
     Engine::Transform& transform = weapon->GetTransform();
     transform.SetLocalScale(glm::vec3(1.0f));
     transform.SetLocalPosition(glm::vec3(0.0f));

@@ -18,9 +18,13 @@
 
 namespace Game::UI::Hud {
 
-MenuController::MenuController(MenuButtons& view) : _view(&view) {
+MenuController::MenuController(MenuButtons& view) : _view(&view) { FitScreen(); }
+
+// The preview camera and its texture cover the screen as it is now.
+void MenuController::FitScreen() {
     const int width = Engine::Screen::Width();
     const int height = Engine::Screen::Height();
+    _fittedSize = {width, height};
     Engine::Camera* camera = _view->Camera();
     if (camera) {
         // One world unit per screen pixel.
@@ -42,6 +46,12 @@ MenuController::MenuController(MenuButtons& view) : _view(&view) {
 }
 
 MenuController::~MenuController() = default;
+
+void MenuController::FollowScreen() {
+    if (_fittedSize == glm::ivec2(Engine::Screen::Width(), Engine::Screen::Height())) return;
+    FitScreen();
+    PlaceWindows();
+}
 
 void MenuController::Show() {
     _view->SetIsActive(true);
@@ -80,19 +90,24 @@ void MenuController::OnClickButton(int clickedButtonID) {
     }
     if (clickedButtonID == _currentButton) return;
     _currentButton = clickedButtonID;
-
-    const int width = Engine::Screen::Width();
-    const float scale = CanvasScaleFactor();
-    const std::vector<Engine::UI::RectTransform*>& windows = _view->Windows();
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        const int offset = width * (static_cast<int>(i) - clickedButtonID);
-        windows[i]->SetAnchoredPosition({static_cast<float>(offset) / scale, 0.0f});
-    }
+    PlaceWindows();
 
     const std::vector<ButtonMainMenuView*>& buttons = _view->Buttons();
     const std::vector<glm::vec2> layout = ButtonLayout(clickedButtonID, static_cast<int>(buttons.size()));
     for (std::size_t i = 0; i < layout.size(); ++i)
         buttons[i]->UpdateButton(layout[i], static_cast<int>(i), clickedButtonID);
+}
+
+// The chosen window at x = 0, the others whole screen widths to its sides.
+void MenuController::PlaceWindows() {
+    if (_currentButton < 0) return;  // no window chosen yet
+    const int width = Engine::Screen::Width();
+    const float scale = CanvasScaleFactor();
+    const std::vector<Engine::UI::RectTransform*>& windows = _view->Windows();
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const int offset = width * (static_cast<int>(i) - _currentButton);
+        windows[i]->SetAnchoredPosition({static_cast<float>(offset) / scale, 0.0f});
+    }
 }
 
 std::vector<glm::vec2> MenuController::ButtonLayout(int clicked, int count) {

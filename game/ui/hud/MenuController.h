@@ -44,6 +44,9 @@ public:
     void ShowButtons();
     // Deactivates the windows and the view and unwires the buttons.
     void Dispose();
+    // After the screen changed size (a resized window or page, a turned phone): the preview
+    // camera and texture, and the windows' places, for the new size. Does nothing otherwise.
+    void FollowScreen();
 
     int CurrentButton() const { return _currentButton; }
     const std::shared_ptr<Engine::RenderTexture>& PreviewTexture() const { return _previewTexture; }
@@ -53,12 +56,15 @@ public:
 
 private:
     void OnClickButton(int clickedButtonID);
+    void FitScreen();
+    void PlaceWindows();
     float CanvasScaleFactor() const;
 
     MenuButtons* _view;
     int _currentButton = -1;
     std::vector<int> _listeners;
     std::shared_ptr<Engine::RenderTexture> _previewTexture;
+    glm::ivec2 _fittedSize{0, 0};  // the screen size FitScreen last set up for
 };
 
 }  // namespace Game::UI::Hud

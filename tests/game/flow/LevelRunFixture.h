@@ -2,6 +2,7 @@
 // The fixture of the level-run scenarios: the game headless (seed 1, fixed 1/60 s frames), a
 // level started through the real menu, and what the tests look at in it.
 
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/Navigation.h"
 #include "engine/render/LineRenderer.h"

@@ -151,6 +151,30 @@ TEST_F(LevelRun, TheCharacterWalksAtItsSpeedAndStaysOnTheNavigationMesh) {
 }
 
 // A tap on the leave button is the button's, not the joystick's: the character does not walk.
+// The gun is held in the hand: the socket's bone is written every frame (writing every bone
+// moves nothing), for the gun the level starts with and for a gun put in the hand later.
+TEST_F(LevelRun, TheGunStaysInTheHand) {
+    game.Frames(2);
+    StartLevel();
+    auto* animator = View().GetGameObject().GetComponentInChildren<Engine::AnimatorComponent>();
+    ASSERT_NE(animator, nullptr);
+    auto held = [&] {
+        game.Frames(20);
+        const Engine::GameObject* weapon = View().Weapon.Get();
+        if (!weapon) return -1.0f;
+        const glm::vec3 before = weapon->GetTransform().GetPosition();
+        animator->WriteAllBones();
+        return glm::distance(before, weapon->GetTransform().GetPosition());
+    };
+    const float first = held();
+    EXPECT_GE(first, 0.0f);
+    EXPECT_LT(first, 1e-3f);
+    Player().InstantiateWeapon(Context().Get<Game::Config::GameConfig>()->Weapons[2].Prefab);
+    const float later = held();
+    EXPECT_GE(later, 0.0f);
+    EXPECT_LT(later, 1e-3f);
+}
+
 TEST_F(LevelRun, ATapOnTheLeaveButtonDoesNotWalkTheCharacter) {
     game.Frames(2);
     StartLevel();

@@ -2,6 +2,7 @@
 // against what the store keeps: the per-item keys ("1Player", "2Weapon", "2Lvl") and the "model"
 // document.
 
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/render/Icons.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Localization.h"
@@ -31,6 +32,8 @@
 #include "game/ui/hud/WeaponSlotView.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -213,6 +216,28 @@ TEST_F(ShopScenario, ThePreviewTurnsALongGunSideOn) {
     EXPECT_NEAR(turn(), 0.0f, 0.01f);
     game().Tap(kWeaponList + "WeaponSlot3");  // the assault rifle
     EXPECT_NEAR(turn(), std::fmod(Game::UI::Hud::CharacterPreview::kLongGunTurnY + 360.0f, 360.0f), 0.01f);
+}
+
+// The preview's gun sits in the hand it hangs from after every change of gun: the hand's bone is
+// written each frame, as a bone that carries something must be (writing every bone moves nothing).
+TEST_F(ShopScenario, ThePreviewsGunStaysInTheHand) {
+    Open("WeaponButton", 0);
+    const auto* view = game()
+                           .Find("MenuCanvas/MainMenu/Windows/WeaponWindow/Content")
+                           ->GetComponent<Game::UI::Hud::WeaponHudView>();
+    for (const char* slot : {"WeaponSlot1", "WeaponSlot3"}) {
+        SCOPED_TRACE(slot);
+        game().Tap(kWeaponList + slot);
+        game().Frames(20);
+        const Engine::GameObject* weapon = view->Preview().Weapon();
+        const Engine::GameObject* player = view->Preview().Player();
+        ASSERT_TRUE(weapon && player);
+        auto* animator = player->GetComponentInChildren<Engine::AnimatorComponent>();
+        ASSERT_NE(animator, nullptr);
+        const glm::vec3 held = weapon->GetTransform().GetPosition();
+        animator->WriteAllBones();
+        EXPECT_LT(glm::distance(held, weapon->GetTransform().GetPosition()), 1e-3f);
+    }
 }
 
 // Short cash opens the prompt and changes nothing; its close button only closes it, its second
