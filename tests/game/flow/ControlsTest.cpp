@@ -37,7 +37,6 @@ using Engine::KeyCode;
 using Game::States::GamePlayState;
 
 const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
-const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kSettingsButton = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/SettingsButton";
 const std::string kSettings = "SettingsCanvas/SettingsHud";
 const std::string kPause = "PauseCanvas/PauseHud";
@@ -55,16 +54,7 @@ protected:
 
     void StartLevel() {
         game.Tap(kWorldButton);
-        Engine::GameObject* slot = nullptr;
-        for (Engine::Transform* child : game.Find(kLevelGrid)->GetTransform().GetChildren())
-            if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
-                slot = &child->GetGameObject();
-                break;
-            }
-        ASSERT_NE(slot, nullptr);
-        glm::vec3 corners[4];
-        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-        game.TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+        ASSERT_TRUE(game.TapFirstLevelSlot());
         for (int i = 0; i < 30 && !Play(); ++i) game.Frames(1);
         ASSERT_NE(Play(), nullptr) << "the level did not start";
         game.Frames(3);

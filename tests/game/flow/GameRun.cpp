@@ -2,6 +2,8 @@
 
 #include "engine/resources/Localization.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameStartBehaviour.h"
 #include "game/core/Context.h"
 #include "game/managers/MenuManager.h"
@@ -43,6 +45,20 @@ void GameRun::Tap(const std::string& path) {
 void GameRun::TapAt(glm::vec2 point) {
     _scenario->TapAt(point);
     _scenario->RunFrames(1);
+}
+
+bool GameRun::TapFirstLevelSlot() {
+    Engine::GameObject* grid = Find("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid");
+    if (!grid) return false;
+    for (Engine::Transform* child : grid->GetTransform().GetChildren()) {
+        Engine::GameObject& slot = child->GetGameObject();
+        if (!slot.ActiveSelf() || slot.IsDestroyPending()) continue;
+        glm::vec3 corners[4];
+        slot.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
+        TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+        return true;
+    }
+    return false;
 }
 
 Engine::GameObject* GameRun::Find(const std::string& path) const { return Engine::GameObject::Find(path); }

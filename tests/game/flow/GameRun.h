@@ -40,6 +40,8 @@ public:
     // A tap on the widget at `path`, then one more frame for what the click started.
     void Tap(const std::string& path);
     void TapAt(glm::vec2 point);
+    // With the level window open: a tap on the first level slot shown. False when none is.
+    bool TapFirstLevelSlot();
     Engine::GameObject* Find(const std::string& path) const;
 
     Scenario& Run() { return *_scenario; }

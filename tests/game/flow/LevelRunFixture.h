@@ -54,7 +54,6 @@ using Game::Core::MakeDelegate;
 using Game::States::GamePlayState;
 
 const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
-const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
 const std::string kQuestion = "ConfirmCanvas/ConfirmHud";
 const std::string kConfirmLeave = kQuestion + "/Panel/ConfirmButton";
@@ -92,16 +91,7 @@ struct Counter {
 inline float StartFirstLevel(GameRun& game) {
     auto playing = [&] { return dynamic_cast<GamePlayState*>(game.State()) != nullptr; };
     game.Tap(kWorldButton);
-    Engine::GameObject* slot = nullptr;
-    for (Engine::Transform* child : game.Find(kLevelGrid)->GetTransform().GetChildren()) {
-        if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
-            slot = &child->GetGameObject();
-            break;
-        }
-    }
-    glm::vec3 corners[4];
-    slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-    game.TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    EXPECT_TRUE(game.TapFirstLevelSlot()) << "no level slot shown";
     for (int i = 0; i < 30 && !playing(); ++i) game.Frames(1);
     EXPECT_TRUE(playing()) << "the level did not start";
     return Engine::Time::GameTime();

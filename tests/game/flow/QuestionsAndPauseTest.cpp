@@ -24,7 +24,6 @@
 namespace {
 
 const std::string kWorldButton = "MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton";
-const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kHud = "PlayCanvas/GamePlayHud/SafeArea/";
 const std::string kQuestion = "ConfirmCanvas/ConfirmHud";
 const std::string kPause = "PauseCanvas/PauseHud";
@@ -43,13 +42,7 @@ protected:
     void StartLevel() {
         game.Frames(2);
         game.Tap(kWorldButton);
-        for (Engine::Transform* child : game.Find(kLevelGrid)->GetTransform().GetChildren())
-            if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
-                glm::vec3 corners[4];
-                child->GetGameObject().GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-                game.TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-                break;
-            }
+        ASSERT_TRUE(game.TapFirstLevelSlot());
         for (int i = 0; i < 30 && !Play(); ++i) game.Frames(1);
         ASSERT_NE(Play(), nullptr) << "the level did not start";
     }

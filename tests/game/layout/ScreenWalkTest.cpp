@@ -55,7 +55,6 @@ const Shape kShapes[] = {{"Wide16x9", "16:9", {1280, 720}},
 
 const char* const kLanguages[] = {"en", "zh-Hans"};
 
-const std::string kLevelGrid = "MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/LevelGrid";
 const std::string kPlayLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
 const std::string kBackToMenu = "GameOverCanvas/GameOverHud/Panel/BackToMenuButton";
 const std::string kPauseLeave = "PauseCanvas/PauseHud/Panel/LeaveButton";
@@ -140,16 +139,7 @@ protected:
 
     void StartFirstLevel() {
         Tap("WorldButton");
-        Engine::GameObject* slot = nullptr;
-        for (Engine::Transform* child : game().Find(kLevelGrid)->GetTransform().GetChildren())
-            if (child->GetGameObject().ActiveSelf() && !child->GetGameObject().IsDestroyPending()) {
-                slot = &child->GetGameObject();
-                break;
-            }
-        ASSERT_NE(slot, nullptr);
-        glm::vec3 corners[4];
-        slot->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(corners);
-        game().TapAt((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+        ASSERT_TRUE(game().TapFirstLevelSlot());
         for (int i = 0; i < 60 && !Play(); ++i) game().Frames(1);
         ASSERT_NE(Play(), nullptr) << "the level did not start";
     }
