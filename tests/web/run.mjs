@@ -101,6 +101,28 @@ const CASES = [
     },
   },
   {
+    name: 'two-fingers',
+    title: 'one thumb walks the survivor while the other taps the Pause button',
+    async run({ context, url }) {
+      const game = await openGame(context, `${url}?level=1`, { waitForMenu: false });
+      await game.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level of ?level=1' });
+      await game.frames(30);
+      let from = game.mark();
+      const thumb = await drag(game, 'walkFrom', 'walkTo');
+      await game.waitForLine(WALK, { from, timeoutMs: 30000, what: 'the walk state under the first finger' });
+      const walking = await gameTime(game);
+      await tap(game, 'pause'); // the second finger, while the first stays down
+      await game.frames(30);
+      const paused = await gameTime(game);
+      await game.frames(30);
+      const still = await gameTime(game);
+      await thumb.end();
+      assert(paused > walking, `the clock did not run while walking (${walking} -> ${paused})`);
+      assert(still === paused, `the clock ran on after the second finger's tap on Pause (${paused} -> ${still})`);
+      return `walking under one finger, then paused by the other at ${paused.toFixed(2)} s of game time, held over 30 frames`;
+    },
+  },
+  {
     name: 'pause',
     title: 'pausing the page (the call, then a real hidden tab) stops the level clock and the sound',
     async run({ context, url }) {

@@ -56,6 +56,8 @@ export const TAPS = {
   // Where a finger walks the survivor (the joystick follows the finger) and where it goes.
   walkFrom: [640, 200, 'center'],
   walkTo: [640, 120, 'center'],
+  // The play HUD's Pause button: 200x96 units, 32 from the right edge and 28 from the top.
+  pause: [1192, 669, 'right'],
 };
 
 export function tapPoint(name, view) {
