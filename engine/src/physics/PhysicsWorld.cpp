@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 extern btScalar gDeactivationTime;
 
@@ -64,6 +65,26 @@ std::unique_ptr<PhysicsWorld>& MainSlot() {
     return world;
 }
 
+// The pair cache grows its arrays and hash tables as overlapping pairs reach a new peak, which
+// allocates mid-level (a death whose ragdoll parts touch a crowd). It is grown once here to room
+// for kReservedPairs: pairs of stand-in proxies are added, then removed, which leaves the room.
+constexpr int kReservedPairs = 4096;
+
+void ReservePairs(btOverlappingPairCache& cache) {
+    constexpr int kProxies = 92;  // 92 * 91 / 2 = 4186 pairs
+    static_assert(kProxies * (kProxies - 1) / 2 >= kReservedPairs);
+    std::vector<btBroadphaseProxy> proxies(kProxies);
+    for (int i = 0; i < kProxies; ++i) {
+        proxies[i].m_uniqueId = i + 1;
+        proxies[i].m_collisionFilterGroup = -1;
+        proxies[i].m_collisionFilterMask = -1;
+    }
+    for (int a = 0; a < kProxies; ++a)
+        for (int b = a + 1; b < kProxies; ++b) cache.addOverlappingPair(&proxies[a], &proxies[b]);
+    for (int a = 0; a < kProxies; ++a)
+        for (int b = a + 1; b < kProxies; ++b) cache.removeOverlappingPair(&proxies[a], &proxies[b], nullptr);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -73,6 +94,7 @@ PhysicsWorld::PhysicsWorld() {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
+    ReservePairs(*_broadphase->getOverlappingPairCache());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<SleepAwareWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                _configuration.get());
