@@ -15,7 +15,7 @@ import path from 'node:path';
 import { launch, tempProfile, PHONE } from './lib/browser.mjs';
 import { LEVEL_PLAYING, MENU_READY, drag, gameTime, openGame, shoot, tap, waitForChange, waitForStill } from './lib/game.mjs';
 import { difference } from './lib/image.mjs';
-import { countersRegion } from './lib/layout.mjs';
+import { countersRegion, tapPoint } from './lib/layout.mjs';
 import { startServer } from './lib/server.mjs';
 
 const WALK = /Change state Game\.Level\.Player\.PlayerWalkState/;
@@ -120,6 +120,35 @@ const CASES = [
       assert(paused > walking, `the clock did not run while walking (${walking} -> ${paused})`);
       assert(still === paused, `the clock ran on after the second finger's tap on Pause (${paused} -> ${still})`);
       return `walking under one finger, then paused by the other at ${paused.toFixed(2)} s of game time, held over 30 frames`;
+    },
+  },
+  {
+    name: 'keyboard-mouse',
+    title: 'the keyboard walks the survivor and a mouse drag walks it too, as on the desktop',
+    async run({ context, url }) {
+      const game = await openGame(context, `${url}?level=1`, { waitForMenu: false });
+      await game.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level of ?level=1' });
+      await game.frames(30);
+      let from = game.mark();
+      await game.page.keyboard.down('KeyW');
+      await game.waitForLine(WALK, { from, timeoutMs: 30000, what: 'the walk state while W is held' });
+      from = game.mark();
+      await game.page.keyboard.up('KeyW');
+      await game.waitForLine(IDLE_ATTACK, { from, timeoutMs: 30000, what: 'the idle-attack state after W is let go' });
+      const a = tapPoint('walkFrom', game.viewport);
+      const b = tapPoint('walkTo', game.viewport);
+      from = game.mark();
+      await game.page.mouse.move(a.x, a.y);
+      await game.page.mouse.down();
+      for (let i = 1; i <= 12; i += 1) {
+        await game.page.mouse.move(a.x + ((b.x - a.x) * i) / 12, a.y + ((b.y - a.y) * i) / 12);
+        await game.frames(1);
+      }
+      await game.waitForLine(WALK, { from, timeoutMs: 30000, what: 'the walk state while the mouse button is held' });
+      from = game.mark();
+      await game.page.mouse.up();
+      await game.waitForLine(IDLE_ATTACK, { from, timeoutMs: 30000, what: 'the idle-attack state after the button is let go' });
+      return 'W walks and its release fires; a held mouse button dragged walks and its release fires';
     },
   },
   {
