@@ -17,6 +17,7 @@
 #include "game/ui/hud/NotEnoughCashHudView.h"
 #include "game/ui/hud/PlayerHudView.h"
 #include "game/ui/hud/PlayerSlotView.h"
+#include "game/ui/hud/PreviewRoom.h"
 #include "game/ui/hud/WeaponCellView.h"
 #include "game/ui/hud/WeaponHudView.h"
 #include "game/ui/hud/WeaponSlotController.h"
@@ -205,6 +206,18 @@ void ShopWindowsBuilder::BuildWeaponShop(WeaponHudView& view, RectTransform& are
     view._listWindow = &listWindow;
     view._listTop = kListTop;
     view._listTopUnderDetails = kListTop + kWeaponSlotHeight + kListSpacing;
+
+    // The preview stands in the room between the loadout cells and the list, fitted there at
+    // every shape of screen (a 4:3 tablet leaves it a third of the room of 16:9).
+    if (Engine::Transform* spawn = view.SpawnPlace()) {
+        auto* rect = spawn->GetGameObject().GetComponent<RectTransform>();
+        const float feet = rect->GetAnchoredPosition().y;
+        const float cellsRight = kMargin + WeaponSlotController::kCellWidth + 12 + 24;
+        rect->SetAnchors({0.0f, 0.0f}, {kWeaponListLeft, 0.0f});
+        rect->SetPivot({0.5f, 0.0f});
+        rect->SetOffsets({cellsRight, feet}, {-24.0f, feet + 10.0f});
+        spawn->GetGameObject().AddComponent<PreviewRoom>();
+    }
 
     // The loadout: four cells down the window's left side, cell i holding loadout entry i.
     for (int i = 0; i < WeaponHudView::kCells; ++i) {

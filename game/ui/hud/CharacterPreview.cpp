@@ -1,4 +1,5 @@
 #include "game/ui/hud/CharacterPreview.h"
+#include "game/ui/hud/PreviewRoom.h"
 
 #include "engine/anim/AnimatorComponent.h"
 
@@ -80,6 +81,14 @@ void CharacterPreview::InstantiatePlayer(Engine::Transform& spawnPlace, const Do
     const int layer = model.Weapon ? model.Weapon->AnimationLayer : 0;
     transform.SetLocalScale(glm::vec3(kUnitScale));
     transform.SetLocalEulerAngles({0.0f, kUnitRotationY + (layer != 0 ? kLongGunTurnY : 0.0f), 0.0f});
+    // A window that gives the preview a room of its own fits it there: a side-on long gun reaches
+    // far to the left of the feet.
+    if (auto* room = spawnPlace.GetGameObject().GetComponent<PreviewRoom>()) {
+        if (layer != 0)
+            room->SetFootprint(kLongGunFootprint, kLongGunMiddle, kUnitScale);
+        else
+            room->SetFootprint(kBodyFootprint, 0.0f, kUnitScale);
+    }
     player->SetLayerRecursively(kPreviewLayer);
     if (auto* view = player->GetComponent<Game::Level::Player::PlayerView>()) {
         _playerView = view;

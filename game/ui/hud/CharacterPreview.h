@@ -29,6 +29,12 @@ public:
     static constexpr float kUnitScale = 350.0f;
     static constexpr float kUnitRotationY = 180.0f;
     static constexpr float kLongGunTurnY = 60.0f;
+    // The preview's footprint at full size in the window's units (see PreviewRoom): the body
+    // alone, or with a long gun side-on, whose barrel reaches 517 left of the feet and the body
+    // 150 right of them.
+    static constexpr float kBodyFootprint = 320.0f;
+    static constexpr float kLongGunFootprint = 700.0f;
+    static constexpr float kLongGunMiddle = -183.0f;
     // The layer of the preview's objects; the menu camera draws it and no other camera does.
     static constexpr int kPreviewLayer = 8;
 

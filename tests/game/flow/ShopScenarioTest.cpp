@@ -28,6 +28,7 @@
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"
 #include "game/ui/hud/PlayerSlotView.h"
+#include "game/ui/hud/PreviewRoom.h"
 #include "game/ui/hud/WeaponHudView.h"
 #include "game/ui/hud/WeaponSlotView.h"
 
@@ -60,9 +61,9 @@ constexpr int kMedic = 1;    // 500 to buy
 class ShopScenario : public ::testing::Test {
 protected:
     // A new run of the game (one lives at a time: the last one ends first).
-    void Restart() {
+    void Restart(glm::ivec2 screen = {1920, 1080}) {
         _run.reset();
-        _run = std::make_unique<GameRun>();
+        _run = std::make_unique<GameRun>(screen);
     }
 
     void Open(const char* barButton, int cash) {
@@ -237,6 +238,48 @@ TEST_F(ShopScenario, ThePreviewsGunStaysInTheHand) {
         const glm::vec3 held = weapon->GetTransform().GetPosition();
         animator->WriteAllBones();
         EXPECT_LT(glm::distance(held, weapon->GetTransform().GetPosition()), 1e-3f);
+    }
+}
+
+// The weapon window's preview stands between the loadout cells and the list, and is drawn
+// smaller where that room is narrow: a 4:3 tablet shrinks a side-on long gun, the widest screens
+// show even that at full size.
+TEST_F(ShopScenario, ThePreviewFitsBetweenTheCellsAndTheList) {
+    struct Case {
+        glm::ivec2 screen;
+        const char* slot;
+        bool full;  // drawn at full size
+    };
+    const Case cases[] = {{{1024, 768}, "WeaponSlot3", false},  // the assault rifle
+                          {{1024, 768}, "WeaponSlot1", false},  // the SMG, the body alone
+                          {{2560, 1080}, "WeaponSlot3", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + " " + c.slot);
+        Restart(c.screen);
+        Open("WeaponButton", 0);
+        game().Tap(kWeaponList + c.slot);
+        game().Frames(3);
+        const auto* view = game()
+                               .Find("MenuCanvas/MainMenu/Windows/WeaponWindow/Content")
+                               ->GetComponent<Game::UI::Hud::WeaponHudView>();
+        Engine::GameObject& spawn = view->SpawnPlace()->GetGameObject();
+        const auto* room = spawn.GetComponent<Game::UI::Hud::PreviewRoom>();
+        ASSERT_NE(room, nullptr);
+        glm::vec3 roomCorners[4], cellCorners[4], listCorners[4];
+        spawn.GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(roomCorners);
+        game()
+            .Find(kWeaponArea + "WeaponCell0")
+            ->GetComponent<Engine::UI::RectTransform>()
+            ->GetWorldCorners(cellCorners);
+        game()
+            .Find(kWeaponArea + "WeaponList")
+            ->GetComponent<Engine::UI::RectTransform>()
+            ->GetWorldCorners(listCorners);
+        EXPECT_GT(roomCorners[0].x, cellCorners[2].x) << "the room starts right of the cells";
+        EXPECT_LT(roomCorners[2].x, listCorners[0].x) << "the room ends left of the list";
+        EXPECT_EQ(room->Fit() == 1.0f, c.full) << "fit " << room->Fit();
+        const float scale = view->Preview().Player()->GetTransform().GetLocalScale().x;
+        EXPECT_NEAR(scale, Game::UI::Hud::CharacterPreview::kUnitScale * room->Fit(), 0.01f);
     }
 }
 
