@@ -19,9 +19,13 @@ void PreviewRoom::LateUpdate() {
     if (!rect || _width <= 0.0f) return;
     const float room = rect->GetRect().width;
     _fit = room > 0.0f ? std::min(1.0f, room / _width) : 1.0f;
+    const glm::vec3 scale(_scale * _fit);
+    const glm::vec3 place(-_middle * _fit, 0.0f, 0.0f);
     for (Engine::Transform* child : GetGameObject().GetTransform().GetChildren()) {
-        child->SetLocalScale(glm::vec3(_scale * _fit));
-        child->SetLocalPosition({-_middle * _fit, 0.0f, 0.0f});
+        // Only on a change: setting a transform makes the whole skeleton below it work out its
+        // world matrices again.
+        if (child->GetLocalScale() != scale) child->SetLocalScale(scale);
+        if (child->GetLocalPosition() != place) child->SetLocalPosition(place);
     }
 }
 
