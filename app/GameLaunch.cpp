@@ -1,5 +1,6 @@
-// The game's start-up settings: the game's options, its build list, and scene 0, whose entry
-// behaviour starts the game; with --platform, the platform's build list instead (PlatformLaunch.h).
+// The game's start-up settings: its own services (Game::GameServices), the game's options, its
+// build list, and scene 0, whose entry behaviour starts the game; with --platform, the
+// platform's build list instead (PlatformLaunch.h).
 
 #include "app/GameLaunch.h"
 
@@ -8,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameServices.h"
 #include "game/GameStartBehaviour.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/scenes/BuildList.h"
@@ -31,7 +33,7 @@ void SelectLanguage(const std::string& code) {
             known += (known.empty() ? "" : ", ") + locale.Code;
         throw Engine::CommandLineError("--lang " + code + ": the game speaks " + known);
     }
-    Game::Settings::GameSettings::Default().SetLanguage(code);
+    Game::Settings::GameSettings::Get().SetLanguage(code);
 }
 
 }  // namespace
@@ -78,6 +80,8 @@ Engine::LaunchSettings GameLaunchSettings() {
                           .Levels = options.Levels.value_or(0),
                           .Style = Game::Autoplay::ParseAutoplayStyle(options.AutoplayStyle)});
     };
+    // The game's settings and caches: one owner per run, torn down after the engine's services.
+    settings.OwnServices = [] { return std::make_shared<Game::GameServices>(); };
     settings.Teardown = [] {
         g_bot.reset();
         TeardownPlatform();

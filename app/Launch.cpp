@@ -179,6 +179,7 @@ void LaunchSession::Start() {
     // After the window and ended before it: the services' GL objects need its context.
     _services = std::make_unique<Services>(ServicesSettings{
         .AudioBackend = Application::IsHeadless() ? Audio::Backend::Silent : Audio::Backend::Automatic});
+    if (_settings.OwnServices) _ownServices = _settings.OwnServices();
     _systems = std::make_unique<EngineSystems>(*_loop);
     _stateHash = std::make_unique<EngineStateHash>();
     if (_options.Headless && !_settings.HeadlessDrawing && _options.ScreenshotFile.empty())
@@ -230,6 +231,7 @@ void LaunchSession::TearDown() {
         }
         _services.reset();
     }
+    TearDownStep("the game's services", code, [this] { _ownServices.reset(); });
     _loop.reset();
     g_sessionAlive = false;
 }

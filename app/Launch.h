@@ -4,7 +4,8 @@
 // script, seeds the random generator, sets the data folder, asset root and log file, makes the
 // window or headless backend, wires the engine's systems, lets the caller build its scene, runs
 // until the window closes, SIGINT/SIGTERM or the frame budget, takes the asked-for screenshot,
-// prints the state hash, saves the store, tears the services down and returns the exit code.
+// prints the state hash, saves the store, tears the services down (the engine's, then the
+// program's own) and returns the exit code.
 //
 //   int main(int argc, char** argv) {
 //       Engine::LaunchSettings settings;
@@ -41,6 +42,11 @@ struct LaunchSettings {
     // Runs once after the last frame, before the engine's services are torn down: frees what
     // Setup built (its objects' hooks still find every service).
     std::function<void()> Teardown;
+    // Makes the program's own services (the game's settings and caches, Game::GameServices)
+    // right after the engine's, before Setup. The session owns what it returns and lets it go
+    // after the engine's services are torn down, before the window: the scenes' last hooks
+    // still reach it, and its GL objects go while the context lives.
+    std::function<std::shared_ptr<void>()> OwnServices;
     // Headless runs get a hidden GL context, so that a scene which uploads models can be built
     // (otherwise only a --screenshot run has one).
     bool HeadlessRendering = false;
@@ -89,7 +95,8 @@ public:
     // Ends the run: prints the state hash line when --state-hash asked for it, runs
     // settings.Teardown, drops the renderer, tears the engine's services down in their order
     // (the scenes' objects first, the store saved last; see engine/services/Services.h), then
-    // the window. Returns the exit code of the run. Once only; later calls return the same code.
+    // the program's own services, then the window. Returns the exit code of the run. Once only; later calls
+    // return the same code.
     int Finish();
 
 private:
@@ -101,6 +108,7 @@ private:
     std::unique_ptr<ScriptedInput> _script;
     std::unique_ptr<FrameLoop> _loop;
     std::unique_ptr<Services> _services;
+    std::shared_ptr<void> _ownServices;  // LaunchSettings::OwnServices, torn down after _services
     std::unique_ptr<EngineSystems> _systems;
     std::unique_ptr<EngineStateHash> _stateHash;
     bool _screenshotFailed = false;

@@ -43,7 +43,7 @@ void GameStartBehaviour::ForceFpsOverlay(bool on) { s_forceFpsOverlay = on; }
 
 void GameStartBehaviour::Start() {
     try {
-        _onSettings = Settings::GameSettings::Default().Changed().Subscribe([this] { OnSettingsChanged(); });
+        _onSettings = Settings::GameSettings::Get().Changed().Subscribe([this] { OnSettingsChanged(); });
         _onApplication =
             Engine::Application::Events().Subscribe([this](Engine::ApplicationEvent) { UpdatePause(); });
         UpdatePause();
@@ -59,7 +59,7 @@ void GameStartBehaviour::StartUp() {
     _timer = std::make_unique<Game::Core::Timer>(_clock);
     // 2. Display and frame policy; the player's settings (cap, volumes, language) go on top.
     ApplyDisplayPolicy();
-    Settings::GameSettings& settings = Settings::GameSettings::Default();
+    Settings::GameSettings& settings = Settings::GameSettings::Get();
     settings.Apply();
     // 3. The localisation start-up; nothing waits for it.
     StartRoutine(InitLocal());
@@ -191,7 +191,7 @@ void GameStartBehaviour::OnStateChanged(States::GameState* state) {
 }
 
 void GameStartBehaviour::OnSettingsChanged() {
-    Settings::GameSettings::Default().Apply();
+    Settings::GameSettings::Get().Apply();
     ApplyShakeSetting();
     UpdateFpsOverlay();
 }
@@ -199,11 +199,11 @@ void GameStartBehaviour::OnSettingsChanged() {
 void GameStartBehaviour::ApplyShakeSetting() {
     auto* view = GetComponent<UI::GameView>();
     if (view && view->CameraController)
-        view->CameraController->SetShakeEnabled(Settings::GameSettings::Default().ScreenShake());
+        view->CameraController->SetShakeEnabled(Settings::GameSettings::Get().ScreenShake());
 }
 
 void GameStartBehaviour::UpdateFpsOverlay() {
-    const bool wanted = s_forceFpsOverlay || Settings::GameSettings::Default().ShowFps();
+    const bool wanted = s_forceFpsOverlay || Settings::GameSettings::Get().ShowFps();
     TAShowFPS* overlay = _fpsOverlay.Get();
     if (wanted && !overlay) {
         Engine::GameObject& object = Engine::GameObject::Create("TAShowFPS", &GetTransform());
@@ -216,7 +216,7 @@ void GameStartBehaviour::UpdateFpsOverlay() {
     if (_fpsOverlay) {
         Engine::Application::SetTargetFrameRate(TAShowFPS::kFrameRateCap);
     } else {
-        Engine::Application::SetTargetFrameRate(Settings::GameSettings::Default().FrameRateCap());
+        Engine::Application::SetTargetFrameRate(Settings::GameSettings::Get().FrameRateCap());
     }
 }
 

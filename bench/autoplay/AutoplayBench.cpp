@@ -28,7 +28,6 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/config/GameConfig.h"
 #include "game/domain/GameModel.h"
-#include "game/settings/GameSettings.h"
 #include "support/Goals.h"
 #include "support/OneCore.h"
 #include "support/Stats.h"
@@ -112,7 +111,6 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
                 const std::vector<int>& order = {}) {
     RunFigures figures;
     Engine::LogCapture log;
-    Game::Settings::GameSettings::CloseDefault();
     const std::string count = std::to_string(levels);
     std::vector<std::string> args = {"--headless", "--autoplay",   "--levels", count,        "--seed",
                                      "1",          "--screensize", "1280x720", "--data-dir", data.string()};

@@ -27,7 +27,6 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/config/GameConfig.h"
 #include "game/domain/GameModel.h"
-#include "game/settings/GameSettings.h"
 #include "support/Goals.h"
 
 #include <sys/wait.h>
@@ -101,7 +100,6 @@ void PrepareStore(const Job& job) {
 // Runs one job in this process (a child's whole life) and returns its levels.
 std::vector<Played> RunJob(const Job& job, const std::filesystem::path& data) {
     Engine::LogCapture quiet;  // the game's log stays out of the report
-    Game::Settings::GameSettings::CloseDefault();
     const std::vector<std::string> args = {"--headless",   "--seed",   std::to_string(job.Seed),
                                            "--screensize", "1280x720", "--data-dir",
                                            data.string()};

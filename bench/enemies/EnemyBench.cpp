@@ -44,6 +44,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UISystem.h"
+#include "game/GameServices.h"
 #include "game/config/GameConfig.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/Context.h"
@@ -399,6 +400,7 @@ int main(int argc, char** argv) {
     Engine::GlContext context(size.x, size.y);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
+    Game::GameServices game;    // let go after the engine's services, as the launch code does
     Engine::Services services;  // after the context: the services' GL objects go while it lives
     renderer.AddOverlayPass(
         "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });

@@ -33,6 +33,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
+#include "game/GameServices.h"
 #include "game/config/GameConfig.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/Context.h"
@@ -315,6 +316,7 @@ int main() {
         std::filesystem::temp_directory_path() / ("bench-worst-level-" + std::to_string(::getpid()));
     Engine::Storage::SetDataDirectory(data);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
+    Game::GameServices game;  // let go after the engine's services, as the launch code does
     Engine::Services services;
     Game::Prefabs::RegisterPrefabFactories();
     Game::Config::PrefabCatalog::LoadAll();

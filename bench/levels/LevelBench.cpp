@@ -32,6 +32,7 @@
 #include "game/config/EnemyConfig.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
+#include "game/core/GameCaches.h"
 #include "game/domain/EnemyModel.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/enemy/EnemyView.h"
@@ -122,7 +123,8 @@ int main() {
     Engine::GlContext context(size.x, size.y);
     const Bench::PinnedCore pinned = Bench::PinToOneCore();
     Engine::Renderer renderer(context.Api());
-    Engine::Services services;  // after the context: the services' GL objects go while it lives
+    Game::Core::GameCaches caches;  // let go after the engine's services, as the launch code does
+    Engine::Services services;      // after the context: the services' GL objects go while it lives
     // The UI's draws go through the renderer's draw counter themselves.
     renderer.AddOverlayPass(
         "ui", [](const Engine::OverlayContext& o) { Engine::UI::UISystem::Get().Render(o.ScreenSize); });

@@ -19,7 +19,6 @@
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/ui/UISystem.h"
-#include "game/settings/GameSettings.h"
 #include "support/CpuClock.h"
 #include "support/Goals.h"
 #include "support/OneCore.h"
@@ -98,7 +97,6 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
     Engine::LaunchSettings settings = App::GameLaunchSettings();
     settings.HeadlessRendering = true;
     settings.HeadlessDrawing = true;
-    Game::Settings::GameSettings::CloseDefault();
     FrameFigures figures;
     {
         const auto start = Clock::now();
@@ -132,7 +130,6 @@ FrameFigures MeasureMenuFrames(const std::filesystem::path& data) {
         figures.drawCallsUi = Engine::UI::UISystem::Get().LastFrameStats().DrawCalls;
         session.Finish();
     }
-    Game::Settings::GameSettings::CloseDefault();
     return figures;
 }
 

@@ -20,6 +20,7 @@
 #include "game/config/EnemyConfig.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
+#include "game/core/GameCaches.h"
 #include "game/domain/EnemyModel.h"
 #include "game/domain/PlayerModel.h"
 #include "game/level/LevelView.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
             [&](Engine::Scene&, Engine::LoadSceneMode) { stage->Populate(options.Zombies); });
         Engine::SceneManager::LoadScene(options.Level);
     };
+    // The models' bounds and the units' sounds, kept for the run.
+    settings.OwnServices = [] { return std::make_shared<Game::Core::GameCaches>(); };
     // The stage goes while the engine's services still run; they tear down its objects after.
     settings.Teardown = [&] { stage.reset(); };
     return Engine::Launch(static_cast<int>(rest.size()), rest.data(), settings);

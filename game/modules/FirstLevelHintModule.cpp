@@ -16,7 +16,7 @@ namespace Game::Modules {
 using Game::Core::MakeDelegate;
 
 void FirstLevelHintModule::Initialize() {
-    _step = std::clamp(Settings::GameSettings::Default().FirstLevelHintSteps(), 0, int(kStepCount));
+    _step = std::clamp(Settings::GameSettings::Get().FirstLevelHintSteps(), 0, int(kStepCount));
     if (_step >= kStepCount) {
         _view->SetShown(false);
         return;
@@ -81,7 +81,7 @@ void FirstLevelHintModule::OnSlotClick(Domain::WeaponModel*) {
 
 void FirstLevelHintModule::Done() {
     ++_step;
-    Settings::GameSettings::Default().SetFirstLevelHintSteps(_step);
+    Settings::GameSettings::Get().SetFirstLevelHintSteps(_step);
     if (_step >= kStepCount) {
         Close();
         return;

@@ -30,7 +30,7 @@ WeaponModule::~WeaponModule() = default;
 
 void WeaponModule::Initialize() {
     _view->MakePools();
-    _showDamage = Settings::GameSettings::Default().DamageNumbers();
+    _showDamage = Settings::GameSettings::Get().DamageNumbers();
     if (Level::Weapon::TargetMarkerView* marker = _view->TargetMarker()) marker->Visibility(false);
     _player = _gameManager->Player;
     if (_player) _player->ON_PLAYER_ATTACK += Core::MakeDelegate<&WeaponModule::OnCreateBullet>(this);

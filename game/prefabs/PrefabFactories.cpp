@@ -8,9 +8,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "game/config/PrefabCatalog.h"
+#include "game/core/GameCaches.h"
 #include "game/prefabs/Factories.h"
-
-#include <map>
 
 namespace Game::Prefabs {
 
@@ -27,10 +26,8 @@ void RegisterPrefabFactories(const FactorySettings& settings) {
 }
 
 std::shared_ptr<const Engine::Audio::AudioClip> LoadSound(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<const Engine::Audio::AudioClip>> loaded;
-    auto& clip = loaded[path];
-    if (!clip) clip = Engine::Audio::AudioClip::Load(Engine::Resources::ResolvePath(path));
-    return clip;
+    return Core::GameCaches::Get().Sounds.Get(
+        path, [&] { return Engine::Audio::AudioClip::Load(Engine::Resources::ResolvePath(path)); });
 }
 
 Engine::GameObject& BuildRigidModel(const Engine::Json::Value& d, Engine::Transform* parent) {

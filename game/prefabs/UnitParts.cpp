@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/WorldBar.h"
+#include "game/core/GameCaches.h"
 #include "game/level/healthbar/HealthBarView.h"
 #include "game/level/unit/UnitPhysicsView.h"
 #include "game/prefabs/WalkPace.h"
@@ -37,20 +38,19 @@ float NumberOr(const Engine::Json::Value& object, const char* name, float fallba
 std::shared_ptr<const Engine::Anim::AnimatorController> Controller(
     const std::shared_ptr<const Engine::Anim::ModelAsset>& model,
     std::vector<Engine::Anim::AnimatorLayerDesc> layers, float walkSpeed) {
-    static std::map<std::pair<std::string, float>, std::shared_ptr<const Engine::Anim::AnimatorController>>
-        cache;
+    auto& cache = Core::GameCaches::Get().AnimatorControllers;
     const auto key = std::make_pair(model->Path, walkSpeed);
-    if (auto found = cache.find(key); found != cache.end() && &found->second->Model() == model.get())
-        return found->second;
-    Engine::Anim::AnimatorController authored(model, layers);
-    for (std::size_t li = 0; li < layers.size(); ++li)
-        for (Engine::Anim::AnimatorStateDesc& state : layers[li].States)
-            if (state.Name == "Walk")
-                state.Speed = WalkPace::PlaybackRate(
-                    WalkPace::GroundSpeed(authored, static_cast<int>(li), state.Name), walkSpeed);
-    auto controller = std::make_shared<const Engine::Anim::AnimatorController>(model, layers);
-    cache[key] = controller;
-    return controller;
+    // A controller of an earlier parse of the file (the model cache was emptied) is made again.
+    if (const auto* found = cache.Find(key); found && &(*found)->Model() != model.get()) cache.Forget(key);
+    return cache.Get(key, [&] {
+        Engine::Anim::AnimatorController authored(model, layers);
+        for (std::size_t li = 0; li < layers.size(); ++li)
+            for (Engine::Anim::AnimatorStateDesc& state : layers[li].States)
+                if (state.Name == "Walk")
+                    state.Speed = WalkPace::PlaybackRate(
+                        WalkPace::GroundSpeed(authored, static_cast<int>(li), state.Name), walkSpeed);
+        return std::make_shared<const Engine::Anim::AnimatorController>(model, layers);
+    });
 }
 
 // A soft, unlit, alpha-blended particle look (only where a renderer runs).

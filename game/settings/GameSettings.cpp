@@ -1,10 +1,10 @@
 #include "game/settings/GameSettings.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/base/ServiceError.h"
 #include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/Storage.h"
 #include "game/core/Log.h"
 
 #include <algorithm>
@@ -31,11 +31,6 @@ constexpr int kDefaultFrameRateCap = 60;
 
 // A stored volume that is not a number (an edited file) reads as full, not as NaN.
 float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
-
-std::unique_ptr<GameSettings>& DefaultInstance() {
-    static std::unique_ptr<GameSettings> instance;
-    return instance;
-}
 }  // namespace
 
 GameSettings::GameSettings(const std::filesystem::path& file)
@@ -43,13 +38,13 @@ GameSettings::GameSettings(const std::filesystem::path& file)
 
 GameSettings::~GameSettings() = default;
 
-GameSettings& GameSettings::Default() {
-    std::unique_ptr<GameSettings>& instance = DefaultInstance();
-    if (!instance) instance = std::make_unique<GameSettings>(Engine::Storage::DataDirectory() / kFileName);
-    return *instance;
+GameSettings& GameSettings::Get() {
+    if (!s_open)
+        throw Engine::ServiceNotRunning(
+            "Game::Settings::GameSettings: used while no Game::GameServices runs (the launch code "
+            "makes one; tests get one from their fixture)");
+    return s_open();
 }
-
-void GameSettings::CloseDefault() { DefaultInstance().reset(); }
 
 const std::filesystem::path& GameSettings::Path() const { return _store->Path(); }
 

@@ -3,7 +3,7 @@
 // gamepad's rumble and the frame-rate overlay. Kept in a store file of their own beside the progress, so that
 // a progress reset (which deletes every progress key) keeps them.
 //
-//   Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
+//   Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Get();
 //   settings.SetMusicVolume(0.5f);     // stored and saved at once, then Changed() is raised
 //   settings.Apply();                  // volumes, frame cap and language onto the engine
 //
@@ -19,6 +19,9 @@
 namespace Engine {
 class KeyValueStore;
 }
+namespace Game {
+class GameServices;
+}
 
 namespace Game::Settings {
 
@@ -33,10 +36,10 @@ public:
     GameSettings(const GameSettings&) = delete;
     GameSettings& operator=(const GameSettings&) = delete;
 
-    // The settings of the data folder (Engine::Storage::DataDirectory()/settings.sqlite3), opened
-    // on first use. CloseDefault() closes it (tests and a new data folder).
-    static GameSettings& Default();
-    static void CloseDefault();
+    // The settings of the running Game::GameServices (game/GameServices.h): those of the data
+    // folder, Engine::Storage::DataDirectory()/settings.sqlite3, opened on first use. Throws
+    // Engine::ServiceNotRunning while no game services run.
+    static GameSettings& Get();
 
     // The chosen locale's code; none until the player picks a language.
     std::optional<std::string> Language() const;
@@ -72,6 +75,10 @@ public:
     const std::filesystem::path& Path() const;
 
 private:
+    friend class Game::GameServices;
+    // The running owner's way to its settings; set and cleared by it.
+    static inline GameSettings& (*s_open)() = nullptr;
+
     void Saved();
 
     std::unique_ptr<Engine::KeyValueStore> _store;

@@ -117,7 +117,7 @@ void LevelControls::PickWeapon() {
 void LevelControls::OnDamage() { Rumble(kHitPulse); }
 
 void LevelControls::Rumble(const Engine::RumblePulse& pulse) const {
-    if (Game::Settings::GameSettings::Default().Rumble()) Input::Rumble(pulse);
+    if (Game::Settings::GameSettings::Get().Rumble()) Input::Rumble(pulse);
 }
 
 }  // namespace Game::States

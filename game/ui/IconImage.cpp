@@ -5,9 +5,9 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/RawImage.h"
+#include "game/core/GameCaches.h"
 #include "game/core/Log.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,12 +18,8 @@ namespace {
 
 std::shared_ptr<Engine::Texture> Picture(const Game::Config::ImageRef& icon, Engine::IconView view) {
     if (!icon.IsFile()) return Engine::Icons::Get(icon.Name, view);
-    static std::map<std::string, std::shared_ptr<Engine::Texture>> files;
-    auto found = files.find(icon.Name);
-    if (found != files.end()) return found->second;
-    auto texture = Engine::Texture::FromFile(Engine::Resources::ResolvePath(icon.Name));
-    files.emplace(icon.Name, texture);
-    return texture;
+    return Core::GameCaches::Get().IconPictures.Get(
+        icon.Name, [&] { return Engine::Texture::FromFile(Engine::Resources::ResolvePath(icon.Name)); });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/services/Services.h"
 #include "engine/storage/Storage.h"
 #include "game/config/PrefabCatalog.h"
+#include "game/core/GameCaches.h"
 #include "game/level/scenes/LevelNavMesh.h"
 #include "game/level/scenes/LevelScenes.h"
 #include "game/prefabs/PrefabFactories.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         for (const auto& entry : std::filesystem::directory_iterator(out))
             if (entry.path().extension() == ".bin") std::filesystem::remove(entry.path());
         Engine::Storage::SetDataDirectory(data);
+        Game::Core::GameCaches caches;  // the models' bounds, let go after the engine's services
         Engine::Services services;
         Game::Prefabs::RegisterPrefabFactories();
         Game::Config::PrefabCatalog::LoadAll();

@@ -21,6 +21,23 @@ namespace Engine {
 
 namespace {
 
+// The loaded descriptions by normalised path, emptied when the engine's services end.
+std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>>& Descriptions() {
+    static std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>> cache;
+    return cache;
+}
+
+// The definitions built from a description for a skeleton (by the skeleton's hash), emptied
+// with the descriptions.
+std::map<std::pair<std::shared_ptr<const Physics::RagdollDescription>, std::uint64_t>,
+         std::shared_ptr<const Physics::RagdollDefinition>>&
+Definitions() {
+    static std::map<std::pair<std::shared_ptr<const Physics::RagdollDescription>, std::uint64_t>,
+                    std::shared_ptr<const Physics::RagdollDefinition>>
+        cache;
+    return cache;
+}
+
 void Collect(Transform& node, std::vector<Transform*>& out) {
     out.push_back(&node);
     for (Transform* child : node.GetChildren()) Collect(*child, out);
@@ -42,10 +59,7 @@ std::shared_ptr<const Physics::RagdollDefinition> SharedDefinition(
         mix(&skeleton.RestModel[i], sizeof(glm::mat4));
     }
     // The description is held, so its address cannot be reused by another while cached.
-    static std::map<std::pair<std::shared_ptr<const Physics::RagdollDescription>, std::uint64_t>,
-                    std::shared_ptr<const Physics::RagdollDefinition>>
-        cache;
-    auto& slot = cache[{description, hash}];
+    auto& slot = Definitions()[{description, hash}];
     if (!slot) slot = std::make_shared<Physics::RagdollDefinition>(*description, skeleton);
     return slot;
 }
@@ -73,10 +87,14 @@ RagdollComponent::~RagdollComponent() { OnDestroy(); }
 
 std::shared_ptr<const Physics::RagdollDescription> RagdollComponent::LoadDescription(
     const std::filesystem::path& file) {
-    static std::unordered_map<std::string, std::shared_ptr<const Physics::RagdollDescription>> cache;
-    auto& slot = cache[file.lexically_normal().string()];
+    auto& slot = Descriptions()[file.lexically_normal().string()];
     if (!slot) slot = std::make_shared<Physics::RagdollDescription>(Physics::RagdollDescription::Load(file));
     return slot;
+}
+
+void RagdollComponent::ClearDescriptions() {
+    Definitions().clear();
+    Descriptions().clear();
 }
 
 void RagdollComponent::Awake() { Build(); }

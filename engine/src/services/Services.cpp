@@ -1,9 +1,11 @@
 #include "engine/services/Services.h"
 
+#include "engine/anim/GltfLoader.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RagdollComponent.h"
 #include "engine/render/Device.h"
 #include "engine/render/RenderCaches.h"
 #include "engine/render/RenderSettings.h"
@@ -106,6 +108,10 @@ void Services::Shutdown() {
     Step(first, "localisation", [this] { _localization.reset(); });
     Step(first, "prefabs", [] { Prefabs::Stop(); });
     Step(first, "the render caches", [] { RenderCaches::Release(); });
+    Step(first, "the model and ragdoll caches", [] {
+        Anim::GltfLoader::ClearCache();
+        RagdollComponent::ClearDescriptions();
+    });
     // Last, so that whatever the hooks above stored is saved.
     Step(first, "the store (saving it)", [] { Storage::Shutdown(); });
     RenderSettings::Reset();

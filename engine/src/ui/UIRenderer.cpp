@@ -9,7 +9,7 @@
 namespace Engine::UI {
 namespace {
 
-const char* kVertex = R"(
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in float aLayer;

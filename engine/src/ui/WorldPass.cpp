@@ -18,7 +18,7 @@ namespace Engine::UI {
 
 namespace {
 
-const char* kVertex = R"(
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aAnchor;
 layout(location = 1) in vec2 aOffset;
 layout(location = 2) in vec2 aUv;

@@ -21,6 +21,7 @@
 #include "engine/storage/Json.h"
 #include "game/config/PrefabCatalog.h"
 #include "game/core/ComponentPoolFactory.h"
+#include "game/core/GameCaches.h"
 #include "game/level/LevelView.h"
 #include "game/level/enemy/BloodDecals.h"
 #include "game/level/enemy/EnemyHitReaction.h"
@@ -41,16 +42,11 @@ namespace {
 using Engine::GameObject;
 using Engine::Transform;
 
-struct Box {
-    glm::vec3 Center{0.0f};
-    glm::vec3 Size{0.0f};
-};
+using Box = Core::ModelBox;
 
 // The rest-pose bounds of a rigid model in its root's frame: every primitive of every node,
-// through the nodes' placements below the root. Cached per model.
-const Box& ModelBox(const std::string& model) {
-    static std::map<std::string, Box> boxes;
-    if (auto found = boxes.find(model); found != boxes.end()) return found->second;
+// through the nodes' placements below the root.
+Box MeasureModel(const std::string& model) {
     const auto asset =
         Engine::Anim::GltfLoader::Load(Engine::Resources::ResolvePath("models/" + model + ".glb").string());
     glm::vec3 lo(1e9f), hi(-1e9f);
@@ -72,7 +68,12 @@ const Box& ModelBox(const std::string& model) {
             }
     }
     if (lo.x > hi.x) lo = hi = glm::vec3(0.0f);
-    return boxes[model] = {(lo + hi) * 0.5f, glm::max(hi - lo, glm::vec3(0.05f))};
+    return {(lo + hi) * 0.5f, glm::max(hi - lo, glm::vec3(0.05f))};
+}
+
+// Measured once per model while the game's services run.
+const Box& ModelBox(const std::string& model) {
+    return Core::GameCaches::Get().ModelBoxes.Get(model, [&] { return MeasureModel(model); });
 }
 
 GameObject& PlaceModel(const std::string& model, const glm::vec3& position, float yaw, Transform& parent) {

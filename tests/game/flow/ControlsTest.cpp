@@ -220,12 +220,12 @@ TEST_F(Controls, ThePadRumblesOnHitsAndKillsUnlessSwitchedOff) {
     game.Frames(5);
     EXPECT_EQ(pulses.size(), 2u) << "one pulse per kill";
 
-    Game::Settings::GameSettings::Default().SetRumble(false);
+    game.Settings().SetRumble(false);
     Player().Damage(1);
     Manager().Model.EnemiesLvl += 2;
     game.Frames(2);
     EXPECT_EQ(pulses.size(), 2u);
-    EXPECT_FALSE(Game::Settings::GameSettings::Default().Rumble());
+    EXPECT_FALSE(game.Settings().Rumble());
 }
 
 TEST_F(Controls, EscAndBCloseTheSettingsAndTheArrowsWalkTheMenusButtons) {

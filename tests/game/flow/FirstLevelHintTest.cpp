@@ -123,7 +123,7 @@ TEST_F(FirstLevelHint, TheStepsComeInOrderOnTheirOwnActionsOnceAndStayDoneOnTheN
         EXPECT_EQ(seen.keys, (std::vector<std::string>{Hint::kTexts[Hint::kWalk], Hint::kTexts[Hint::kShoot],
                                                        Hint::kTexts[Hint::kSwitch]}))
             << "each step once, in order";
-        EXPECT_EQ(Game::Settings::GameSettings::Default().FirstLevelHintSteps(), Hint::kStepCount);
+        EXPECT_EQ(game->Settings().FirstLevelHintSteps(), Hint::kStepCount);
     }
     // The game started again on the same data folder: nothing more to teach.
     auto game = Launch();

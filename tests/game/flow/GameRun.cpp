@@ -14,8 +14,6 @@ namespace {
 
 std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vector<std::string> extra,
                                     bool drawing) {
-    // The settings file belongs to the data folder of the run before: this run gets its own.
-    Game::Settings::GameSettings::CloseDefault();
     ScenarioOptions options;
     options.rendering = rendering;
     options.drawing = drawing;
@@ -32,10 +30,7 @@ std::unique_ptr<Scenario> StartGame(glm::ivec2 screen, bool rendering, std::vect
 GameRun::GameRun(glm::ivec2 screen, bool rendering, std::vector<std::string> extra, bool drawing)
     : _scenario(StartGame(screen, rendering, std::move(extra), drawing)) {}
 
-GameRun::~GameRun() {
-    _scenario.reset();
-    Game::Settings::GameSettings::CloseDefault();
-}
+GameRun::~GameRun() { _scenario.reset(); }
 
 void GameRun::Tap(const std::string& path) {
     _scenario->Tap(path);
@@ -70,6 +65,8 @@ std::vector<std::string> GameRun::Lines(Engine::LogLevel level, std::size_t from
         if (all[i].level == level) lines.push_back(all[i].text);
     return lines;
 }
+
+Game::Settings::GameSettings& GameRun::Settings() { return Game::Settings::GameSettings::Get(); }
 
 Game::GameStartBehaviour* GameRun::Start() const {
     Engine::GameObject* entry = Find("GameStart");

@@ -1,8 +1,8 @@
 #pragma once
 // The game's own view of a scenario run (tests/scenario/Scenario.h): the scenario plus the
 // game's objects a test looks at (the entry behaviour, the current state, the menu's manager).
-// Each run starts with the player's settings closed and the language in English, as a first
-// start on a new machine would.
+// Each run starts with its own game services (the player's settings in the run's fresh data
+// folder) and the language in English, as a first start on a new machine would.
 //
 //   GameRun game;                       // the game headless at 1920x1080
 //   game.Frames(2);                     // the menu is up
@@ -25,6 +25,9 @@ class MenuManager;
 namespace Game::States {
 class GameState;
 }
+namespace Game::Settings {
+class GameSettings;
+}
 
 class GameRun {
 public:
@@ -46,6 +49,8 @@ public:
 
     Scenario& Run() { return *_scenario; }
     Engine::KeyValueStore& Store() { return _scenario->Store(); }
+    // The player's settings of the run (its game services').
+    Game::Settings::GameSettings& Settings();
     bool LogContains(std::string_view text) const { return _scenario->LogContains(text); }
     // Log lines of one level written from the given index on.
     std::vector<std::string> Lines(Engine::LogLevel level, std::size_t from = 0) const;

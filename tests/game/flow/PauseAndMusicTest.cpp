@@ -73,7 +73,7 @@ TEST(PauseAndMusic, TheMenuPlaysItsLoopAndALevelItsOwn) {
 TEST(PauseAndMusic, SettingsLiveInTheirOwnFileAndOutlastAProgressReset) {
     GameRun game;
     game.Frames(2);
-    Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
+    Game::Settings::GameSettings& settings = game.Settings();
     settings.SetMusicVolume(0.25f);
     settings.SetEffectsVolume(2.0f);  // out of range: kept at the most
     settings.SetFrameRateCap(45);     // between the two caps: the higher
@@ -81,8 +81,7 @@ TEST(PauseAndMusic, SettingsLiveInTheirOwnFileAndOutlastAProgressReset) {
     EXPECT_NE(settings.Path(), game.Store().Path());
     game.Menu()->Model.Remove();
     EXPECT_EQ(game.Store().Count(), 0u);
-    Game::Settings::GameSettings::CloseDefault();  // read back from the file
-    Game::Settings::GameSettings& reopened = Game::Settings::GameSettings::Default();
+    Game::Settings::GameSettings reopened(settings.Path());  // read back from the file
     EXPECT_FLOAT_EQ(reopened.MusicVolume(), 0.25f);
     EXPECT_FLOAT_EQ(reopened.EffectsVolume(), 1.0f);
     EXPECT_EQ(reopened.FrameRateCap(), 60);

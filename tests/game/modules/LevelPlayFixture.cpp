@@ -13,7 +13,6 @@
 #include "game/level/scenes/LevelScenes.h"
 #include "game/level/weapon/WeaponModuleSetup.h"
 #include "game/level/weapon/WeaponModuleView.h"
-#include "game/settings/GameSettings.h"
 
 #include <random>
 
@@ -59,7 +58,7 @@ void LevelPlayFixture::TearDown() {
     player.reset();
     manager.reset();
     UnitFixture::TearDown();
-    Game::Settings::GameSettings::CloseDefault();
+    game.reset();  // after the engine's services, as the launch code does: closes the settings
     Engine::Storage::Shutdown();
     Engine::Storage::SetDataDirectory({});
     std::error_code error;

@@ -1,8 +1,10 @@
 #pragma once
 // A level scene built from its data with the character standing in it, the level's manager,
 // the frame timer and the root context the modules and enemies are injected from; frames are
-// stepped by hand (time, timer, behaviours, tweens, navigation) at a chosen rate.
+// stepped by hand (time, timer, behaviours, tweens, navigation) at a chosen rate. The game's
+// services (its settings in the fixture's own data folder, its caches) come with it.
 
+#include "game/GameServices.h"
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
 #include "game/core/ITimerClock.h"
@@ -13,6 +15,7 @@
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyModuleView.h"
 #include "game/level/player/PlayerController.h"
+#include "game/settings/GameSettings.h"
 
 #include "game/level/LevelTestSupport.h"
 
@@ -20,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace Game::Level::Weapon {
 class WeaponModuleView;
@@ -29,6 +33,7 @@ namespace LevelPlay {
 
 class LevelPlayFixture : public LevelTest::UnitFixture {
 protected:
+    LevelPlayFixture() : UnitFixture(false) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -49,6 +54,10 @@ protected:
     struct Clock : Game::Core::ITimerClock {
         float GetTime() const override;
     };
+
+    std::optional<Game::GameServices> game{std::in_place};
+    // The player's settings, in `folder`.
+    Game::Settings::GameSettings& Settings() { return game->Settings(); }
 
     std::filesystem::path folder;
     Game::Config::GameConfig config;

@@ -172,10 +172,10 @@ TEST_F(WeaponModuleTest, HitsShowTheirDamageOnlyWhenThePlayerAsksForIt) {
     eye.GetTransform().SetEulerAngles({52.0f, 0.0f, 0.0f});
     Game::UI::Hud::DamageNumbersView& numbers = Game::Scenes::BuildDamageNumbers({1920, 1080});
     WeaponModuleView().DamageNumbers = &numbers;
-    EXPECT_FALSE(Game::Settings::GameSettings::Default().DamageNumbers()) << "off by default";
+    EXPECT_FALSE(Settings().DamageNumbers()) << "off by default";
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
-        Game::Settings::GameSettings::Default().SetDamageNumbers(on);
+        Settings().SetDamageNumbers(on);
         module->Dispose();
         module->Initialize();  // the setting is read as a level starts
         EnemyController& enemy = TargetAt(6.0f);

@@ -44,9 +44,13 @@ public:
     RagdollComponent(const RagdollComponent& other);
     ~RagdollComponent() override;
 
-    // Loads (once per file) a description from assets/Ragdolls/*.json.
+    // Loads (once per file while the engine's services run) a description from
+    // assets/Ragdolls/*.json.
     static std::shared_ptr<const Physics::RagdollDescription> LoadDescription(
         const std::filesystem::path& file);
+    // Forgets the loaded descriptions and the definitions built from them (holders keep theirs);
+    // Engine::Services calls it at its end.
+    static void ClearDescriptions();
 
     void SetSimulated(bool simulated);
     bool IsSimulated();

@@ -13,8 +13,8 @@
 // Tear-down first ends the tweens, then resets the world while everything else still runs, so
 // behaviours' OnDisable/OnDestroy may still reach physics, navigation, the UI, localisation
 // and the store; then the UI (its GL objects freed while a context is current), navigation,
-// physics, audio, localisation, prefabs and the renderer's caches go; last the default store
-// is saved and closed.
+// physics, audio, localisation, prefabs, the renderer's caches and the parsed models and
+// ragdoll descriptions go; last the default store is saved and closed.
 //
 // One Services at a time: a second one throws std::logic_error. The launch code makes one
 // after the window and tears it down before it; tests get a fresh one per test from
