@@ -12,8 +12,6 @@ std::array<EnemySounds::State, EnemySounds::kKinds>& EnemySounds::States() {
 
 EnemySounds::State& EnemySounds::Slot(Kind kind) { return States()[static_cast<std::size_t>(kind)]; }
 
-void EnemySounds::Reset() { States() = {}; }
-
 bool EnemySounds::Play(Kind kind, const Clips& clips, float volume) {
     if (clips.empty()) return false;
     State& s = Slot(kind);

@@ -35,10 +35,10 @@ public:
     // Returns whether a sound started.
     static bool Play(Kind kind, const Clips& clips, float volume);
 
-    // Sounds started and refused since the last Reset (for tests and the overlay).
+    // Sounds started and refused in this process: counts that only grow, so a reader compares
+    // them before and after.
     static int Started(Kind kind) { return Slot(kind).Started; }
     static int Refused(Kind kind) { return Slot(kind).Refused; }
-    static void Reset();
 
 private:
     struct State {

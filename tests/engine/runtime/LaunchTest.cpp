@@ -13,11 +13,15 @@
 #include "app/Launch.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Device.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/ScreenshotHook.h"
 #include "engine/runtime/StateHash.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/Services.h"
 
 using namespace Engine;
 
@@ -271,6 +275,63 @@ TEST_F(LaunchTest, EachRunStartsFreshAndTearsDownAfterTheGame) {
     settings.Setup = [](FrameLoop&, const LaunchOptions&) { throw std::runtime_error("setup broke"); };
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}, settings), kExitFailure);
     EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", _dir.string()}), kExitOk);
+}
+
+// The program's own services of a run: says when it is made and let go, and what ran then.
+struct OwnServicesProbe {
+    explicit OwnServicesProbe(std::vector<std::string>& events) : _events(&events) {
+        _events->push_back(std::string("made, engine's services ") + (Services::IsRunning() ? "on" : "off"));
+    }
+    ~OwnServicesProbe() {
+        _events->push_back(std::string("let go, engine's services ") +
+                           (Services::IsRunning() ? "on" : "off") + ", GL context " +
+                           (Gl::Device::HasContext() ? "on" : "off"));
+    }
+    std::vector<std::string>* _events;
+};
+
+// A scene object's last hook, run while the engine's services tear the world down.
+class LastHook : public Behaviour {
+public:
+    LastHook(std::weak_ptr<OwnServicesProbe> own, std::vector<std::string>& events)
+        : _own(std::move(own)), _events(&events) {}
+
+protected:
+    void OnDestroy() override {
+        _events->push_back(std::string("last hook, own services ") + (_own.expired() ? "gone" : "there"));
+    }
+
+private:
+    std::weak_ptr<OwnServicesProbe> _own;
+    std::vector<std::string>* _events;
+};
+
+// The program's own services (the game's settings and caches) come after the engine's and before
+// the game's setup, and go after the engine's, so the scenes' last hooks still reach them, while
+// the GL context still lives; also when the setup fails.
+TEST_F(LaunchTest, TheProgramsOwnServicesOutliveTheEnginesAndGoBeforeTheWindow) {
+    for (const bool setupFails : {false, true}) {
+        std::vector<std::string> events;
+        std::weak_ptr<OwnServicesProbe> own;
+        LaunchSettings settings;
+        settings.HeadlessRendering = true;
+        settings.OwnServices = [&] {
+            auto probe = std::make_shared<OwnServicesProbe>(events);
+            own = probe;
+            return probe;
+        };
+        settings.Setup = [&](FrameLoop&, const LaunchOptions&) {
+            events.push_back(std::string("setup, own services ") + (own.expired() ? "gone" : "there"));
+            GameObject::Create("Scene").AddComponent<LastHook>(own, events);
+            if (setupFails) throw std::runtime_error("setup broke");
+        };
+        EXPECT_EQ(Run({"--headless", "--frames", "2", "--data-dir", _dir.string()}, settings),
+                  setupFails ? kExitFailure : kExitOk);
+        EXPECT_EQ(events, (std::vector<std::string>{"made, engine's services on", "setup, own services there",
+                                                    "last hook, own services there",
+                                                    "let go, engine's services off, GL context on"}))
+            << (setupFails ? "with a failing setup" : "a whole run");
+    }
 }
 
 // A game that cannot start asks for its own code and the run ends at once with it, short of a

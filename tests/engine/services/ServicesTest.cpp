@@ -1,14 +1,17 @@
 // The one owner of the engine's services: what the world's hooks still reach while it tears
 // down, what each service says when reached outside its life, and that a new one starts empty.
 
+#include "engine/anim/GltfLoader.h"
 #include "engine/base/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RagdollComponent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Localization.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefabs.h"
 #include "engine/scene/Transform.h"
@@ -183,11 +186,22 @@ TEST_F(ServicesTest, ASecondOwnerIsRefusedAndTheFirstKeepsRunning) {
 }
 
 TEST_F(ServicesTest, ANewOwnerStartsEmpty) {
+    const std::string model = Resources::ResolvePath("models/Barrel.glb").string();
+    const std::filesystem::path ragdoll = Resources::ResolvePath("Ragdolls/Humanoid.json");
+    std::shared_ptr<const Anim::ModelAsset> keptModel;
+    std::shared_ptr<const Physics::RagdollDescription> keptRagdoll;
     {
         Services services;
         BuildLevel();
+        keptModel = Anim::GltfLoader::Load(model);
+        keptRagdoll = RagdollComponent::LoadDescription(ragdoll);
+        EXPECT_EQ(Anim::GltfLoader::Load(model), keptModel) << "parsed once while the services run";
+        EXPECT_EQ(RagdollComponent::LoadDescription(ragdoll), keptRagdoll);
     }
+    EXPECT_EQ(Anim::GltfLoader::CachedCount(), 0u) << "the parsed models go with their owner";
     Services services;
+    EXPECT_NE(Anim::GltfLoader::Load(model), keptModel) << "parsed anew";
+    EXPECT_NE(RagdollComponent::LoadDescription(ragdoll), keptRagdoll) << "read anew";
     std::size_t objects = 0;
     World::Get().ForEach<Transform>([&](Transform&) { ++objects; }, true);
     EXPECT_EQ(objects, 0u);

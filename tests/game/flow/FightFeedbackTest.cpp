@@ -104,10 +104,10 @@ TEST_F(Fight, AHitFlashesTheZombieForAboutEightyMillisecondsAndStaggersItsChase)
 }
 
 TEST(EnemySoundsCap, ACrowdsHitsStartNoMoreVoicesThanTheCap) {
-    EnemySounds::Reset();
+    const int started = EnemySounds::Started(EnemySounds::Kind::Hit);
     EnemySounds::Clips none;
     EXPECT_FALSE(EnemySounds::Play(EnemySounds::Kind::Hit, none, 1.0f)) << "nothing to play";
-    EXPECT_EQ(EnemySounds::Started(EnemySounds::Kind::Hit), 0);
+    EXPECT_EQ(EnemySounds::Started(EnemySounds::Kind::Hit), started);
 }
 
 TEST_F(Fight, TheSurvivorsFallIsSeenBeforeTheLostWindowWhichSavesOnce) {
