@@ -1,13 +1,12 @@
 #pragma once
 // The one owner of the game's own process-wide state: the player's settings store and the
 // game's caches of loaded assets (Core::GameCaches, which a tool without the game may also make
-// alone). The launch code makes one right after the
-// engine's services (app/GameLaunch.cpp hands it to the run) and lets it go after they are torn
-// down and before the window closes: the scenes' last hooks still reach the settings, and the
-// cached textures and sounds go while the GL context and the audio library are still there.
-// Tests get one from their fixture. The game reaches the parts statically
-// (Settings::GameSettings::Get(), Core::GameCaches::Get()), but only while one runs; outside,
-// those calls throw Engine::ServiceNotRunning naming the part.
+// alone). The launch code makes one right after the engine's services (app/GameLaunch.cpp hands
+// it to the run) and lets it go after they are torn down and before the window closes: the
+// scenes' last hooks still reach the settings, and the cached textures and sounds go while the
+// GL context and the audio library are still there. Tests get one from their fixture. The game
+// reaches the parts statically (Settings::GameSettings::Get(), Core::GameCaches::Get()), but
+// only while one runs; outside, those calls throw Engine::ServiceNotRunning naming the part.
 //
 //   Engine::Services engine;
 //   Game::GameServices game;

@@ -22,7 +22,8 @@ Engine::GameObject& BuildEnemy(const Engine::PrefabDefinition& definition, Engin
 Engine::GameObject& BuildWeapon(const Engine::PrefabDefinition& definition, Engine::Transform* parent);
 Engine::GameObject& BuildBullet(const Engine::PrefabDefinition& definition, Engine::Transform* parent);
 
-// Shared by the kinds: a clip under the asset root, loaded once (nullptr when no audio runs).
+// Shared by the kinds: a clip under the asset root, loaded once while the game's caches live
+// (Core::GameCaches).
 std::shared_ptr<const Engine::Audio::AudioClip> LoadSound(const std::string& path);
 // A rigid model's tree with its renderers (where a renderer runs).
 Engine::GameObject& BuildRigidModel(const Engine::Json::Value& description, Engine::Transform* parent);
