@@ -23,11 +23,11 @@
 // so that every flag is refused in one voice. The layer reads its values back from Given.
 //
 //   Engine::CommandLineTable table;
-//   table.Flags.push_back({"--level", "N", "start the N-th level", [](std::string_view text) {
-//       Engine::CommandLineNumber("--level", text, 1, 1000);
+//   table.Flags.push_back({"--difficulty", "N", "how hard the run is, 1 to 5", [](std::string_view text) {
+//       Engine::CommandLineNumber("--difficulty", text, 1, 5);
 //   }});
 //   const Engine::LaunchOptions options = Engine::ParseCommandLine(args, table);
-//   if (std::optional<std::string_view> level = options.Value("--level")) ...
+//   if (std::optional<std::string_view> difficulty = options.Value("--difficulty")) ...
 //
 // Values follow their option as the next argument or after '=' (--frames=600); a path is never
 // empty (--data-dir "" would otherwise mean the player's own data folder). Anything else is
@@ -72,7 +72,7 @@ struct LaunchOptions {
     bool StateHash = false;
     bool ShowVersion = false;
     bool ShowHelp = false;
-    // The table's flags in the order given, each with its text ("" for a switch): {"--level", "3"}.
+    // The table's flags in the order given, each with its text ("" for a switch): {"--difficulty", "3"}.
     std::vector<std::pair<std::string, std::string>> Given;
 
     // The frame (0-based) the screenshot is taken at, when one is asked for.
@@ -84,7 +84,7 @@ struct LaunchOptions {
 
 // One flag of a layer above the engine.
 struct CommandLineFlag {
-    std::string Name;      // with its dashes: "--level"
+    std::string Name;      // with its dashes: "--difficulty"
     std::string Argument;  // the value's name in the usage ("N"); empty: a switch, which takes none
     std::string Help;      // the usage line's text
     // Refuses a value the layer cannot use by throwing CommandLineError naming the flag (a
