@@ -1,9 +1,10 @@
-// The game's start-up settings: its own services (Game::GameServices), the game's options, its
-// build list, and scene 0, whose entry behaviour starts the game; with --platform, the
-// platform's build list instead (PlatformLaunch.h).
+// The game's start-up settings: its own services (Game::GameServices), the game's flags
+// (GameOptions.h), its build list, and scene 0, whose entry behaviour starts the game; with
+// --platform, the platform's build list instead (PlatformLaunch.h).
 
 #include "app/GameLaunch.h"
 
+#include "app/GameOptions.h"
 #include "app/PlatformLaunch.h"
 #include "engine/resources/Localization.h"
 #include "engine/resources/Resources.h"
@@ -40,27 +41,26 @@ void SelectLanguage(const std::string& code) {
 
 Engine::LaunchSettings GameLaunchSettings() {
     Engine::LaunchSettings settings;
+    settings.CommandLine = GameCommandLine();
     settings.Setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions& options) {
-        Game::GameStartBehaviour::ForceFpsOverlay(options.ShowFps);
-        const std::array<int, 4> margins = options.SafeArea.value_or(std::array<int, 4>{});
+        const GameOptions game = ReadGameOptions(options);
+        Game::GameStartBehaviour::ForceFpsOverlay(game.ShowFps);
+        const std::array<int, 4> margins = game.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});
         Game::States::LevelWarp::Set(std::nullopt);
-        if (!options.Language.empty()) SelectLanguage(options.Language);
-        if (options.Platform) {
-            // The platform's build list has no levels of its own to warp to.
-            if (options.Level) throw Engine::CommandLineError("--level: not with --platform");
-            if (options.Autoplay) throw Engine::CommandLineError("--autoplay: not with --platform");
+        if (!game.Language.empty()) SelectLanguage(game.Language);
+        if (game.Platform) {
             SetupPlatform(options);
             return;
         }
-        if (options.Level) {
+        if (game.Level) {
             const std::size_t levels = Engine::Resources::LoadJson("GameConfig").at("Levels").size();
-            if (static_cast<std::size_t>(*options.Level) > levels) {
-                throw Engine::CommandLineError("--level " + std::to_string(*options.Level) +
-                                               ": the game has " + std::to_string(levels) + " levels");
+            if (static_cast<std::size_t>(*game.Level) > levels) {
+                throw Engine::CommandLineError("--level " + std::to_string(*game.Level) + ": the game has " +
+                                               std::to_string(levels) + " levels");
             }
-            Game::States::LevelWarp::Set(*options.Level - 1);
+            Game::States::LevelWarp::Set(*game.Level - 1);
         }
         try {
             Game::Scenes::RegisterBuildList();
@@ -74,11 +74,11 @@ Engine::LaunchSettings GameLaunchSettings() {
                 if (load.Failed()) Game::UI::ErrorScreen::Show("The game could not start", load.Error(), {});
             });
         g_bot.reset();
-        if (options.Autoplay)
+        if (game.Autoplay)
             g_bot = std::make_unique<Game::Autoplay::AutoplayBot>(
                 loop, Game::Autoplay::AutoplaySettings{
-                          .Levels = options.Levels.value_or(0),
-                          .Style = Game::Autoplay::ParseAutoplayStyle(options.AutoplayStyle)});
+                          .Levels = game.Levels.value_or(0),
+                          .Style = Game::Autoplay::ParseAutoplayStyle(game.AutoplayStyle)});
     };
     // The game's settings and caches: one owner per run, torn down after the engine's services.
     settings.OwnServices = [] { return std::make_shared<Game::GameServices>(); };

@@ -246,15 +246,16 @@ int RunSession(std::unique_ptr<LaunchSession> session) {
 int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
     LaunchOptions options;
     try {
-        options = ParseCommandLine(argc, argv);
+        options = ParseCommandLine(argc, argv, settings.CommandLine);
         if (!options.AssetsDir.empty() && !std::filesystem::is_directory(options.AssetsDir))
             throw CommandLineError("--assets: \"" + options.AssetsDir.string() + "\" is not a folder");
     } catch (const CommandLineError& error) {
-        std::cerr << settings.Program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.Program);
+        std::cerr << settings.Program << ": " << error.what() << "\n\n"
+                  << CommandLineUsage(settings.Program, settings.CommandLine);
         return kExitUsage;
     }
     if (options.ShowHelp) {
-        std::cout << CommandLineUsage(settings.Program);
+        std::cout << CommandLineUsage(settings.Program, settings.CommandLine);
         return kExitOk;
     }
     if (options.ShowVersion) {
@@ -268,7 +269,8 @@ int Launch(int argc, const char* const* argv, const LaunchSettings& settings) {
         return kExitUsage;
     } catch (const CommandLineError& error) {
         // An option the game itself refuses once it knows its content (--level past the last).
-        std::cerr << settings.Program << ": " << error.what() << "\n\n" << CommandLineUsage(settings.Program);
+        std::cerr << settings.Program << ": " << error.what() << "\n\n"
+                  << CommandLineUsage(settings.Program, settings.CommandLine);
         return kExitUsage;
     } catch (const std::exception& error) {
         Log::Exception(error);

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and shut-down around the frame loop, shared by the game executable, the examples and
-// the scenario tests: parses the command line (usage errors exit with code 2), reads the input
+// the scenario tests: parses the command line, the engine's flags and the settings' own (usage
+// errors exit with code 2), reads the input
 // script, seeds the random generator, sets the data folder, asset root and log file, makes the
 // window or headless backend, wires the engine's systems, lets the caller build its scene, runs
 // until the window closes, SIGINT/SIGTERM or the frame budget, takes the asked-for screenshot,
@@ -37,6 +38,9 @@ class Services;
 struct LaunchSettings {
     std::string Program = "brindlefort";
     std::string WindowTitle = "Brindlefort";
+    // The flags of the program above the engine (the game's --level): parsed, listed in --help
+    // and refused with the engine's own (CommandLine.h).
+    CommandLineTable CommandLine;
     // Builds the scene once the loop and its systems exist (may add systems of its own).
     std::function<void(FrameLoop& loop, const LaunchOptions& options)> Setup;
     // Runs once after the last frame, before the engine's services are torn down: frees what

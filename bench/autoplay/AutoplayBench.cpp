@@ -111,12 +111,14 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
                 const std::vector<int>& order = {}) {
     RunFigures figures;
     Engine::LogCapture log;
-    const std::string count = std::to_string(levels);
-    std::vector<std::string> args = {"--headless", "--autoplay",   "--levels", count,        "--seed",
-                                     "1",          "--screensize", "1280x720", "--data-dir", data.string()};
-    std::vector<std::string_view> views(args.begin(), args.end());
-    const Engine::LaunchOptions options = Engine::ParseCommandLine(std::span<const std::string_view>(views));
+    std::vector<std::string> args = {"--headless", "--seed",     "1",          "--screensize",
+                                     "1280x720",   "--data-dir", data.string()};
+    // With an order the bench starts a player of its own, below.
+    if (order.empty()) args.insert(args.end(), {"--autoplay", "--levels", std::to_string(levels)});
     Engine::LaunchSettings settings = App::GameLaunchSettings();
+    std::vector<std::string_view> views(args.begin(), args.end());
+    const Engine::LaunchOptions options =
+        Engine::ParseCommandLine(std::span<const std::string_view>(views), settings.CommandLine);
     settings.HeadlessRendering = drawn;
     settings.HeadlessDrawing = drawn;
     std::unique_ptr<Game::Autoplay::AutoplayBot> bot;
@@ -133,9 +135,7 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
             // (a level lost early never brings the most zombies it holds at once).
             progress.Cash = std::max(progress.Cash, 10'000'000);
             progress.Save();
-            Engine::LaunchOptions own = given;
-            own.Autoplay = false;
-            setup(loop, own);
+            setup(loop, given);
             bot = std::make_unique<Game::Autoplay::AutoplayBot>(
                 loop, Game::Autoplay::AutoplaySettings{.Levels = levels, .LevelOrder = order});
         };

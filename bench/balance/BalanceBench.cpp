@@ -103,13 +103,14 @@ std::vector<Played> RunJob(const Job& job, const std::filesystem::path& data) {
     const std::vector<std::string> args = {"--headless",   "--seed",   std::to_string(job.Seed),
                                            "--screensize", "1280x720", "--data-dir",
                                            data.string()};
+    Engine::LaunchSettings settings = App::GameLaunchSettings();
     std::vector<std::string_view> views(args.begin(), args.end());
-    const Engine::LaunchOptions options = Engine::ParseCommandLine(std::span<const std::string_view>(views));
+    const Engine::LaunchOptions options =
+        Engine::ParseCommandLine(std::span<const std::string_view>(views), settings.CommandLine);
     const bool campaign = job.Gear == "campaign";
 
     std::unique_ptr<Game::Autoplay::AutoplayBot> bot;
     std::vector<Played> played;
-    Engine::LaunchSettings settings = App::GameLaunchSettings();
     const auto gameSetup = settings.Setup;
     const auto gameTeardown = settings.Teardown;
     settings.Setup = [&](Engine::FrameLoop& loop, const Engine::LaunchOptions& launch) {

@@ -1,6 +1,6 @@
 // levelview: a level scene with the character standing at its centre, holding a pistol, and a
 // crowd of zombies taken from the level's pools walking in from its spawn points over the
-// navigation mesh, some hurt (their bars show). Takes the game's command line plus:
+// navigation mesh, some hurt (their bars show). Takes the engine's command line plus:
 //   --level N     the level's build index, 1 to 6 (default 1)
 //   --zombies N   how many zombies (default 20)
 //
@@ -32,40 +32,29 @@
 #include "game/level/scenes/LevelScenes.h"
 #include "game/prefabs/PrefabFactories.h"
 
-#include <cstdlib>
-#include <iostream>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-struct Options {
-    int Level = 1;
-    int Zombies = 20;
-};
+// The example's own flags, beside the engine's (CommandLine.h), listed by --help with them.
+Engine::CommandLineTable ExampleFlags() {
+    auto number = [](const char* flag) {
+        return [flag](std::string_view text) { Engine::CommandLineNumber(flag, text, 0, 2000); };
+    };
+    Engine::CommandLineTable table;
+    table.Flags = {{"--level", "N", "the level's build index, 1 to 6 (default 1)", number("--level")},
+                   {"--zombies", "N", "how many zombies (default 20)", number("--zombies")}};
+    return table;
+}
 
-bool TakeOptions(int argc, char** argv, std::vector<char*>& rest, Options& options) {
-    rest.push_back(argv[0]);
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        int* target = arg == "--level" ? &options.Level : arg == "--zombies" ? &options.Zombies : nullptr;
-        if (!target) {
-            rest.push_back(argv[i]);
-            continue;
-        }
-        char* end = nullptr;
-        const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
-        if (!end || *end || n < 0 || n > 2000) {
-            std::cerr << "levelview: " << arg << " needs a number from 0 to 2000\n";
-            return false;
-        }
-        *target = static_cast<int>(n);
-        ++i;
-    }
-    return true;
+int Number(const Engine::LaunchOptions& options, const char* flag, int fallback) {
+    const std::optional<std::string_view> text = options.Value(flag);
+    return text ? static_cast<int>(Engine::CommandLineNumber(flag, *text, 0, 2000)) : fallback;
 }
 
 // The play that the level run will do, in miniature: the character stands, the zombies walk to it.
@@ -136,24 +125,23 @@ struct Stage {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    std::vector<char*> rest;
-    if (!TakeOptions(argc, argv, rest, options)) return Engine::kExitUsage;
     auto stage = std::make_unique<Stage>();
     Engine::LaunchSettings settings;
     settings.Program = "levelview";
     settings.WindowTitle = "Brindlefort level view";
-    settings.Setup = [&](Engine::FrameLoop&, const Engine::LaunchOptions&) {
+    settings.CommandLine = ExampleFlags();
+    settings.Setup = [&](Engine::FrameLoop&, const Engine::LaunchOptions& options) {
+        const int zombies = Number(options, "--zombies", 20);
         Game::Prefabs::RegisterPrefabFactories();
         Game::Config::PrefabCatalog::LoadAll();
         Game::Level::Scenes::RegisterLevelScenes();
         Engine::SceneManager::SceneLoaded().Add(
-            [&](Engine::Scene&, Engine::LoadSceneMode) { stage->Populate(options.Zombies); });
-        Engine::SceneManager::LoadScene(options.Level);
+            [&stage, zombies](Engine::Scene&, Engine::LoadSceneMode) { stage->Populate(zombies); });
+        Engine::SceneManager::LoadScene(Number(options, "--level", 1));
     };
     // The models' bounds and the units' sounds, kept for the run.
     settings.OwnServices = [] { return std::make_shared<Game::Core::GameCaches>(); };
     // The stage goes while the engine's services still run; they tear down its objects after.
     settings.Teardown = [&] { stage.reset(); };
-    return Engine::Launch(static_cast<int>(rest.size()), rest.data(), settings);
+    return Engine::Launch(argc, argv, settings);
 }

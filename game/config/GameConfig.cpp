@@ -49,14 +49,14 @@ void CheckImage(std::string_view source, const std::string& pointer, const Image
 }
 
 // The optional fields that raise a level's pressure: a wrong one would stop the spawns or flood
-// the level, so it is named at load.
+// the level, so it is named at load, one check per field.
 void CheckPressure(std::string_view source, const std::string& at, const LevelConfig& level) {
-    if (!(level.EnemySpawnRateEnd > 0)) Fail(source, at + "/EnemySpawnRateEnd", "must be above 0");
-    if (!(level.SpawnAheadShare >= 0 && level.SpawnAheadShare <= 1))
-        Fail(source, at + "/SpawnAheadShare", "must be from 0 to 1");
-    if (!(level.SpawnAheadDistance >= 0)) Fail(source, at + "/SpawnAheadDistance", "must be 0 or more");
-    if (!(level.SurgeSeconds >= 0)) Fail(source, at + "/SurgeSeconds", "must be 0 or more");
-    if (level.SurgeEnemies < 0) Fail(source, at + "/SurgeEnemies", "must be 0 or more");
+    using Range::Check;
+    Range::CheckAbove(source, at + "/EnemySpawnRateEnd", level.EnemySpawnRateEnd, 0.0f, 600.0f);
+    Check(source, at + "/SpawnAheadShare", level.SpawnAheadShare, 0.0f, 1.0f);
+    Check(source, at + "/SpawnAheadDistance", level.SpawnAheadDistance, 0.0f, 1000.0f);
+    Check(source, at + "/SurgeSeconds", level.SurgeSeconds, 0.0f, 3600.0f);
+    Check(source, at + "/SurgeEnemies", level.SurgeEnemies, 0, 500);
     if (level.SurgeEnemies > 0 && !(level.SurgeSeconds < level.Duration))
         Fail(source, at + "/SurgeSeconds", "must be shorter than the level's Duration");
 }
@@ -157,10 +157,6 @@ void GameConfig::CheckRanges(std::string_view source) const {
         Check(source, at + "/EnemySpawnRateMin", level.EnemySpawnRateMin, 0.0f, 600.0f);
         Check(source, at + "/EnemySpawnRateMax", level.EnemySpawnRateMax, level.EnemySpawnRateMin, 600.0f);
         CheckPressure(source, at, level);
-        Check(source, at + "/EnemySpawnRateEnd", level.EnemySpawnRateEnd, 0.0f, 600.0f);
-        Check(source, at + "/SpawnAheadDistance", level.SpawnAheadDistance, 0.0f, 1000.0f);
-        Check(source, at + "/SurgeSeconds", level.SurgeSeconds, 0.0f, 3600.0f);
-        Check(source, at + "/SurgeEnemies", level.SurgeEnemies, 0, 500);
     }
 }
 

@@ -3,22 +3,24 @@
 #include "game/config/EnemyConfig.h"
 #include "game/config/GameConfig.h"
 
-#include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Prefabs.h"
+#include "engine/storage/JsonRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <limits>
 #include <map>
-#include <set>
 #include <stdexcept>
 
 namespace Game::Config {
 
 namespace {
 
+using Engine::Json::Required;
 using Engine::Json::Value;
+using Name = Engine::Json::NonEmptyString;
+using Colour = std::array<double, 4>;
 
 // Names this catalog defined, with their kinds.
 std::map<std::string, std::string>& Loaded() {
@@ -26,170 +28,187 @@ std::map<std::string, std::string>& Loaded() {
     return loaded;
 }
 
-// Checks the members of one description against the members its kind allows, reporting the
-// first fault with its JSON pointer.
-class Schema {
+// The descriptions as their files hold them, one record per kind (assets/Prefabs/README.md):
+// the records' reader refuses a mistyped or missing member and warns about unknown ones; the
+// checks below hold the values to what the game can use.
+struct NavAgentFile {
+    Required<double> Radius;
+    Required<double> Height;
+};
+struct DeathPushFile {
+    Required<double> ThrustY;
+    Required<double> ThrustZ;
+};
+struct HitSoundFile {
+    Required<Name> Hit;
+};
+struct GunSoundFiles {
+    Required<Name> Fire;
+    Required<Name> Reload;
+};
+struct MuzzleFlashFile {
+    Required<Colour> Color;
+    Required<double> Size;
+};
+struct TrailFile {
+    Required<double> Width;
+    Required<Colour> Color;
+};
+
+struct PrefabFile {
+    Required<Name> Kind;
+    Required<Name> Model;
+    double Scale = 1;
+};
+struct CharacterFile : PrefabFile {
+    Required<Name> WeaponNode;
+    Required<Name> AimNode;
+    Required<double> HealthBarHeight;
+    Required<Name> Ragdoll;
+    Required<NavAgentFile> NavAgent;
+    Required<HitSoundFile> Sounds;
+    DeathPushFile DeathPush;  // optional: an absent one is read as no push at all, which passes
+};
+struct WeaponFile : PrefabFile {
+    Required<Name> BulletNode;
+    Required<MuzzleFlashFile> MuzzleFlash;
+    Required<GunSoundFiles> Sounds;
+};
+struct EnemyFile : PrefabFile {
+    Required<Name> EnemyConfig;
+    Required<Name> AimNode;
+    Required<Name> ModelNode;
+    Required<double> HealthBarHeight;
+    Required<Name> Ragdoll;
+    Required<NavAgentFile> NavAgent;
+    DeathPushFile DeathPush;
+};
+struct BulletFile : PrefabFile {
+    Required<TrailFile> Trail;
+};
+
+ENGINE_JSON_RECORD(NavAgentFile, Radius, Height)
+ENGINE_JSON_RECORD(DeathPushFile, ThrustY, ThrustZ)
+ENGINE_JSON_RECORD(HitSoundFile, Hit)
+ENGINE_JSON_RECORD(GunSoundFiles, Fire, Reload)
+ENGINE_JSON_RECORD(MuzzleFlashFile, Color, Size)
+ENGINE_JSON_RECORD(TrailFile, Width, Color)
+ENGINE_JSON_RECORD(CharacterFile, Kind, Model, Scale, WeaponNode, AimNode, HealthBarHeight, Ragdoll, NavAgent,
+                   Sounds, DeathPush)
+ENGINE_JSON_RECORD(WeaponFile, Kind, Model, Scale, BulletNode, MuzzleFlash, Sounds)
+ENGINE_JSON_RECORD(EnemyFile, Kind, Model, Scale, EnemyConfig, AimNode, ModelNode, HealthBarHeight, Ragdoll,
+                   NavAgent, DeathPush)
+ENGINE_JSON_RECORD(BulletFile, Kind, Model, Scale, Trail)
+
+// Holds the values of a read description to their ranges and its references to the assets,
+// reporting the first fault with its JSON pointer.
+class Checks {
 public:
-    explicit Schema(std::string_view source) : _source(source) {}
+    explicit Checks(std::string_view source) : _source(source) {}
 
     [[noreturn]] void Fail(const std::string& pointer, std::string_view problem) const {
         throw Engine::JsonError(_source, pointer, problem);
     }
 
-    const Value* Member(const Value& object, const std::string& at, const char* name, bool required) {
-        _known.insert(at + "/" + name);
-        auto it = object.find(name);
-        if (it == object.end()) {
-            if (required) Fail(at + "/" + name, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    std::string String(const Value& object, const std::string& at, const char* name, bool required = true) {
-        const Value* value = Member(object, at, name, required);
-        if (!value) return {};
-        if (!value->is_string() || value->get<std::string>().empty())
-            Fail(at + "/" + name, "expected a non-empty string, got " + Shown(*value));
-        return value->get<std::string>();
-    }
-
     // Every number has a range the game can use; `why` says where the upper end comes from
     // when it is not plain sense.
-    void Number(const Value& object, const std::string& at, const char* name, bool required, double min,
-                double max, const char* why = nullptr) {
-        const Value* value = Member(object, at, name, required);
-        if (!value) return;
-        if (!value->is_number()) Fail(at + "/" + name, "expected a number, got " + Shown(*value));
-        const double v = value->get<double>();
-        if (!(v >= min && v <= max))
-            Fail(at + "/" + name, "expected a number from " + Value(min).dump() + " to " + Value(max).dump() +
-                                      (why ? std::string(" (") + why + ")" : std::string()) + ", got " +
-                                      value->dump());
+    void Number(const std::string& at, double value, double min, double max,
+                const char* why = nullptr) const {
+        if (!(value >= min && value <= max))
+            Fail(at, "expected a number from " + Value(min).dump() + " to " + Value(max).dump() +
+                         (why ? std::string(" (") + why + ")" : std::string()) + ", got " +
+                         Value(value).dump());
     }
 
-    void Color(const Value& object, const std::string& at, const char* name, bool required) {
-        const Value* value = Member(object, at, name, required);
-        if (!value) return;
-        bool ok = value->is_array() && value->size() == 4;
-        for (std::size_t i = 0; ok && i < value->size(); ++i) {
-            const Value& channel = (*value)[i];
-            ok = channel.is_number() && channel.get<double>() >= 0 && channel.get<double>() <= 1;
-        }
-        if (!ok) Fail(at + "/" + name, "expected a colour [red, green, blue, alpha] of numbers from 0 to 1");
-    }
-
-    const Value* Object(const Value& object, const std::string& at, const char* name, bool required) {
-        const Value* value = Member(object, at, name, required);
-        if (value && !value->is_object()) Fail(at + "/" + name, "expected an object, got " + Shown(*value));
-        return value;
+    void Color(const std::string& at, const Colour& colour) const {
+        for (double channel : colour)
+            if (!(channel >= 0 && channel <= 1))
+                Fail(at, "expected a colour [red, green, blue, alpha] of numbers from 0 to 1");
     }
 
     // A file under the asset root, named relative to it.
-    void File(const Value& object, const std::string& at, const char* name, const char* what) {
-        const std::string path = String(object, at, name);
+    void File(const std::string& at, const std::string& path, const char* what) const {
         bool exists = false;
         try {
             exists = Engine::Resources::Exists(path);
         } catch (const std::invalid_argument&) {
-            Fail(at + "/" + name, "path \"" + path + "\" must be relative to the asset root, without \"..\"");
+            Fail(at, "path \"" + path + "\" must be relative to the asset root, without \"..\"");
         }
-        if (!exists)
-            Fail(at + "/" + name, "no " + std::string(what) + " \"" + path + "\" under the asset root");
+        if (!exists) Fail(at, "no " + std::string(what) + " \"" + path + "\" under the asset root");
     }
 
     // A data asset, named without ".json".
-    std::string Asset(const Value& object, const std::string& at, const char* name) {
-        const std::string asset = String(object, at, name);
+    void Asset(const std::string& at, const std::string& asset) const {
         bool exists = false;
         try {
             exists = Engine::Resources::Exists(asset + ".json");
         } catch (const std::invalid_argument&) {
-            Fail(at + "/" + name, "asset name \"" + asset + "\" must be relative to the asset root");
+            Fail(at, "asset name \"" + asset + "\" must be relative to the asset root");
         }
-        if (!exists)
-            Fail(at + "/" + name, "no data asset \"" + asset + "\" (" + GameConfig::SourceName(asset) + ")");
-        return asset;
-    }
-
-    // One warning per member this kind does not read.
-    void WarnUnknown(const Value& object, const std::string& at) const {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const std::string pointer = at + "/" + Engine::Json::PointerToken(it.key());
-            if (!_known.contains(pointer)) {
-                Engine::Log::Warning(std::string(_source) + ": " + (at.empty() ? "" : at + ": ") +
-                                     "unknown member \"" + it.key() + "\" ignored");
-            } else if (it.value().is_object()) {
-                WarnUnknown(it.value(), pointer);
-            }
-        }
+        if (!exists) Fail(at, "no data asset \"" + asset + "\" (" + GameConfig::SourceName(asset) + ")");
     }
 
 private:
-    static std::string Shown(const Value& value) {
-        return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.type_name();
-    }
-
     std::string_view _source;
-    std::set<std::string> _known;
 };
 
 // Sizes in metres and pushes in newtons past these are no unit of this game.
 constexpr double kMaxHeight = 20.0;
 constexpr double kMaxThrust = 1e6;
 
+template <class File>
+File Read(const Value& description, std::string_view source) {
+    File file;
+    Engine::Json::ReadInto(description, file, source);
+    const Checks checks(source);
+    checks.File("/Model", file.Model->Text, "model file");
+    checks.Number("/Scale", file.Scale, 0.001, 100);
+    return file;
+}
+
 // The level's crowd refuses agents wider than it was made for: one would fail at every spawn.
-void CheckNavAgent(Schema& schema, const Value& d) {
-    if (const Value* agent = schema.Object(d, "", "NavAgent", true)) {
-        schema.Number(*agent, "/NavAgent", "Radius", true, 0.01, PrefabCatalog::kMaxNavAgentRadius,
-                      "the widest agent a level's crowd takes");
-        schema.Number(*agent, "/NavAgent", "Height", true, 0.01, kMaxHeight);
-    }
+void CheckNavAgent(const Checks& checks, const NavAgentFile& agent) {
+    checks.Number("/NavAgent/Radius", *agent.Radius, 0.01, PrefabCatalog::kMaxNavAgentRadius,
+                  "the widest agent a level's crowd takes");
+    checks.Number("/NavAgent/Height", *agent.Height, 0.01, kMaxHeight);
 }
 
 // The death push of a unit's ragdoll, per pushed body: up and along the unit's facing.
-void CheckDeathPush(Schema& schema, const Value& d) {
-    if (const Value* push = schema.Object(d, "", "DeathPush", false)) {
-        schema.Number(*push, "/DeathPush", "ThrustY", true, -kMaxThrust, kMaxThrust);
-        schema.Number(*push, "/DeathPush", "ThrustZ", true, -kMaxThrust, kMaxThrust);
-    }
+void CheckDeathPush(const Checks& checks, const DeathPushFile& push) {
+    checks.Number("/DeathPush/ThrustY", *push.ThrustY, -kMaxThrust, kMaxThrust);
+    checks.Number("/DeathPush/ThrustZ", *push.ThrustZ, -kMaxThrust, kMaxThrust);
 }
 
-void CheckCharacter(Schema& schema, const Value& d) {
-    schema.String(d, "", "WeaponNode");
-    schema.String(d, "", "AimNode");
-    schema.Number(d, "", "HealthBarHeight", true, 0, kMaxHeight);
-    schema.Asset(d, "", "Ragdoll");
-    CheckNavAgent(schema, d);
-    if (const Value* sounds = schema.Object(d, "", "Sounds", true))
-        schema.File(*sounds, "/Sounds", "Hit", "sound file");
-    CheckDeathPush(schema, d);
+void CheckCharacter(const Value& description, std::string_view source) {
+    const CharacterFile file = Read<CharacterFile>(description, source);
+    const Checks checks(source);
+    checks.Number("/HealthBarHeight", *file.HealthBarHeight, 0, kMaxHeight);
+    checks.Asset("/Ragdoll", file.Ragdoll->Text);
+    CheckNavAgent(checks, *file.NavAgent);
+    checks.File("/Sounds/Hit", file.Sounds->Hit->Text, "sound file");
+    CheckDeathPush(checks, file.DeathPush);
 }
 
-void CheckWeapon(Schema& schema, const Value& d) {
-    schema.String(d, "", "BulletNode");
-    if (const Value* flash = schema.Object(d, "", "MuzzleFlash", true)) {
-        schema.Color(*flash, "/MuzzleFlash", "Color", true);
-        schema.Number(*flash, "/MuzzleFlash", "Size", true, 0, 10);
-    }
-    if (const Value* sounds = schema.Object(d, "", "Sounds", true)) {
-        schema.File(*sounds, "/Sounds", "Fire", "sound file");
-        schema.File(*sounds, "/Sounds", "Reload", "sound file");
-    }
+void CheckWeapon(const Value& description, std::string_view source) {
+    const WeaponFile file = Read<WeaponFile>(description, source);
+    const Checks checks(source);
+    checks.Color("/MuzzleFlash/Color", *file.MuzzleFlash->Color);
+    checks.Number("/MuzzleFlash/Size", *file.MuzzleFlash->Size, 0, 10);
+    checks.File("/Sounds/Fire", file.Sounds->Fire->Text, "sound file");
+    checks.File("/Sounds/Reload", file.Sounds->Reload->Text, "sound file");
 }
 
-void CheckEnemy(Schema& schema, const Value& d, std::string_view source) {
-    const std::string config = schema.String(d, "", "EnemyConfig");
+void CheckEnemyKind(const Checks& checks, const std::string& config, std::string_view source) {
     bool exists = false;
     try {
         exists = Engine::Resources::Exists(EnemyConfig::AssetName(config) + ".json");
     } catch (const std::invalid_argument&) {
-        schema.Fail(
+        checks.Fail(
             "/EnemyConfig",
             "enemy kind \"" + config + "\" must name a file inside the asset root (no \"..\", not absolute)");
     }
     if (!exists)
-        schema.Fail("/EnemyConfig", "no enemy kind \"" + config + "\" (" +
+        checks.Fail("/EnemyConfig", "no enemy kind \"" + config + "\" (" +
                                         GameConfig::SourceName(EnemyConfig::AssetName(config)) + ")");
     try {
         EnemyConfig::Load(config);
@@ -197,19 +216,33 @@ void CheckEnemy(Schema& schema, const Value& d, std::string_view source) {
         throw Engine::JsonError(source, "/EnemyConfig",
                                 std::string("enemy kind \"") + config + "\": " + error.what());
     }
-    schema.String(d, "", "AimNode");
-    schema.String(d, "", "ModelNode");
-    schema.Number(d, "", "HealthBarHeight", true, 0, kMaxHeight);
-    schema.Asset(d, "", "Ragdoll");
-    CheckNavAgent(schema, d);
-    CheckDeathPush(schema, d);
 }
 
-void CheckBullet(Schema& schema, const Value& d) {
-    if (const Value* trail = schema.Object(d, "", "Trail", true)) {
-        schema.Number(*trail, "/Trail", "Width", true, 0, 10);
-        schema.Color(*trail, "/Trail", "Color", true);
-    }
+void CheckEnemy(const Value& description, std::string_view source) {
+    const EnemyFile file = Read<EnemyFile>(description, source);
+    const Checks checks(source);
+    CheckEnemyKind(checks, file.EnemyConfig->Text, source);
+    checks.Number("/HealthBarHeight", *file.HealthBarHeight, 0, kMaxHeight);
+    checks.Asset("/Ragdoll", file.Ragdoll->Text);
+    CheckNavAgent(checks, *file.NavAgent);
+    CheckDeathPush(checks, file.DeathPush);
+}
+
+void CheckBullet(const Value& description, std::string_view source) {
+    const BulletFile file = Read<BulletFile>(description, source);
+    const Checks checks(source);
+    checks.Number("/Trail/Width", *file.Trail->Width, 0, 10);
+    checks.Color("/Trail/Color", *file.Trail->Color);
+}
+
+// The kind first: it says which members the rest of the description may have.
+std::string ReadKind(const Value& description, std::string_view source) {
+    const auto kind = description.find("Kind");
+    if (kind == description.end()) throw Engine::JsonError(source, "/Kind", "missing");
+    Name name;
+    Engine::Json::Reader reader(source);
+    reader.ReadMember(*kind, "Kind", name);
+    return name.Text;
 }
 
 }  // namespace
@@ -217,24 +250,20 @@ void CheckBullet(Schema& schema, const Value& d) {
 std::string PrefabCatalog::Check(const Value& description, std::string_view source) {
     if (!description.is_object())
         throw Engine::JsonError(source, "", "expected an object describing a prefab");
-    Schema schema(source);
-    const std::string kind = schema.String(description, "", "Kind");
-    schema.File(description, "", "Model", "model file");
-    schema.Number(description, "", "Scale", false, 0.001, 100);
-
+    const std::string kind = ReadKind(description, source);
     if (kind == kCharacter) {
-        CheckCharacter(schema, description);
+        CheckCharacter(description, source);
     } else if (kind == kWeapon) {
-        CheckWeapon(schema, description);
+        CheckWeapon(description, source);
     } else if (kind == kEnemy) {
-        CheckEnemy(schema, description, source);
+        CheckEnemy(description, source);
     } else if (kind == kBullet) {
-        CheckBullet(schema, description);
+        CheckBullet(description, source);
     } else {
-        schema.Fail("/Kind",
-                    "expected \"character\", \"weapon\", \"enemy\" or \"bullet\", got \"" + kind + "\"");
+        throw Engine::JsonError(
+            source, "/Kind",
+            "expected \"character\", \"weapon\", \"enemy\" or \"bullet\", got \"" + kind + "\"");
     }
-    schema.WarnUnknown(description, "");
     return kind;
 }
 

@@ -36,9 +36,10 @@ bool OnWorldCanvas(const Engine::UI::RectTransform& rect) {
     return false;
 }
 
-Engine::LaunchOptions ParseArgs(const std::vector<std::string>& args) {
+Engine::LaunchOptions ParseArgs(const std::vector<std::string>& args,
+                                const Engine::LaunchSettings& settings) {
     std::vector<std::string_view> views(args.begin(), args.end());
-    return Engine::ParseCommandLine(std::span<const std::string_view>(views));
+    return Engine::ParseCommandLine(std::span<const std::string_view>(views), settings.CommandLine);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ Engine::LaunchOptions ParseArgs(const std::vector<std::string>& args) {
 Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings settings, ScenarioOptions options)
     : _log(std::make_unique<Engine::LogCapture>(!options.console)) {
     // The harness's defaults first: the test's own arguments, parsed after them, win.
-    Engine::LaunchOptions given = ParseArgs(args);
+    Engine::LaunchOptions given = ParseArgs(args, settings);
     std::vector<std::string> full = {"--headless"};
     if (!given.Seed) full.insert(full.end(), {"--seed", "1"});
     if (given.DataDir.empty()) {
@@ -57,7 +58,7 @@ Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings setting
         _dataDir = given.DataDir;
     }
     full.insert(full.end(), args.begin(), args.end());
-    const Engine::LaunchOptions launch = ParseArgs(full);
+    const Engine::LaunchOptions launch = ParseArgs(full, settings);
 
     settings.HeadlessRendering = settings.HeadlessRendering || options.rendering;
     settings.HeadlessDrawing = settings.HeadlessDrawing && options.drawing;
@@ -71,7 +72,7 @@ Scenario::Scenario(std::vector<std::string> args, Engine::LaunchSettings setting
     }
     // An input script given on the command line, or the built-in player, drives the run;
     // otherwise the gestures do.
-    if (launch.InputScript.empty() && !launch.Autoplay) {
+    if (launch.InputScript.empty() && !launch.Has("--autoplay")) {
         Engine::Input::SetSource(&_input);
         _ownInput = true;
     }

@@ -155,6 +155,10 @@ Value WriteFloat(float value) {
 
 void Reader::Fail(std::string_view problem) const { throw JsonError(_source, _pointer, problem); }
 
+void Reader::FailMember(std::string_view name, std::string_view problem) const {
+    throw JsonError(_source, _pointer + "/" + PointerToken(name), problem);
+}
+
 void Reader::FailType(std::string_view expected, const Value& got) const {
     std::string problem = "expected ";
     problem += expected;

@@ -1,15 +1,16 @@
 #include "game/level/scenes/LevelSceneData.h"
 
-#include "engine/base/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/JsonRecord.h"
 
 #include <glm/geometric.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <set>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace Game::Level::Scenes {
@@ -37,45 +38,90 @@ constexpr Bounds kCoordinate{-kMaxCoordinate, kMaxCoordinate};
 constexpr Bounds kAngle{-720.0f, 720.0f};
 constexpr Bounds kColour{0.0f, 4.0f};
 
-// Reads members by JSON pointer and remembers which were read, for the unknown-member warnings.
-class Reader {
+using Engine::Json::Required;
+using NonEmpty = Engine::Json::NonEmptyString;
+using Point = std::array<double, 2>;
+using Triple = std::array<double, 3>;
+
+// The level file as it stands (LevelSceneData.h): the records' reader refuses a mistyped or
+// missing member and warns about unknown ones; the checks below hold the values to their
+// ranges and turn them into the scene's data. Whole numbers are kept as given, so that one past
+// int is refused rather than cut to its low bits.
+struct SunFile {
+    std::optional<Triple> Euler;
+    std::optional<Triple> Color;
+    std::optional<double> Intensity;
+    std::optional<double> ShadowStrength;
+};
+struct LookFile {
+    SunFile Sun;
+    std::optional<Triple> AmbientSky;
+    std::optional<Triple> AmbientGround;
+    std::optional<Triple> FogColor;
+    std::optional<double> FogStart;
+    std::optional<double> FogEnd;
+};
+struct PropFile {
+    Required<NonEmpty> Model;
+    std::optional<double> Yaw;
+    std::optional<double> Y;
+    bool Solid = true;
+    std::optional<Point> At;
+    std::optional<Point> From;
+    std::optional<Point> To;
+    std::optional<double> Step;
+};
+struct CameraBoundsFile {
+    Required<Triple> Center;
+    Required<Triple> Extents;
+};
+struct LevelFile {
+    Required<Value> BuildIndex;
+    Required<NonEmpty> Name;
+    Required<LookFile> Look;
+    Required<std::map<std::string, std::string>> Tiles;
+    Required<std::vector<std::string>> Map;
+    Required<std::vector<PropFile>> Props;
+    Required<std::vector<Point>> SpawnPoints;
+    Required<CameraBoundsFile> CameraBounds;
+    Required<std::vector<std::string>> Enemies;
+    std::vector<std::string> SubEnemies;
+    Value PoolSize = 8;
+};
+
+ENGINE_JSON_RECORD(SunFile, Euler, Color, Intensity, ShadowStrength)
+ENGINE_JSON_RECORD(LookFile, Sun, AmbientSky, AmbientGround, FogColor, FogStart, FogEnd)
+ENGINE_JSON_RECORD(PropFile, Model, Yaw, Y, Solid, At, From, To, Step)
+ENGINE_JSON_RECORD(CameraBoundsFile, Center, Extents)
+ENGINE_JSON_RECORD(LevelFile, BuildIndex, Name, Look, Tiles, Map, Props, SpawnPoints, CameraBounds, Enemies,
+                   SubEnemies, PoolSize)
+
+// Holds a read file's values to their ranges, reporting the first fault with its JSON pointer.
+class Checks {
 public:
-    explicit Reader(std::string source) : _source(std::move(source)) {}
+    explicit Checks(std::string source) : _source(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& at, const std::string& problem) const {
         throw Engine::JsonError(_source, at, problem);
     }
 
-    const Value* Find(const Value& object, const std::string& at, const char* name, bool required) {
-        _known.insert(at + "/" + name);
-        auto it = object.find(name);
-        if (it == object.end()) {
-            if (required) Fail(at + "/" + name, "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    // A number within `range`, read as a double first: a value outside float's own range
-    // would be undefined behaviour to convert.
-    float Number(const Value& value, const std::string& at, Bounds range) const {
-        if (!value.is_number()) Fail(at, "expected a number");
-        const double v = value.get<double>();
-        if (!(v >= range.Min && v <= range.Max))
+    // A number within `range`, read as a double: a value outside float's own range would be
+    // undefined behaviour to convert.
+    float Number(const std::string& at, double value, Bounds range) const {
+        if (!(value >= range.Min && value <= range.Max))
             Fail(at, "expected a number from " + Engine::Json::WriteFloat(range.Min).dump() + " to " +
-                         Engine::Json::WriteFloat(range.Max).dump() + ", got " + value.dump());
-        return static_cast<float>(v);
+                         Engine::Json::WriteFloat(range.Max).dump() + ", got " + Value(value).dump());
+        return static_cast<float>(value);
     }
 
-    float Number(const Value& object, const std::string& at, const char* name, float fallback, Bounds range,
-                 bool required = false) {
-        const Value* v = Find(object, at, name, required);
-        return v ? Number(*v, at + "/" + name, range) : fallback;
+    float Number(const std::string& at, const std::optional<double>& value, float fallback,
+                 Bounds range) const {
+        return value ? Number(at, *value, range) : fallback;
     }
 
     // A whole number within [min, max] (min >= 0); one beyond int is an error, never a
     // truncation (4294967297 read as 1).
-    int Integer(const Value& value, const std::string& at, int min, int max) const {
+    int Integer(const std::string& at, const Value& value, int min, int max) const {
         const bool fits =
             value.is_number_unsigned() ? value.get<std::uint64_t>() >= static_cast<std::uint64_t>(min) &&
                                              value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
@@ -87,152 +133,103 @@ public:
         return static_cast<int>(value.get<std::int64_t>());
     }
 
-    std::string String(const Value& object, const std::string& at, const char* name) {
-        const Value* v = Find(object, at, name, true);
-        if (!v->is_string() || v->get<std::string>().empty())
-            Fail(at + "/" + name, "expected a non-empty string");
-        return v->get<std::string>();
-    }
-
-    template <int N>
-    glm::vec<N, float> Vector(const Value& value, const std::string& at, Bounds range) const {
-        if (!value.is_array() || value.size() != N)
-            Fail(at, "expected an array of " + std::to_string(N) + " numbers");
+    template <std::size_t N>
+    glm::vec<N, float> Vector(const std::string& at, const std::array<double, N>& value, Bounds range) const {
         glm::vec<N, float> out;
-        for (int i = 0; i < N; ++i)
-            out[i] = Number(value[static_cast<std::size_t>(i)], at + "/" + std::to_string(i), range);
+        for (std::size_t i = 0; i < N; ++i)
+            out[static_cast<int>(i)] = Number(at + "/" + std::to_string(i), value[i], range);
         return out;
     }
 
-    template <int N>
-    glm::vec<N, float> Vector(const Value& object, const std::string& at, const char* name,
-                              glm::vec<N, float> fallback, Bounds range, bool required = false) {
-        const Value* v = Find(object, at, name, required);
-        return v ? Vector<N>(*v, at + "/" + name, range) : fallback;
-    }
-
-    std::vector<std::string> Names(const Value& object, const std::string& at, const char* name,
-                                   bool nonEmpty) {
-        const Value* v = Find(object, at, name, nonEmpty);
-        std::vector<std::string> out;
-        if (!v) return out;
-        if (!v->is_array() || (nonEmpty && v->empty())) Fail(at + "/" + name, "expected an array of names");
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_string()) Fail(at + "/" + name + "/" + std::to_string(i), "expected a name");
-            out.push_back((*v)[i].get<std::string>());
-        }
-        return out;
-    }
-
-    void WarnUnknown(const Value& object, const std::string& at) const {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            const std::string pointer = at + "/" + it.key();
-            if (!_known.contains(pointer))
-                Engine::Log::Warning(_source + ": " + pointer + ": unknown member \"" + it.key() +
-                                     "\" ignored");
-            else if (it.value().is_object())
-                WarnUnknown(it.value(), pointer);
-        }
+    template <std::size_t N>
+    glm::vec<N, float> Vector(const std::string& at, const std::optional<std::array<double, N>>& value,
+                              glm::vec<N, float> fallback, Bounds range) const {
+        return value ? Vector<N>(at, *value, range) : fallback;
     }
 
 private:
     std::string _source;
-    std::set<std::string> _known;
 };
 
-void ReadLook(Reader& r, const Value& d, LevelLook& look) {
-    const Value* l = r.Find(d, "", "Look", true);
-    if (!l->is_object()) r.Fail("/Look", "expected an object");
-    if (const Value* sun = r.Find(*l, "/Look", "Sun", false)) {
-        look.SunEuler = r.Vector<3>(*sun, "/Look/Sun", "Euler", look.SunEuler, kAngle);
-        look.SunColor = r.Vector<3>(*sun, "/Look/Sun", "Color", look.SunColor, kColour);
-        look.SunIntensity = r.Number(*sun, "/Look/Sun", "Intensity", look.SunIntensity, {0.0f, 8.0f});
-        look.ShadowStrength =
-            r.Number(*sun, "/Look/Sun", "ShadowStrength", look.ShadowStrength, {0.0f, 1.0f});
-    }
-    look.AmbientSky = r.Vector<3>(*l, "/Look", "AmbientSky", look.AmbientSky, kColour);
-    look.AmbientGround = r.Vector<3>(*l, "/Look", "AmbientGround", look.AmbientGround, kColour);
-    look.FogColor = r.Vector<3>(*l, "/Look", "FogColor", look.FogColor, kColour);
-    look.FogStart = r.Number(*l, "/Look", "FogStart", look.FogStart, {0.0f, 10'000.0f});
-    look.FogEnd = r.Number(*l, "/Look", "FogEnd", look.FogEnd, {0.0f, 10'000.0f});
-    if (look.FogEnd <= look.FogStart) r.Fail("/Look/FogEnd", "must lie beyond FogStart");
+LevelLook CheckLook(const Checks& c, const LookFile& file) {
+    LevelLook look;
+    look.SunEuler = c.Vector<3>("/Look/Sun/Euler", file.Sun.Euler, look.SunEuler, kAngle);
+    look.SunColor = c.Vector<3>("/Look/Sun/Color", file.Sun.Color, look.SunColor, kColour);
+    look.SunIntensity = c.Number("/Look/Sun/Intensity", file.Sun.Intensity, look.SunIntensity, {0.0f, 8.0f});
+    look.ShadowStrength =
+        c.Number("/Look/Sun/ShadowStrength", file.Sun.ShadowStrength, look.ShadowStrength, {0.0f, 1.0f});
+    look.AmbientSky = c.Vector<3>("/Look/AmbientSky", file.AmbientSky, look.AmbientSky, kColour);
+    look.AmbientGround = c.Vector<3>("/Look/AmbientGround", file.AmbientGround, look.AmbientGround, kColour);
+    look.FogColor = c.Vector<3>("/Look/FogColor", file.FogColor, look.FogColor, kColour);
+    look.FogStart = c.Number("/Look/FogStart", file.FogStart, look.FogStart, {0.0f, 10'000.0f});
+    look.FogEnd = c.Number("/Look/FogEnd", file.FogEnd, look.FogEnd, {0.0f, 10'000.0f});
+    if (look.FogEnd <= look.FogStart) c.Fail("/Look/FogEnd", "must lie beyond FogStart");
+    return look;
 }
 
-void ReadGround(Reader& r, const Value& d, LevelSceneData& out) {
-    const Value* tiles = r.Find(d, "", "Tiles", true);
-    if (!tiles->is_object() || tiles->empty())
-        r.Fail("/Tiles", "expected an object of one-letter keys to tile models");
-    const Value* map = r.Find(d, "", "Map", true);
-    if (!map->is_array() || map->empty()) r.Fail("/Map", "expected an array of rows");
-    if (map->size() > kMaxTilesPerSide)
-        r.Fail("/Map", "holds " + std::to_string(map->size()) + " rows, at most " +
+void CheckGround(const Checks& c, const LevelFile& file, LevelSceneData& out) {
+    const std::map<std::string, std::string>& tiles = *file.Tiles;
+    if (tiles.empty()) c.Fail("/Tiles", "expected an object of one-letter keys to tile models");
+    const std::vector<std::string>& map = *file.Map;
+    if (map.empty()) c.Fail("/Map", "expected an array of rows");
+    if (map.size() > kMaxTilesPerSide)
+        c.Fail("/Map", "holds " + std::to_string(map.size()) + " rows, at most " +
                            std::to_string(kMaxTilesPerSide) + " are allowed");
-    std::size_t width = 0;
-    for (std::size_t row = 0; row < map->size(); ++row) {
+    const std::size_t width = map.front().size();
+    for (std::size_t row = 0; row < map.size(); ++row) {
         const std::string at = "/Map/" + std::to_string(row);
-        if (!(*map)[row].is_string()) r.Fail(at, "expected a row of tile letters");
-        const std::string letters = (*map)[row].get<std::string>();
-        if (row == 0) width = letters.size();
+        const std::string& letters = map[row];
         if (letters.size() > kMaxTilesPerSide)
-            r.Fail(at, "is " + std::to_string(letters.size()) + " tiles long, at most " +
+            c.Fail(at, "is " + std::to_string(letters.size()) + " tiles long, at most " +
                            std::to_string(kMaxTilesPerSide) + " are allowed");
         if (letters.empty() || letters.size() != width)
-            r.Fail(at, "every row must be " + std::to_string(width) + " tiles long, this one is " +
+            c.Fail(at, "every row must be " + std::to_string(width) + " tiles long, this one is " +
                            std::to_string(letters.size()));
         std::vector<std::string> models;
         for (char letter : letters) {
-            auto tile = tiles->find(std::string(1, letter));
-            if (tile == tiles->end() || !tile->is_string())
-                r.Fail(at, std::string("tile letter '") + letter + "' is not in /Tiles");
-            models.push_back(tile->get<std::string>());
+            auto tile = tiles.find(std::string(1, letter));
+            if (tile == tiles.end()) c.Fail(at, std::string("tile letter '") + letter + "' is not in /Tiles");
+            models.push_back(tile->second);
         }
         out.Tiles.push_back(std::move(models));
     }
-    for (auto it = tiles->begin(); it != tiles->end(); ++it)
-        r.Find(*tiles, "/Tiles", it.key().c_str(), false);
 }
 
-void ReadProps(Reader& r, const Value& d, LevelSceneData& out) {
-    const Value* props = r.Find(d, "", "Props", true);
-    if (!props->is_array()) r.Fail("/Props", "expected an array of props");
-    for (std::size_t i = 0; i < props->size(); ++i) {
+void CheckProps(const Checks& c, const LevelFile& file, LevelSceneData& out) {
+    for (std::size_t i = 0; i < file.Props->size(); ++i) {
         const std::string at = "/Props/" + std::to_string(i);
-        const Value& p = (*props)[i];
-        if (!p.is_object()) r.Fail(at, "expected an object");
+        const PropFile& p = (*file.Props)[i];
         PropPlacement prop;
-        prop.Model = r.String(p, at, "Model");
+        prop.Model = p.Model->Text;
         bool exists = false;
         try {
             exists = Engine::Resources::Exists("models/" + prop.Model + ".glb");
         } catch (const std::invalid_argument& error) {
             // "..", a root or a NUL in the name: no model of the asset root.
-            r.Fail(at + "/Model", error.what());
+            c.Fail(at + "/Model", error.what());
         }
-        if (!exists) r.Fail(at + "/Model", "no model \"models/" + prop.Model + ".glb\" under the asset root");
-        prop.Yaw = r.Number(p, at, "Yaw", 0.0f, kAngle);
-        const float y = r.Number(p, at, "Y", 0.0f, {-kMaxHeight, kMaxHeight});
-        if (const Value* solid = r.Find(p, at, "Solid", false)) {
-            if (!solid->is_boolean()) r.Fail(at + "/Solid", "expected true or false");
-            prop.Solid = solid->get<bool>();
-        }
-        const Value* single = r.Find(p, at, "At", false);
-        const Value* from = r.Find(p, at, "From", false);
-        if (single) {
-            const glm::vec2 xz = r.Vector<2>(*single, at + "/At", kCoordinate);
+        if (!exists) c.Fail(at + "/Model", "no model \"models/" + prop.Model + ".glb\" under the asset root");
+        prop.Yaw = c.Number(at + "/Yaw", p.Yaw, 0.0f, kAngle);
+        const float y = c.Number(at + "/Y", p.Y, 0.0f, {-kMaxHeight, kMaxHeight});
+        prop.Solid = p.Solid;
+        if (p.At) {
+            const glm::vec2 xz = c.Vector<2>(at + "/At", *p.At, kCoordinate);
             prop.Position = {xz.x, y, xz.y};
             if (out.Props.size() >= kMaxProps)
-                r.Fail(at, "one prop past the " + std::to_string(kMaxProps) + " a level may hold");
+                c.Fail(at, "one prop past the " + std::to_string(kMaxProps) + " a level may hold");
             out.Props.push_back(prop);
-        } else if (from) {
+        } else if (p.From) {
             // A row of copies from From to To, Step metres apart, both ends included.
-            const glm::vec2 a = r.Vector<2>(*from, at + "/From", kCoordinate);
-            const glm::vec2 b = r.Vector<2>(p, at, "To", glm::vec2(0.0f), kCoordinate, true);
-            const float step = r.Number(p, at, "Step", 0.0f, {kMinStep, 2.0f * kMaxCoordinate}, true);
+            if (!p.To) c.Fail(at + "/To", "missing");
+            if (!p.Step) c.Fail(at + "/Step", "missing");
+            const glm::vec2 a = c.Vector<2>(at + "/From", *p.From, kCoordinate);
+            const glm::vec2 b = c.Vector<2>(at + "/To", *p.To, kCoordinate);
+            const float step = c.Number(at + "/Step", *p.Step, {kMinStep, 2.0f * kMaxCoordinate});
             const float length = glm::length(b - a);
             // Bounded by the checks above: at most 4 x 1448 / 0.25 copies, counted before any is made.
             const int count = static_cast<int>(length / step + 1e-3f);
             if (out.Props.size() + static_cast<std::size_t>(count) + 1 > kMaxProps)
-                r.Fail(at + "/Step", "makes " + std::to_string(count + 1) + " props, past the " +
+                c.Fail(at + "/Step", "makes " + std::to_string(count + 1) + " props, past the " +
                                          std::to_string(kMaxProps) + " a level may hold");
             for (int k = 0; k <= count; ++k) {
                 const glm::vec2 xz = count == 0 ? a : a + (b - a) * (static_cast<float>(k) * step / length);
@@ -240,7 +237,7 @@ void ReadProps(Reader& r, const Value& d, LevelSceneData& out) {
                 out.Props.push_back(prop);
             }
         } else {
-            r.Fail(at, "needs \"At\" or \"From\" and \"To\"");
+            c.Fail(at, "needs \"At\" or \"From\" and \"To\"");
         }
     }
 }
@@ -264,38 +261,37 @@ LevelSceneData LevelSceneData::Load(const std::string& name) {
 
 LevelSceneData LevelSceneData::Parse(const std::string& text, const std::string& source) {
     const Value d = Engine::Json::Parse(text, source);
-    Reader r(source);
-    if (!d.is_object()) r.Fail("", "expected an object describing a level scene");
+    const Checks c(source);
+    if (!d.is_object()) c.Fail("", "expected an object describing a level scene");
+    LevelFile file;
+    Engine::Json::ReadInto(d, file, source);
+
     LevelSceneData out;
     out.Source = source;
     // 0 is the game scene.
-    out.BuildIndex = r.Integer(*r.Find(d, "", "BuildIndex", true), "/BuildIndex", 1, kMaxBuildIndex);
-    out.Name = r.String(d, "", "Name");
-    ReadLook(r, d, out.Look);
-    ReadGround(r, d, out);
-    ReadProps(r, d, out);
+    out.BuildIndex = c.Integer("/BuildIndex", *file.BuildIndex, 1, kMaxBuildIndex);
+    out.Name = file.Name->Text;
+    out.Look = CheckLook(c, *file.Look);
+    CheckGround(c, file, out);
+    CheckProps(c, file, out);
 
-    const Value* spawns = r.Find(d, "", "SpawnPoints", true);
-    if (!spawns->is_array() || spawns->empty()) r.Fail("/SpawnPoints", "expected an array of [x, z] points");
+    if (file.SpawnPoints->empty()) c.Fail("/SpawnPoints", "expected an array of [x, z] points");
     const glm::vec2 half = out.GroundSize() * 0.5f;
-    for (std::size_t i = 0; i < spawns->size(); ++i) {
+    for (std::size_t i = 0; i < file.SpawnPoints->size(); ++i) {
         const std::string at = "/SpawnPoints/" + std::to_string(i);
-        const glm::vec2 xz = r.Vector<2>((*spawns)[i], at, kCoordinate);
-        if (std::abs(xz.x) > half.x || std::abs(xz.y) > half.y) r.Fail(at, "lies off the ground");
+        const glm::vec2 xz = c.Vector<2>(at, (*file.SpawnPoints)[i], kCoordinate);
+        if (std::abs(xz.x) > half.x || std::abs(xz.y) > half.y) c.Fail(at, "lies off the ground");
         out.SpawnPoints.push_back({xz.x, 0.0f, xz.y});
     }
 
-    const Value* bounds = r.Find(d, "", "CameraBounds", true);
-    if (!bounds->is_object()) r.Fail("/CameraBounds", "expected an object");
-    out.Bounds.Center = r.Vector<3>(*bounds, "/CameraBounds", "Center", glm::vec3(0.0f), kCoordinate, true);
+    out.Bounds.Center = c.Vector<3>("/CameraBounds/Center", *file.CameraBounds->Center, kCoordinate);
     out.Bounds.Extents =
-        r.Vector<3>(*bounds, "/CameraBounds", "Extents", glm::vec3(0.0f), {0.0f, kMaxCoordinate}, true);
+        c.Vector<3>("/CameraBounds/Extents", *file.CameraBounds->Extents, {0.0f, kMaxCoordinate});
 
-    out.Enemies = r.Names(d, "", "Enemies", true);
-    out.SubEnemies = r.Names(d, "", "SubEnemies", false);
-    if (const Value* pool = r.Find(d, "", "PoolSize", false))
-        out.PoolSize = r.Integer(*pool, "/PoolSize", 0, kMaxPoolSize);
-    r.WarnUnknown(d, "");
+    if (file.Enemies->empty()) c.Fail("/Enemies", "expected an array of names");
+    out.Enemies = *file.Enemies;
+    out.SubEnemies = file.SubEnemies;
+    out.PoolSize = c.Integer("/PoolSize", file.PoolSize, 0, kMaxPoolSize);
     return out;
 }
 

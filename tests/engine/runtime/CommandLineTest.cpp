@@ -61,6 +61,7 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
     };
     const Case cases[] = {
         {{"--bogus"}, "--bogus"},
+        {{"--level", "2"}, "unknown option \"--level\""},  // the game's, not the engine's
         {{"game.map"}, "game.map"},
         {{"--frames"}, "--frames"},
         {{"--frames", "--headless"}, "--frames: missing value"},
@@ -80,36 +81,14 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--data-dir"}, "--data-dir"},
         {{"--input-script"}, "--input-script: missing value"},
         {{"--state-hash=1"}, "--state-hash: takes no value"},
-        {{"--show-fps=1"}, "--show-fps: takes no value"},
-        {{"--platform=1"}, "--platform: takes no value"},
-        {{"--safe-area", "10,20,30"}, "LEFT,TOP,RIGHT,BOTTOM"},
-        {{"--safe-area", "10,20,30,40,50"}, "LEFT,TOP,RIGHT,BOTTOM"},
-        {{"--safe-area", "10,-2,30,40"}, "--safe-area: must be at least 0"},
-        {{"--safe-area", "10,x,30,40"}, "--safe-area: expected a whole number"},
-        {{"--autoplay=1"}, "--autoplay: takes no value"},
-        {{"--levels", "3"}, "--levels: needs --autoplay"},
-        {{"--autoplay", "--levels", "0"}, "--levels"},
-        {{"--autoplay", "--levels"}, "--levels: missing value"},
-        {{"--autoplay", "--input-script", "run.txt"}, "--autoplay: not with --input-script"},
-        {{"--autoplay", "--level", "2"}, "--autoplay: not with --level"},
         // Frames and counts are bounded short of their type's end (a frame past it never came).
         {{"--screenshot", "s.png", "--screenshot-frame", "9223372036854775807"},
          "--screenshot-frame: must be at most"},
         {{"--frames", "9223372036854775807"}, "--frames: must be at most"},
-        {{"--autoplay", "--levels", "2147483647"}, "--levels: must be at most"},
         // An empty path is not the default folder.
         {{"--data-dir", ""}, "--data-dir: expected a path"},
         {{"--data-dir="}, "--data-dir: missing value"},
         {{"--log", ""}, "--log: expected a path"},
-        // Margins that leave no room for the buttons.
-        {{"--safe-area", "100000,100000,100000,100000"}, "--safe-area"},
-        {{"--safe-area", "427,0,0,0"}, "left margin 427"},
-        {{"--safe-area", "0,0,0,241"}, "bottom margin 241"},
-        {{"--screensize", "800x600", "--safe-area", "0,201,0,0"}, "top margin 201"},
-        {{"--lang"}, "--lang: missing value"},
-        {{"--lang", ""}, "--lang: expected a language code"},
-        {{"--lang", "../en"}, "--lang: expected a language code"},
-        {{"--lang", "zh Hans"}, "--lang: expected a language code"},
     };
     for (const Case& c : cases) {
         try {
@@ -123,61 +102,9 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
 }
 
 TEST(CommandLineTest, TheLargestAcceptedValues) {
-    const LaunchOptions o = Parse({"--frames", "1000000000", "--safe-area", "426,240,426,240"});
-    EXPECT_EQ(o.Frames, 1000000000);
+    EXPECT_EQ(Parse({"--frames", "1000000000"}).Frames, 1000000000);
     EXPECT_EQ(Parse({"--screenshot", "s.png", "--screenshot-frame", "999999999"}).EffectiveScreenshotFrame(),
               999999999);
-    // A portrait size is turned to landscape: its long side is the width the margins share.
-    EXPECT_NO_THROW(Parse({"--screensize", "720x1280", "--safe-area", "426,0,0,0"}));
-}
-
-TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
-    const LaunchOptions none = Parse({});
-    EXPECT_FALSE(none.ShowFps);
-    EXPECT_FALSE(none.SafeArea.has_value());
-    EXPECT_FALSE(none.Platform);
-    const LaunchOptions set = Parse({"--show-fps", "--safe-area=132,0,88,42", "--platform"});
-    EXPECT_TRUE(set.ShowFps);
-    EXPECT_TRUE(set.Platform);
-    EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
-    EXPECT_EQ(none.Language, "") << "the saved choice stands";
-    EXPECT_EQ(Parse({"--lang=zh-Hans"}).Language, "zh-Hans");
-}
-
-TEST(CommandLineTest, TheBuiltInPlayerAndItsLevelBudget) {
-    const LaunchOptions none = Parse({});
-    EXPECT_FALSE(none.Autoplay);
-    EXPECT_FALSE(none.Levels.has_value());
-    EXPECT_TRUE(Parse({"--autoplay"}).Autoplay);
-    EXPECT_FALSE(Parse({"--autoplay"}).Levels.has_value()) << "no budget: plays on";
-    const LaunchOptions set = Parse({"--levels=10", "--autoplay"});  // in either order
-    EXPECT_TRUE(set.Autoplay);
-    EXPECT_EQ(set.Levels, 10);
-}
-
-// How the built-in player plays: one of three words, only with --autoplay, listed in the usage.
-TEST(CommandLineTest, TheBuiltInPlayersStyle) {
-    EXPECT_EQ(Parse({"--autoplay"}).AutoplayStyle, "") << "the game's default";
-    for (const char* style : {"stand", "kite", "fight"}) {
-        EXPECT_EQ(Parse({"--autoplay", "--autoplay-style", style}).AutoplayStyle, style);
-        EXPECT_EQ(Parse({"--autoplay-style=" + std::string(style), "--autoplay"}).AutoplayStyle, style);
-    }
-    const std::pair<std::vector<std::string_view>, const char*> bad[] = {
-        {{"--autoplay", "--autoplay-style", "run"},
-         "--autoplay-style: expected stand, kite or fight, got \"run\""},
-        {{"--autoplay", "--autoplay-style", "Stand"}, "got \"Stand\""},
-        {{"--autoplay", "--autoplay-style"}, "--autoplay-style: missing value"},
-        {{"--autoplay-style", "kite"}, "--autoplay-style: needs --autoplay"},
-    };
-    for (const auto& [args, mentions] : bad) {
-        try {
-            Parse(args);
-            ADD_FAILURE() << "accepted: " << args.back();
-        } catch (const CommandLineError& error) {
-            EXPECT_NE(std::string(error.what()).find(mentions), std::string::npos) << error.what();
-        }
-    }
-    EXPECT_NE(CommandLineUsage("brindlefort").find("--autoplay-style"), std::string::npos);
 }
 
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
@@ -186,14 +113,99 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option : {"--fullscreen", "--windowed",         "--screensize",
-                               "--headless",   "--frames",           "--seed",
-                               "--data-dir",   "--assets",           "--log",
-                               "--screenshot", "--screenshot-frame", "--input-script",
-                               "--state-hash", "--show-fps",         "--platform",
-                               "--autoplay",   "--levels",           "--safe-area",
-                               "--lang",       "--version",          "--help"})
+    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames",
+                               "--seed", "--data-dir", "--assets", "--log", "--screenshot",
+                               "--screenshot-frame", "--input-script", "--state-hash", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// A layer's table: a switch, a checked value and a rule between them, as a game would declare.
+CommandLineTable LayerTable(std::vector<std::string>* checked = nullptr) {
+    CommandLineTable table;
+    table.Flags = {
+        {"--cheat", "", "a switch of the layer's", {}},
+        {"--wave", "N", "a number of the layer's",
+         [checked](std::string_view text) {
+             if (checked) checked->emplace_back(text);
+             CommandLineNumber("--wave", text, 1, 9);
+         }},
+    };
+    table.Check = [](const LaunchOptions& o) {
+        if (o.Has("--cheat") && o.Headless) throw CommandLineError("--cheat: not with --headless");
+    };
+    return table;
+}
+
+TEST(CommandLineTest, ATablesFlagsAreReadInTheEnginesFormsAndKeptInOrder) {
+    std::vector<std::string> checked;
+    const CommandLineTable table = LayerTable(&checked);
+    const std::vector<std::string_view> args = {"--wave", "3", "--frames", "5", "--cheat", "--wave=7"};
+    const LaunchOptions o = ParseCommandLine(std::span<const std::string_view>(args), table);
+    EXPECT_EQ(o.Frames, 5) << "the engine's flags among them";
+    EXPECT_EQ(checked, (std::vector<std::string>{"3", "7"})) << "each value checked as it is read";
+    EXPECT_EQ(o.Given, (std::vector<std::pair<std::string, std::string>>{
+                           {"--wave", "3"}, {"--cheat", ""}, {"--wave", "7"}}));
+    EXPECT_EQ(o.Value("--wave"), "7") << "the last one wins";
+    EXPECT_EQ(o.Value("--cheat"), "");
+    EXPECT_TRUE(o.Has("--cheat"));
+    EXPECT_FALSE(Parse({}).Has("--cheat"));
+    EXPECT_FALSE(o.Value("--frames").has_value()) << "the engine's own are fields, not Given";
+}
+
+TEST(CommandLineTest, ATablesFlagsAreRefusedInTheEnginesWords) {
+    const CommandLineTable table = LayerTable();
+    const std::pair<std::vector<std::string_view>, const char*> cases[] = {
+        {{"--cheat=1"}, "--cheat: takes no value"},
+        {{"--wave"}, "--wave: missing value"},
+        {{"--wave="}, "--wave: missing value"},
+        {{"--wave", "--cheat"}, "--wave: missing value"},
+        {{"--wave", "0"}, "--wave: must be at least 1, got 0"},
+        {{"--wave", "10"}, "--wave: must be at most 9, got 10"},
+        {{"--wave", "two"}, "--wave: expected a whole number, got \"two\""},
+        {{"--cheat", "--headless"}, "--cheat: not with --headless"},
+        {{"--waves", "2"}, "unknown option \"--waves\""},
+        // The engine's rules still hold beside a table.
+        {{"--screenshot-frame", "3", "--cheat"}, "--screenshot-frame: needs --screenshot"},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            ParseCommandLine(std::span<const std::string_view>(args), table);
+            ADD_FAILURE() << "accepted: " << args.front();
+        } catch (const CommandLineError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
+                << error.what() << " should mention " << message;
+        }
+    }
+}
+
+TEST(CommandLineTest, ATableMayNotShadowTheEngineOrItself) {
+    for (const char* name : {"--frames", "--help", "-h", "level", "--cheat"}) {
+        CommandLineTable table = LayerTable();
+        table.Flags.push_back({name, "", "again", {}});
+        EXPECT_THROW(ParseCommandLine(std::span<const std::string_view>(), table), std::logic_error) << name;
+    }
+}
+
+// One list in one voice: the engine's flags, the table's in its order, then --version and --help,
+// every help text in the same column.
+TEST(CommandLineTest, TheUsageListsATablesFlagsBetweenTheEnginesAndTheClosingOnes) {
+    const std::string usage = CommandLineUsage("game", LayerTable());
+    const std::size_t stateHash = usage.find("  --state-hash "), cheat = usage.find("  --cheat "),
+                      wave = usage.find("  --wave N "), version = usage.find("  --version ");
+    ASSERT_NE(cheat, std::string::npos) << usage;
+    ASSERT_NE(wave, std::string::npos) << usage;
+    EXPECT_LT(stateHash, cheat);
+    EXPECT_LT(cheat, wave);
+    EXPECT_LT(wave, version);
+    EXPECT_LT(version, usage.find("  --help "));
+    std::size_t lines = 0;
+    for (std::size_t start = usage.find('\n') + 1; start < usage.size();
+         start = usage.find('\n', start) + 1) {
+        const std::string_view line = std::string_view(usage).substr(start, usage.find('\n', start) - start);
+        EXPECT_TRUE(line.size() > 27 && line.substr(25, 2) == "  " && line[27] != ' ') << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 17u) << "15 of the engine's and the table's 2, and nothing else";
 }
 
 }  // namespace

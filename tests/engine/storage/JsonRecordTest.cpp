@@ -43,6 +43,21 @@ struct Config {
 };
 ENGINE_JSON_RECORD(Config, DefaultCash, StartWindow, Weapons, PlayerWalkSpeed, Prices, Extra)
 
+// A strict file: members that must be there, a name that may not be empty, and an optional one.
+struct Agent {
+    Engine::Json::Required<double> Radius;
+    std::optional<double> Height;
+};
+ENGINE_JSON_RECORD(Agent, Radius, Height)
+
+struct Unit {
+    Engine::Json::Required<Engine::Json::NonEmptyString> Model;
+    Engine::Json::Required<Agent> NavAgent;
+    std::optional<Agent> Spare;  // when given, its Radius must be there too
+    std::vector<Engine::Json::NonEmptyString> Clips;
+};
+ENGINE_JSON_RECORD(Unit, Model, NavAgent, Spare, Clips)
+
 }  // namespace RecordTest
 
 namespace {
@@ -148,6 +163,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "expected true or false"},
         WrongCase{R"({"Prices":{"a/b~c":"x"}})", "/Prices/a~1b~0c", "expected an integer"},
         WrongCase{R"({"Weapons":[{"Label":null}]})", "/Weapons/0/Label", "expected a string, got null"}));
+
+TEST(JsonRecord, RequiredMembersNonEmptyNamesAndOptionalOnes) {
+    Unit unit;
+    Json::ReadTextInto(R"({"Model":"m.glb","NavAgent":{"Radius":0.4},"Clips":["a"]})", unit, "unit.json");
+    EXPECT_EQ(unit.Model->Text, "m.glb");
+    EXPECT_EQ(*unit.NavAgent->Radius, 0.4);
+    EXPECT_FALSE(unit.NavAgent->Height.has_value()) << "absent stays empty";
+    EXPECT_FALSE(unit.Spare.has_value());
+    Json::ReadTextInto(R"({"Model":"m","NavAgent":{"Radius":1,"Height":2},"Spare":{"Radius":3}})", unit, "u");
+    EXPECT_EQ(unit.NavAgent->Height, 2.0);
+    ASSERT_TRUE(unit.Spare.has_value());
+    EXPECT_EQ(*unit.Spare->Radius, 3.0);
+    Json::ReadTextInto(R"({"Model":"m","NavAgent":{"Radius":1,"Height":null}})", unit, "u");
+    EXPECT_FALSE(unit.NavAgent->Height.has_value()) << "null empties it";
+    EXPECT_EQ(Json::Write(unit.NavAgent), R"({"Radius":1.0,"Height":null})");
+
+    const std::pair<const char*, const char*> broken[] = {
+        {R"({"NavAgent":{"Radius":1}})", "u.json: /Model: missing"},
+        {R"({"Model":"m"})", "u.json: /NavAgent: missing"},
+        {R"({"Model":"m","NavAgent":{"Height":1}})", "u.json: /NavAgent/Radius: missing"},
+        {R"({"Model":"m","NavAgent":{"Radius":1},"Spare":{}})", "u.json: /Spare/Radius: missing"},
+        {R"({"Model":"","NavAgent":{"Radius":1}})",
+         "u.json: /Model: expected a non-empty string, got string \"\""},
+        {R"({"Model":7,"NavAgent":{"Radius":1}})",
+         "u.json: /Model: expected a non-empty string, got number 7"},
+        {R"({"Model":"m","NavAgent":{"Radius":1},"Clips":["a",""]})",
+         "u.json: /Clips/1: expected a non-empty"},
+        {R"({"Model":"m","NavAgent":{"Radius":1,"Height":"tall"}})",
+         "u.json: /NavAgent/Height: expected a number"},
+    };
+    for (const auto& [document, message] : broken) {
+        Unit fresh;
+        try {
+            Json::ReadTextInto(document, fresh, "u.json");
+            ADD_FAILURE() << "accepted " << document;
+        } catch (const Engine::JsonError& error) {
+            EXPECT_EQ(std::string(error.what()).find(message), 0u) << error.what();
+        }
+    }
+}
 
 TEST(JsonRecord, FixedArraysNeedTheirExactLength) {
     Progress progress;

@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
+#include "app/GameOptions.h"
 #include "engine/anim/GltfLoader.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/InputScript.h"
@@ -37,8 +38,11 @@ void CommandLine(std::span<const std::uint8_t> data) {
         start = end + 1;
     }
     try {
-        const Engine::LaunchOptions options = Engine::ParseCommandLine(args);
+        // The game's table too: its flags' checks and the rules between them.
+        static const Engine::CommandLineTable game = App::GameCommandLine();
+        const Engine::LaunchOptions options = Engine::ParseCommandLine(args, game);
         options.EffectiveScreenshotFrame();
+        App::ReadGameOptions(options);
     } catch (const Engine::CommandLineError&) {
     }
 }

@@ -153,6 +153,15 @@ TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
          "/Props/0/Model: Resources: asset name"},
         {R"(, "SpawnPoints": [[30, 0]]})", "/SpawnPoints/0: lies off the ground"},
         {R"(, "Enemies": []})", "/Enemies: expected an array of names"},
+        // Members the level cannot do without, and members of the wrong kind.
+        {R"(, "CameraBounds": {"Center": [0, 0, 0]}})", "/CameraBounds/Extents: missing"},
+        {R"(, "Props": [{"Model": "Crate", "From": [0, 0], "Step": 2}]})", "/Props/0/To: missing"},
+        {R"(, "Props": [{"At": [0, 0]}]})", "/Props/0/Model: missing"},
+        {R"(, "Name": ""})", "/Name: expected a non-empty string"},
+        {R"(, "Look": {"Sun": 5}})", "/Look/Sun: expected an object, got number"},
+        {R"(, "Tiles": {"g": 1}})", "/Tiles/g: expected a string, got number"},
+        {R"(, "SpawnPoints": [[1, 1, 1]]})", "/SpawnPoints/0: expected 2 elements, got 3"},
+        {R"(, "PoolSize": null})", "/PoolSize: expected a whole number from 0 to 128, got null"},
     };
     for (const Case& c : cases) {
         // A later duplicate member wins in the parser, so each case overrides one member.
@@ -164,6 +173,13 @@ TEST_F(LevelScenesTest, BadLevelDataNamesTheFileAndMember) {
             EXPECT_NE(std::string(e.what()).find("Levels/Test.json"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
+    }
+    {
+        // A member the level does not read is named once and left alone.
+        Engine::LogCapture log;
+        Scenes::LevelSceneData::Parse(good + R"(, "Look": {"Haze": 1, "FogEnd": 80}})", "Levels/Test.json");
+        EXPECT_EQ(log.Texts(Engine::LogLevel::Warning),
+                  std::vector<std::string>{R"(Levels/Test.json: /Look: unknown member "Haze" ignored)"});
     }
     auto data =
         Scenes::LevelSceneData::Parse(good + R"(, "Enemies": ["SurvivorRanger"]})", "Levels/Test.json");

@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line, shared by the executable and the examples:
+// The command line of the executable and the examples. The engine reads its own flags:
 //
 //   --fullscreen | --windowed        window mode (default windowed)
 //   --screensize WxH                 window (or headless screen) size in pixels, e.g. 1920x1080
@@ -15,34 +15,34 @@
 //   --input-script FILE              play the touches, keys and axes of FILE (InputScript.h) instead
 //                                    of the devices, from the first frame on
 //   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
-//   --show-fps                       show the frame-rate overlay (a game option)
-//   --level N                        start the N-th level right after start-up (a game option;
-//                                    the game refuses a level it does not have, exit code 2)
-//   --platform                       start with the store platform's own scenes (an app option)
-//   --autoplay                       the built-in player drives the run through its own screens
-//                                    with scripted touches (a game option)
-//   --levels N                       with --autoplay: end after N levels (a game option)
-//   --autoplay-style stand|kite|fight  with --autoplay: how the built-in player plays a level
-//                                    (default fight; a game option)
-//   --safe-area L,T,R,B              screen margins in pixels the UI keeps clear (a game option); none
-//                                    may take more than a third of the screen on its side
-//   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
-//                                    settings (a game option; the game refuses one it lacks)
 //   --version, --help
+//
+// A layer above the engine (the game, the app) declares its own flags in a CommandLineTable:
+// the engine reads them in the same forms, lists them in the same usage between its own and
+// --version/--help, keeps each one's text in LaunchOptions::Given, and calls the table's checks,
+// so that every flag is refused in one voice. The layer reads its values back from Given.
+//
+//   Engine::CommandLineTable table;
+//   table.Flags.push_back({"--difficulty", "N", "how hard the run is, 1 to 5", [](std::string_view text) {
+//       Engine::CommandLineNumber("--difficulty", text, 1, 5);
+//   }});
+//   const Engine::LaunchOptions options = Engine::ParseCommandLine(args, table);
+//   if (std::optional<std::string_view> difficulty = options.Value("--difficulty")) ...
 //
 // Values follow their option as the next argument or after '=' (--frames=600); a path is never
 // empty (--data-dir "" would otherwise mean the player's own data folder). Anything else is
 // an error: ParseCommandLine throws CommandLineError, and the app prints the message and the
 // usage and exits with code 2.
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -70,27 +70,48 @@ struct LaunchOptions {
     std::optional<std::int64_t> ScreenshotFrame;
     std::filesystem::path InputScript;
     bool StateHash = false;
-    bool ShowFps = false;
-    std::optional<int> Level;                    // from --level, 1-based
-    bool Platform = false;                       // from --platform
-    std::optional<std::array<int, 4>> SafeArea;  // left, top, right, bottom, pixels
-    bool Autoplay = false;
-    std::optional<int> Levels;  // from --levels, with --autoplay only
-    std::string Language;       // from --lang: a locale code; empty keeps the saved choice
-    std::string AutoplayStyle;  // from --autoplay-style (stand, kite or fight), with --autoplay only
     bool ShowVersion = false;
     bool ShowHelp = false;
+    // The table's flags in the order given, each with its text ("" for a switch): {"--difficulty", "3"}.
+    std::vector<std::pair<std::string, std::string>> Given;
 
     // The frame (0-based) the screenshot is taken at, when one is asked for.
     std::int64_t EffectiveScreenshotFrame() const;
+    // The text of a table flag where it was last given ("" for a switch); nothing when it was not.
+    std::optional<std::string_view> Value(std::string_view flag) const;
+    bool Has(std::string_view flag) const { return Value(flag).has_value(); }
 };
 
-// Parses the arguments after the program name. Throws CommandLineError naming the option.
-LaunchOptions ParseCommandLine(std::span<const std::string_view> args);
-// The same from main's argc/argv (argv[0] skipped).
-LaunchOptions ParseCommandLine(int argc, const char* const* argv);
+// One flag of a layer above the engine.
+struct CommandLineFlag {
+    std::string Name;      // with its dashes: "--difficulty"
+    std::string Argument;  // the value's name in the usage ("N"); empty: a switch, which takes none
+    std::string Help;      // the usage line's text
+    // Refuses a value the layer cannot use by throwing CommandLineError naming the flag (a
+    // switch is called with ""). May be empty: every value is taken.
+    std::function<void(std::string_view text)> Check;
+};
 
-// The usage text, one option per line.
-std::string CommandLineUsage(std::string_view program);
+struct CommandLineTable {
+    std::vector<CommandLineFlag> Flags;  // in the order the usage lists them
+    // Runs once every argument is read and the engine's own rules held: the rules between
+    // flags (one needing another, two that exclude each other, a margin against --screensize).
+    std::function<void(const LaunchOptions&)> Check;
+};
+
+// Parses the arguments after the program name, the engine's flags and the table's. Throws
+// CommandLineError naming the option; std::logic_error when the table declares a flag twice or
+// one of the engine's.
+LaunchOptions ParseCommandLine(std::span<const std::string_view> args, const CommandLineTable& table = {});
+// The same from main's argc/argv (argv[0] skipped).
+LaunchOptions ParseCommandLine(int argc, const char* const* argv, const CommandLineTable& table = {});
+
+// The usage text, one option per line: the engine's flags, the table's, then --version and --help.
+std::string CommandLineUsage(std::string_view program, const CommandLineTable& table = {});
+
+// A whole number between min and max, as the engine reads its own; throws CommandLineError
+// "<flag>: expected a whole number, got ...", "must be at least ..." or "must be at most ...".
+std::int64_t CommandLineNumber(std::string_view flag, std::string_view text, std::int64_t min,
+                               std::int64_t max);
 
 }  // namespace Engine

@@ -14,15 +14,21 @@
 //
 // Members may be: bool, integers, float, double, enums (as their integer value), std::string,
 // std::vector<T>, std::array<T, N> (exactly N elements), std::map<std::string, T>,
-// Engine::Json::Value (kept as it stands) and other records. Another type becomes readable by
-// specialising Engine::Json::Codec<T> with static `Value Write(const T&)` and
-// `void Read(const Value&, T&, Reader&)`.
+// std::optional<T> (empty while absent or null), Engine::Json::Value (kept as it stands) and
+// other records. Another type becomes readable by specialising Engine::Json::Codec<T> with static
+// `Value Write(const T&)` and `void Read(const Value&, T&, Reader&)`. Two wrappers make a strict
+// file format: Required<T>, a member the document must have ("missing" at its pointer), and
+// NonEmptyString, a name or path that may not be "".
+//
+//   struct Trail { Engine::Json::Required<double> Width; std::optional<double> Fade; };
+//   ENGINE_JSON_RECORD(Trail, Width, Fade)               // {"Fade":1} -> "/Width: missing"
 
 #include <array>
 #include <cmath>
 #include <concepts>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -47,6 +53,9 @@ public:
     [[noreturn]] void FailType(std::string_view expected, const Value& got) const;
     // A warning line in the log, at the current member.
     void Warn(std::string_view problem) const;
+
+    // Throws JsonError at the member `name` of the current one.
+    [[noreturn]] void FailMember(std::string_view name, std::string_view problem) const;
 
     // Reads `value` into `out` as the member `name` (or element `index`) of the current one.
     template <class T>
@@ -182,6 +191,59 @@ struct Codec<Value> {
     static void Read(const Value& value, Value& out, Reader&) { out = value; }
 };
 
+// A member that must be in the document; it reads and writes as its T.
+template <class T>
+struct Required {
+    T Held{};
+
+    T& operator*() { return Held; }
+    const T& operator*() const { return Held; }
+    T* operator->() { return &Held; }
+    const T* operator->() const { return &Held; }
+};
+
+// A string that may not be empty: a name, a path.
+struct NonEmptyString {
+    std::string Text;
+};
+
+template <class T>
+struct Codec<Required<T>> {
+    static Value Write(const Required<T>& value) { return Codec<T>::Write(value.Held); }
+    static void Read(const Value& value, Required<T>& out, Reader& reader) {
+        Codec<T>::Read(value, out.Held, reader);
+    }
+};
+
+template <>
+struct Codec<NonEmptyString> {
+    static Value Write(const NonEmptyString& value) { return value.Text; }
+    static void Read(const Value& value, NonEmptyString& out, Reader& reader) {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty())
+            reader.FailType("a non-empty string", value);
+        out.Text = value.get<std::string>();
+    }
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+    static Value Write(const std::optional<T>& value) { return value ? Codec<T>::Write(*value) : Value(); }
+    static void Read(const Value& value, std::optional<T>& out, Reader& reader) {
+        if (value.is_null()) {
+            out.reset();
+            return;
+        }
+        T read = out.value_or(T{});
+        Codec<T>::Read(value, read, reader);
+        out = std::move(read);
+    }
+};
+
+template <class T>
+struct IsRequired : std::false_type {};
+template <class T>
+struct IsRequired<Required<T>> : std::true_type {};
+
 template <class T>
 struct Codec<std::vector<T>> {
     static Value Write(const std::vector<T>& values) {
@@ -251,7 +313,10 @@ struct Codec<T> {
         if (!value.is_object()) reader.FailType("an object", value);
         EngineJsonFields(out, [&](const char* name, auto& field) {
             auto member = value.find(name);
-            if (member != value.end()) reader.ReadMember(*member, name, field);
+            if (member != value.end())
+                reader.ReadMember(*member, name, field);
+            else if constexpr (IsRequired<std::remove_cvref_t<decltype(field)>>::value)
+                reader.FailMember(name, "missing");
         });
         for (auto it = value.begin(); it != value.end(); ++it) {
             if (!HasField(out, it.key())) reader.Warn("unknown member \"" + it.key() + "\" ignored");
