@@ -40,7 +40,8 @@ void LevelPlayFixture::SetUp() {
     timer = std::make_unique<Game::Core::Timer>(clock);
     context = std::make_unique<Injection::Context>();
     injector = std::make_unique<Injection::Injector>(*context);
-    manager = std::make_unique<GameManager>(config);
+    progress = std::make_unique<Domain::ProgressService>(config, Engine::Storage::Default());
+    manager = std::make_unique<GameManager>(*progress);
     context->Install(injector.get(), timer.get(), manager.get(), &config, level);
 
     const Config::PlayerConfig& playerConfig = config.PlayersMap.at(manager->Model.SelectedPlayer);
@@ -58,6 +59,7 @@ void LevelPlayFixture::TearDown() {
     if (player) player->Dispose();
     player.reset();
     manager.reset();
+    progress.reset();
     UnitFixture::TearDown();
     Game::Settings::GameSettings::CloseDefault();
     Engine::Storage::Shutdown();
