@@ -1,8 +1,9 @@
 #pragma once
-// The main menu: each visit reads the stored progress into the run's record for a new MenuManager, registers
-// it for the menu's screens, builds the preview character's models and the menu bar, and shows the world,
-// character, weapon and counter windows. Esc or the pad's B closes the window open over them (settings, the
-// cash prompt). Leaving takes all of it down again.
+// The main menu: each visit reads the stored progress into the run's record for a new
+// MenuManager, registers it for the menu's screens, builds the preview character's models and
+// the menu bar, and shows the world, character, weapon and counter windows. Esc or the pad's B
+// closes the window open over them (settings, the cash prompt). Leaving takes all of it down
+// again.
 
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
