@@ -40,6 +40,7 @@
 #include "game/core/ITimerClock.h"
 #include "game/core/Injector.h"
 #include "game/core/Timer.h"
+#include "game/domain/ProgressService.h"
 #include "game/domain/WeaponModel.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
@@ -254,7 +255,8 @@ private:
     Game::Core::Timer _timer{_clock};
     Injection::Context _context;
     Injection::Injector _injector{_context};
-    GameManager _manager{_config};
+    Domain::ProgressService _progress{_config, Engine::Storage::Default()};
+    GameManager _manager{_progress};
     std::unique_ptr<Level::Player::PlayerController> _player;
     std::unique_ptr<Domain::WeaponModel> _weapon;
     UI::GameView* _gameView = nullptr;

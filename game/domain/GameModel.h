@@ -3,16 +3,16 @@
 // the level being played. Stored in the engine's key-value store as one compact JSON document
 // under "model", beside small per-item keys ("2Lvl", "2Weapon", "0Player").
 //
-//   GameModel model = GameModel::Load(config);      // fresh each time a menu or level starts
+//   GameModel model = GameModel::Load(config);      // read from the store
 //   ProgressRepair::Apply(model, config);           // stored numbers the configuration lacks
-//   model.Cash -= price;
 //   model.SavePlayerIsAvailable(type);
 //   model.SetChanged();                              // the menu counters redraw
 //   model.Save();                                    // document written, store flushed
 //
-// There is no long-lived instance: every Load reads the store afresh, so a change made in one
-// copy reaches another only by being saved. Only Save and Remove flush the store; every writer
-// of a per-item key calls Save right after it.
+// The game keeps one record per run, in ProgressService, which loads it when the menu opens and
+// when a level starts and makes every change to it (purchases, banking, the loadout); screens
+// only read it. Only Save and Remove flush the store; every writer of a per-item key calls Save
+// right after it.
 
 #include "game/core/Observable.h"
 

@@ -4,7 +4,7 @@ namespace Game::Domain {
 
 LevelSlotModel::LevelSlotModel(const Game::Config::LevelConfig& config, int enemiesKilled)
     : EnemiesLeft(config.EnemiesKilledNeeded - enemiesKilled),
-      IsAvailable(enemiesKilled >= config.EnemiesKilledNeeded),
+      IsAvailable(IsOpenWith(config, enemiesKilled)),
       Config(config) {}
 
 }  // namespace Game::Domain

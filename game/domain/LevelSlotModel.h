@@ -16,6 +16,11 @@ public:
 
     // `enemiesKilled` is the player's total (GameModel.Enemies).
     LevelSlotModel(const Game::Config::LevelConfig& config, int enemiesKilled);
+
+    // The one unlock rule: a level opens once the total kills reach its requirement.
+    static bool IsOpenWith(const Game::Config::LevelConfig& config, int enemiesKilled) {
+        return enemiesKilled >= config.EnemiesKilledNeeded;
+    }
 };
 
 }  // namespace Game::Domain

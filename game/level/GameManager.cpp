@@ -1,7 +1,7 @@
 #include "game/level/GameManager.h"
 
 #include "game/core/ActionExtentions.h"
-#include "game/domain/ProgressRepair.h"
+#include "game/domain/ProgressService.h"
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
@@ -12,17 +12,8 @@
 
 namespace Game {
 
-namespace {
-// The level's copy of the progress fits the configuration as the menu's does: stored numbers
-// the configuration lacks are repaired, so the character and loadout can be built.
-Domain::GameModel LoadRepaired(const Config::GameConfig& config) {
-    Domain::GameModel model = Domain::GameModel::Load(config);
-    Domain::ProgressRepair::Apply(model, config);
-    return model;
-}
-}  // namespace
-
-GameManager::GameManager(const Config::GameConfig& config) : Model(LoadRepaired(config)) {}
+// The progress is read and repaired as the menu's is, so the character and loadout can be built.
+GameManager::GameManager(Domain::ProgressService& progress) : Model(progress.Load()), _progress(progress) {}
 
 Level::Enemy::EnemyController* GameManager::FindNearestEnemy(glm::vec2 radius) const {
     const Level::Player::PlayerView* playerView = Player ? Player->View() : nullptr;

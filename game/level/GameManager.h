@@ -1,9 +1,11 @@
 #pragma once
-// The manager of one level run: the level's copy of the progress, the character, the living
-// enemies and the level's end. The play state makes one for each level, registers it in the
-// root context for the level's states, modules and screens, and removes it when the level ends.
+// The manager of one level run: the run's progress (read again from the store, the level's
+// counters at 0), the character, the living enemies and the level's end. The play state makes
+// one for each level, registers it in the root context for the level's states, modules and
+// screens, and removes it when the level ends.
 //
-//   GameManager manager(config);                       // loads the progress from the store
+//   GameManager manager(progress);                     // progress.Load()
+//   manager.Progress().CountKill(enemy.Reward);        // a kill: the level's counters grow
 //   EnemyController* target = manager.FindNearestEnemy({weapon.MinRange, weapon.MaxRange});
 //   manager.FireGameOver(false);                       // the character died, or the player left
 //
@@ -17,8 +19,8 @@
 
 #include <vector>
 
-namespace Game::Config {
-class GameConfig;
+namespace Game::Domain {
+class ProgressService;
 }
 namespace Game::Level::Enemy {
 class EnemyController;
@@ -36,18 +38,22 @@ public:
     // Raised after a kill added to the level's CashLvl and EnemiesLvl (the play HUD shows them).
     Core::Action<> ON_COUNTERS_CHANGED;
 
-    Domain::GameModel Model;
+    // The run's one record of the progress (the service's).
+    Domain::GameModel& Model;
     // Set by the play state once the character is built; owned by it.
     Level::Player::PlayerController* Player = nullptr;
     // The living enemies, in the order they appeared; the enemy module adds and removes them.
     std::vector<Level::Enemy::EnemyController*> Enemies;
 
-    explicit GameManager(const Config::GameConfig& config);
+    // `progress` (the run's) must outlive the manager.
+    explicit GameManager(Domain::ProgressService& progress);
     ~GameManager() override = default;
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
     void Dispose() override {}
+
+    Domain::ProgressService& Progress() const { return _progress; }
 
     // The enemy nearest to the character in the ground plane (x and z) with radius.x <= d <=
     // radius.y; the earlier one on a tie; null when none is in the band or there is no
@@ -59,6 +65,9 @@ public:
     void FireGameOver(bool isWin);
     // Raises ON_COUNTERS_CHANGED; nothing when nobody listens.
     void FireCountersChanged();
+
+private:
+    Domain::ProgressService& _progress;
 };
 
 }  // namespace Game

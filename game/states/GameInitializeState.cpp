@@ -2,6 +2,7 @@
 
 #include "engine/storage/Storage.h"
 #include "game/config/GameConfig.h"
+#include "game/domain/ProgressService.h"
 #include "game/prefabs/PrefabFactories.h"
 #include "game/states/GameLoadLevelState.h"
 #include "game/states/GameMenuState.h"
@@ -23,7 +24,8 @@ void GameInitializeState::Initialize() {
         _config = std::make_unique<Game::Config::GameConfig>(Game::Config::GameConfig::Load());
         // The templates the configuration names are built by these factories from here on.
         Game::Prefabs::RegisterPrefabFactories({.PlayerWalkSpeed = _config->PlayerWalkSpeed});
-        _context->Install(_config.get());
+        _progress = std::make_unique<Game::Domain::ProgressService>(*_config, Engine::Storage::Default());
+        _context->Install(_config.get(), _progress.get());
     }
     _context->ApplyInstall();
     _gameStateManager->SwitchToState(std::make_unique<GameMenuState>());

@@ -1,6 +1,7 @@
 #pragma once
-// The first state: loads the static configuration, registers it in the root context, injects
-// every installed object again now that it can be resolved, and opens the menu.
+// The first state: loads the static configuration and makes the run's progress service,
+// registers both in the root context, injects every installed object again now that they can
+// be resolved, and opens the menu.
 
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
@@ -12,6 +13,9 @@
 
 namespace Game::Config {
 class GameConfig;
+}
+namespace Game::Domain {
+class ProgressService;
 }
 namespace Game::UI {
 class GameView;
@@ -40,6 +44,9 @@ private:
     // The configuration lives as long as this state, which the machine keeps for the whole
     // life of its context.
     std::unique_ptr<Game::Config::GameConfig> _config;
+    // The run's one record of the progress and its economy, on the default store; made here
+    // alone, beside the configuration it reads.
+    std::unique_ptr<Game::Domain::ProgressService> _progress;
 };
 
 }  // namespace Game::States

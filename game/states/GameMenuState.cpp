@@ -24,7 +24,7 @@ GameMenuState::GameMenuState() = default;
 GameMenuState::~GameMenuState() = default;
 
 void GameMenuState::Initialize() {
-    _menuManager = std::make_unique<MenuManager>(*_config);
+    _menuManager = std::make_unique<MenuManager>(*_progress);
     _context->Install(_menuManager.get());
 
     const Game::Config::PlayerConfig& player = _config->PlayersMap.at(_menuManager->Model.SelectedPlayer);

@@ -1,13 +1,15 @@
 #pragma once
-// The main menu: each visit loads the stored progress into a new MenuManager, registers it for
-// the menu's screens, builds the preview character's models and the menu bar, and shows the
-// world, character, weapon and counter windows. Esc or the pad's B closes the window open over
-// them (settings, the cash prompt). Leaving takes all of it down again.
+// The main menu: each visit reads the stored progress into the run's record for a new
+// MenuManager, registers it for the menu's screens, builds the preview character's models and
+// the menu bar, and shows the world, character, weapon and counter windows. Esc or the pad's B
+// closes the window open over them (settings, the cash prompt). Leaving takes all of it down
+// again.
 
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
 #include "game/core/Timer.h"
+#include "game/domain/ProgressService.h"
 #include "game/managers/HudManager.h"
 #include "game/states/GameState.h"
 #include "game/ui/GameView.h"
@@ -49,8 +51,10 @@ protected:
     Injection::Inject<Game::Config::GameConfig> _config = nullptr;
     Injection::Inject<Game::UI::GameView> _gameView = nullptr;
     Injection::Inject<Game::Core::Timer> _timer = nullptr;
+    Injection::Inject<Game::Domain::ProgressService> _progress = nullptr;
     INJECTION_POINTS(GameState, &GameMenuState::_hudManager, &GameMenuState::_context,
-                     &GameMenuState::_config, &GameMenuState::_gameView, &GameMenuState::_timer)
+                     &GameMenuState::_config, &GameMenuState::_gameView, &GameMenuState::_timer,
+                     &GameMenuState::_progress)
 
 private:
     void OnTick();

@@ -55,7 +55,7 @@ void GamePlayState::Initialize() {
     _slowMotion = false;
     if (Engine::GameObject* light = _levelView->Light()) light->SetActive(true);
 
-    _gameManager = std::make_unique<GameManager>(*_config);
+    _gameManager = std::make_unique<GameManager>(*_progress);
     _context->Install(_gameManager.get());
 
     const Game::Config::PlayerConfig& playerConfig =

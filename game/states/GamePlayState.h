@@ -13,6 +13,7 @@
 #include "game/core/Inject.h"
 #include "game/core/Injector.h"
 #include "game/core/Timer.h"
+#include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/level/modules/Module.h"
@@ -108,9 +109,10 @@ protected:
     Injection::Inject<Game::Config::GameConfig> _config = nullptr;
     Injection::Inject<Game::Core::Timer> _timer = nullptr;
     Injection::Inject<Game::Level::LevelView> _levelView = nullptr;
+    Injection::Inject<Game::Domain::ProgressService> _progress = nullptr;
     INJECTION_POINTS(GameState, &GamePlayState::_injector, &GamePlayState::_context,
                      &GamePlayState::_gameView, &GamePlayState::_hudManager, &GamePlayState::_config,
-                     &GamePlayState::_timer, &GamePlayState::_levelView)
+                     &GamePlayState::_timer, &GamePlayState::_levelView, &GamePlayState::_progress)
 
     std::unique_ptr<GameManager> _gameManager;
     Game::Level::Player::PlayerView* _playerView = nullptr;

@@ -1,7 +1,7 @@
 #include "game/ui/hud/GameOverHudMediator.h"
 
 #include "engine/ui/Button.h"
-#include "game/domain/Counters.h"
+#include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/states/GameMenuState.h"
@@ -12,13 +12,12 @@ namespace Game::UI::Hud {
 void GameOverHudMediator::Show() {
     _view->SetLevelIcon(_levelView->Icon());
     _view->SetLvlResultText(_isWin);
-    Game::Domain::GameModel& model = _gameManager->Model;
-    _cashLvl = model.CashLvl;
-    _enemiesLvl = model.EnemiesLvl;
+    Game::Domain::ProgressService& progress = _gameManager->Progress();
+    const Game::Domain::ProgressService::LevelEarnings earned = progress.Earnings();
+    _cashLvl = earned.Cash;
+    _enemiesLvl = earned.Kills;
     _view->SetStats(_cashLvl, _enemiesLvl);
-    Game::Domain::Counters::Add(model.Cash, _cashLvl);
-    Game::Domain::Counters::Add(model.Enemies, _enemiesLvl);
-    model.Save();
+    progress.BankLevel();
     if (Engine::UI::Button* button = _view->BackToMenuButton())
         _clickListener = button->onClick.AddListener([this] { OnClickBackToMenu(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The game-over window's logic: shows the result and the level's earnings, adds the earnings to
-// the stored totals and saves them (won, lost or left alike), and its button goes back to the
-// menu. The play state shows it once per level and releases it when the level is left.
+// The game-over window's logic: shows the result and the level's earnings, has the progress
+// service bank them into the stored totals (won, lost or left alike), and its button goes back
+// to the menu. The play state shows it once per level and releases it when the level is left.
 
 #include "game/core/Inject.h"
 #include "game/core/ui/Mediator.h"

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Delegate.h"
+#include "game/domain/ProgressService.h"
 #include "game/ui/hud/NotEnoughCashHudMediator.h"
 #include "game/ui/hud/PlayerSlotView.h"
 
@@ -100,16 +101,11 @@ void PlayerHudMediator::UpdateButtons() {
 void PlayerHudMediator::OnBuy() {
     Domain::PlayerModel& clicked = *_clickedModel;
     if (clicked.Type < 0 || clicked.IsAvailable) return;
-    Domain::GameModel& progress = _menuManager->Model;
-    if (progress.Cash < clicked.Price) {
+    if (_menuManager->Progress().BuyPlayer(clicked) == Domain::ProgressService::Spend::NotEnoughCash) {
         _hudManager->ShowSingle<NotEnoughCashHudMediator>();
         return;
     }
-    progress.Cash -= clicked.Price;
-    progress.SavePlayerIsAvailable(clicked.Type);
-    progress.SetChanged();
-    progress.Save();
-    clicked.IsAvailable = progress.LoadPlayerIsAvailable(clicked.Type, false);
+    clicked.IsAvailable = _menuManager->Model.LoadPlayerIsAvailable(clicked.Type, false);
     clicked.SetChanged();
     UpdateButtons();
 }
@@ -117,10 +113,7 @@ void PlayerHudMediator::OnBuy() {
 void PlayerHudMediator::OnSelect() {
     Domain::PlayerModel& clicked = *_clickedModel;
     if (clicked.Type < 0 || !clicked.IsAvailable) return;
-    Domain::GameModel& progress = _menuManager->Model;
-    progress.SelectedPlayer = clicked.Type;
-    progress.SetChanged();
-    progress.Save();
+    _menuManager->Progress().SelectPlayer(clicked.Type);
     MarkSelected(clicked, _models.size());
     UpdateButtons();
 }

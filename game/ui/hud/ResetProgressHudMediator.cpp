@@ -1,6 +1,7 @@
 #include "game/ui/hud/ResetProgressHudMediator.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/domain/ProgressService.h"
 #include "game/managers/MenuManager.h"
 #include "game/scenes/BuildList.h"
 
@@ -16,7 +17,7 @@ ConfirmHudView::Words ResetProgressHudMediator::Question() {
 }
 
 void ResetProgressHudMediator::OnConfirm() {
-    _menuManager->Model.Remove();
+    _menuManager->Progress().Reset();
     Engine::SceneManager::LoadScene(Game::Scenes::GameSceneIndex(), Engine::LoadSceneMode::Single);
 }
 

@@ -1,6 +1,6 @@
 #include "game/ui/hud/SettingsHudMediator.h"
 
-#include "game/domain/Counters.h"
+#include "game/domain/ProgressService.h"
 
 #include "engine/resources/Localization.h"
 #include "engine/ui/Button.h"
@@ -123,19 +123,9 @@ void SettingsHudMediator::Hide() {
 
 void SettingsHudMediator::OnClose() { _hudManager->HideAdditional<SettingsHudMediator>(); }
 
-void SettingsHudMediator::OnAddCash() {
-    Domain::GameModel& model = _menuManager->Model;
-    Game::Domain::Counters::Add(model.Cash, kAddCash);
-    model.SetChanged();
-    model.Save();
-}
+void SettingsHudMediator::OnAddCash() { _menuManager->Progress().AddCash(kAddCash); }
 
-void SettingsHudMediator::OnAddEnemiesKilled() {
-    Domain::GameModel& model = _menuManager->Model;
-    Game::Domain::Counters::Add(model.Enemies, 1);
-    model.SetChanged();
-    model.Save();
-}
+void SettingsHudMediator::OnAddEnemiesKilled() { _menuManager->Progress().AddKills(1); }
 
 // A reset wipes everything bought and earned: it asks first, naming what goes.
 void SettingsHudMediator::OnReload() { _hudManager->ShowSingle<ResetProgressHudMediator>(); }

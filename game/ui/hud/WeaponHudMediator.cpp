@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Delegate.h"
+#include "game/domain/ProgressService.h"
 #include "game/domain/WeaponModel.h"
 #include "game/ui/hud/NotEnoughCashHudMediator.h"
 #include "game/ui/hud/WeaponCellView.h"
@@ -115,15 +116,10 @@ void WeaponHudMediator::UpdateButtons() {
 void WeaponHudMediator::OnBuy() {
     if (!_clickedController || _clickedController->Model->IsAvailable) return;
     Domain::WeaponModel& weapon = *_clickedController->Model;
-    Domain::GameModel& progress = _menuManager->Model;
-    if (progress.Cash < weapon.PricePurchase) {
+    if (_menuManager->Progress().BuyWeapon(weapon) == Domain::ProgressService::Spend::NotEnoughCash) {
         _hudManager->ShowSingle<NotEnoughCashHudMediator>();
         return;
     }
-    progress.Cash -= weapon.PricePurchase;
-    progress.SaveWeaponIsAvailable(weapon.Type);
-    progress.SetChanged();
-    progress.Save();
     weapon.UpdateStats();
     weapon.SetChanged();
     HighlightClicked();
@@ -134,15 +130,10 @@ void WeaponHudMediator::OnUpgrade() {
     if (!_clickedController) return;
     Domain::WeaponModel& weapon = *_clickedController->Model;
     if (!weapon.IsAvailable || weapon.IsUpgradedMax()) return;
-    Domain::GameModel& progress = _menuManager->Model;
-    if (progress.Cash < weapon.LvlConfigNext.PriceUpgrade) {
+    if (_menuManager->Progress().UpgradeWeapon(weapon) == Domain::ProgressService::Spend::NotEnoughCash) {
         _hudManager->ShowSingle<NotEnoughCashHudMediator>();
         return;
     }
-    progress.Cash -= weapon.LvlConfigNext.PriceUpgrade;
-    progress.SaveWeaponLvl(weapon.Type, weapon.LvlNext);
-    progress.SetChanged();
-    progress.Save();
     weapon.UpdateStats();
     weapon.SetChanged();
     HighlightClicked();
@@ -158,13 +149,7 @@ void WeaponHudMediator::OnEquip() {
         for (WeaponCellView* cell : _view->WeaponCells()) {
             if (!cell || cell->IsOccupied) continue;
             controller.PutToCell(*cell);
-            Domain::GameModel& progress = _menuManager->Model;
-            int& stored = progress.SelectedWeapons[static_cast<std::size_t>(cell->ID)];
-            if (stored == Domain::GameModel::kEmptyCell) {
-                stored = weapon.Type;
-                progress.SaveWeaponIsAvailable(weapon.Type);
-                progress.Save();
-            }
+            _menuManager->Progress().PutIntoCell(cell->ID, weapon.Type);
             break;
         }
     }
@@ -177,9 +162,7 @@ void WeaponHudMediator::OnRemove() {
     // The last equipped weapon stays: a level needs one.
     if (!controller.IsInCell || !controller.Cell || OccupiedCells() < 2) return;
     controller.RemoveFromCell(*_view->Container());
-    Domain::GameModel& progress = _menuManager->Model;
-    progress.SelectedWeapons[static_cast<std::size_t>(controller.Cell->ID)] = Domain::GameModel::kEmptyCell;
-    progress.Save();
+    _menuManager->Progress().ClearCell(controller.Cell->ID);
     for (const auto& other : _controllers) {
         if (!other->IsInCell) continue;
         OnSlotClick(other.get());

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
+#include "game/domain/ProgressService.h"
 #include "game/managers/MenuManager.h"
 #include "game/ui/hud/ButtonAnimation.h"
 #include "game/ui/hud/MenuController.h"
@@ -27,7 +28,8 @@ TEST(PlayerMenuController, OneWeaponModelPerFilledCellAndThePreviewHoldsTheFirst
     {
         Engine::Services services;  // the prefabs the configuration reads
         Game::Config::GameConfig config = Game::Config::GameConfig::Load();
-        Game::MenuManager menu(config);
+        Game::Domain::ProgressService progress(config, Engine::Storage::Default());
+        Game::MenuManager menu(progress);
         menu.Model.SelectedWeapons = {2, -1, -1, 0};
         Injection::Context context;
         context.Install(&menu, &config);

@@ -39,7 +39,8 @@ void LevelPlayFixture::SetUp() {
     timer = std::make_unique<Game::Core::Timer>(clock);
     context = std::make_unique<Injection::Context>();
     injector = std::make_unique<Injection::Injector>(*context);
-    manager = std::make_unique<GameManager>(config);
+    progress = std::make_unique<Domain::ProgressService>(config, Engine::Storage::Default());
+    manager = std::make_unique<GameManager>(*progress);
     context->Install(injector.get(), timer.get(), manager.get(), &config, level);
 
     const Config::PlayerConfig& playerConfig = config.PlayersMap.at(manager->Model.SelectedPlayer);
@@ -57,6 +58,7 @@ void LevelPlayFixture::TearDown() {
     if (player) player->Dispose();
     player.reset();
     manager.reset();
+    progress.reset();
     UnitFixture::TearDown();
     game.reset();  // after the engine's services, as the launch code does: closes the settings
     Engine::Storage::Shutdown();

@@ -10,6 +10,7 @@
 #include "game/core/ITimerClock.h"
 #include "game/core/Injector.h"
 #include "game/core/Timer.h"
+#include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/level/enemy/EnemyController.h"
@@ -68,6 +69,7 @@ protected:
     std::unique_ptr<Game::Core::Timer> timer;
     std::unique_ptr<Injection::Context> context;
     std::unique_ptr<Injection::Injector> injector;
+    std::unique_ptr<Game::Domain::ProgressService> progress;
     std::unique_ptr<Game::GameManager> manager;
     std::unique_ptr<Game::Level::Player::PlayerController> player;
     std::vector<std::unique_ptr<Game::Level::Enemy::EnemyController>> enemies;

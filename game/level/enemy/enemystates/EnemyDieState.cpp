@@ -4,7 +4,7 @@
 #include "engine/runtime/Time.h"
 #include "game/core/Delegate.h"
 #include "game/core/Timer.h"
-#include "game/domain/Counters.h"
+#include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/enemy/EnemyController.h"
 
@@ -14,8 +14,7 @@ void EnemyDieState::Initialize() {
     _enemy->FireEnemyDied();
     EnemyView* view = _enemy->View();
     if (view) view->Died();
-    Game::Domain::Counters::Add(_gameManager->Model.CashLvl, _enemy->Model.Reward);
-    Game::Domain::Counters::Add(_gameManager->Model.EnemiesLvl, 1);
+    _gameManager->Progress().CountKill(_enemy->Model.Reward);
     _gameManager->FireCountersChanged();
     _removeTime = Engine::Time::GameTime() + _delay;
     _removed = false;
