@@ -47,6 +47,45 @@ function(brindlefort_layer out)
   endif()
 endfunction()
 
+# The game's own targets go one step further: each has a root of its own that holds only the
+# game folders it is made of (FOLDERS of brindlefort_library, by default the folder it is declared
+# in; "." stands for the headers directly in game/). A target sees the folders of the game
+# targets it links, through their public roots, and no others: a lower folder that includes an
+# upper one's header does not compile (DESIGN.md, "The game's targets").
+function(brindlefort_game_root target folders)
+  set(dir "${BRINDLEFORT_INCLUDE_ROOTS}/${target}/game")
+  file(MAKE_DIRECTORY "${dir}")
+  set(wanted "")
+  foreach(folder ${folders})
+    if(folder STREQUAL ".")
+      file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/game" "${PROJECT_SOURCE_DIR}/game/*.h")
+      list(APPEND wanted ${headers})
+    else()
+      list(APPEND wanted "${folder}")
+    endif()
+  endforeach()
+  # Links left by an earlier configure that are no longer wanted (a folder moved to another target).
+  file(GLOB present RELATIVE "${dir}" "${dir}/*")
+  foreach(name ${present})
+    if(NOT name IN_LIST wanted)
+      file(REMOVE "${dir}/${name}")
+    endif()
+  endforeach()
+  foreach(name ${wanted})
+    set(link "${dir}/${name}")
+    if(IS_SYMLINK "${link}")
+      file(READ_SYMLINK "${link}" at)
+      if(NOT at STREQUAL "${PROJECT_SOURCE_DIR}/game/${name}")
+        file(REMOVE "${link}")
+      endif()
+    endif()
+    if(NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/game/${name}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC "${BRINDLEFORT_INCLUDE_ROOTS}/${target}")
+endfunction()
+
 # Gives `target` the include roots of the layer its folder belongs to (PUBLIC for libraries,
 # PRIVATE for executables).
 function(brindlefort_layer_includes target scope)
@@ -60,15 +99,24 @@ function(brindlefort_layer_includes target scope)
   endif()
 endfunction()
 
-# brindlefort_library(NAME SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
+# brindlefort_library(NAME SOURCES ... [LIBS ...] [PRIVATE_LIBS ...] [FOLDERS ...])
 # A static library of our own code, warnings as errors, with its layer's include root.
 # LIBS are the libraries its public headers need (their users see their include paths);
 # PRIVATE_LIBS are those only its sources use: a library whose types the headers only
 # forward-declare goes there, so that its include path stays out of the layers above.
+# FOLDERS (game targets only): the game folders it is made of, when more than its own.
 function(brindlefort_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS;FOLDERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  brindlefort_layer_includes(${name} PUBLIC)
+  brindlefort_layer(layer)
+  if(layer STREQUAL "game")
+    if(NOT ARG_FOLDERS)
+      file(RELATIVE_PATH ARG_FOLDERS "${PROJECT_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    brindlefort_game_root(${name} "${ARG_FOLDERS}")
+  else()
+    brindlefort_layer_includes(${name} PUBLIC)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   brindlefort_warnings(${name})
 endfunction()

@@ -4,8 +4,6 @@
 #include "game/domain/Counters.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
-#include "game/states/GameMenuState.h"
-#include "game/states/GameStateManager.h"
 
 namespace Game::UI::Hud {
 
@@ -32,7 +30,7 @@ void GameOverHudMediator::Hide() {
 void GameOverHudMediator::OnClickBackToMenu() {
     // Leaving the level hides and releases this window (the play state's Dispose), so the
     // mediator is not touched after the switch.
-    _gameStateManager->SwitchToState<Game::States::GameMenuState>();
+    _flow->OpenMenu();
 }
 
 }  // namespace Game::UI::Hud

@@ -1,8 +1,6 @@
 #include "game/ui/hud/ResetProgressHudMediator.h"
 
-#include "engine/scene/SceneManager.h"
-#include "game/managers/MenuManager.h"
-#include "game/scenes/BuildList.h"
+#include "game/ui/MenuManager.h"
 
 namespace Game::UI::Hud {
 
@@ -17,7 +15,7 @@ ConfirmHudView::Words ResetProgressHudMediator::Question() {
 
 void ResetProgressHudMediator::OnConfirm() {
     _menuManager->Model.Remove();
-    Engine::SceneManager::LoadScene(Game::Scenes::GameSceneIndex(), Engine::LoadSceneMode::Single);
+    _flow->ReloadGameScene();
 }
 
 }  // namespace Game::UI::Hud

@@ -11,7 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/ButtonAnimation.h"
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"
