@@ -14,15 +14,16 @@ endfunction()
 # Include roots, one per layer, so that the build itself keeps the arrows pointing one way
 # (app -> game -> engine, app -> services -> engine):
 #   engine    engine/include (engine/...); a module's private headers sit beside its sources
-#   game      a root that holds game/ alone: game/... resolves, app/..., services/... and
-#             engine/src/... do not
-#   services  the same for services/
+#   game      one root per game target that holds its own folders of game/ alone: those
+#             resolve, the game's other folders (unless linked), app/..., services/... and
+#             engine/src/... do not (brindlefort_game_root below)
+#   services  a root that holds services/ alone
 #   app       the same for app/
 # The upper layers include by folder (game/core/Timer.h), so their roots are folders in the
 # build tree with one link each to the source folder; nothing is copied. Tools, tests,
 # benchmarks and examples stand outside the layers and include from the source root.
 set(BRINDLEFORT_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include-roots")
-foreach(layer game services app)
+foreach(layer services app)
   set(link "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}/${layer}")
   if(IS_SYMLINK "${link}")
     file(READ_SYMLINK "${link}" target)
@@ -52,7 +53,7 @@ endfunction()
 # in; "." stands for the headers directly in game/). A target sees the folders of the game
 # targets it links, through their public roots, and no others: a lower folder that includes an
 # upper one's header does not compile (DESIGN.md, "The game's targets").
-function(brindlefort_game_root target folders)
+function(brindlefort_game_root target scope folders)
   set(dir "${BRINDLEFORT_INCLUDE_ROOTS}/${target}/game")
   file(MAKE_DIRECTORY "${dir}")
   set(wanted "")
@@ -83,7 +84,7 @@ function(brindlefort_game_root target folders)
       file(CREATE_LINK "${PROJECT_SOURCE_DIR}/game/${name}" "${link}" SYMBOLIC)
     endif()
   endforeach()
-  target_include_directories(${target} PUBLIC "${BRINDLEFORT_INCLUDE_ROOTS}/${target}")
+  target_include_directories(${target} ${scope} "${BRINDLEFORT_INCLUDE_ROOTS}/${target}")
 endfunction()
 
 # Gives `target` the include roots of the layer its folder belongs to (PUBLIC for libraries,
@@ -94,6 +95,9 @@ function(brindlefort_layer_includes target scope)
     target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}/engine/include")
   elseif(layer STREQUAL "outside")
     target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include")
+  elseif(layer STREQUAL "game")
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
+    brindlefort_game_root(${target} ${scope} "${folder}")
   else()
     target_include_directories(${target} ${scope} "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}")
   endif()
@@ -113,7 +117,7 @@ function(brindlefort_library name)
     if(NOT ARG_FOLDERS)
       file(RELATIVE_PATH ARG_FOLDERS "${PROJECT_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
     endif()
-    brindlefort_game_root(${name} "${ARG_FOLDERS}")
+    brindlefort_game_root(${name} PUBLIC "${ARG_FOLDERS}")
   else()
     brindlefort_layer_includes(${name} PUBLIC)
   endif()
