@@ -14,15 +14,16 @@ endfunction()
 # Include roots, one per layer, so that the build itself keeps the arrows pointing one way
 # (app -> game -> engine, app -> services -> engine):
 #   engine    engine/include (engine/...); a module's private headers sit beside its sources
-#   game      a root that holds game/ alone: game/... resolves, app/..., services/... and
-#             engine/src/... do not
-#   services  the same for services/
+#   game      one root per game target that holds its own folders of game/ alone: those
+#             resolve, the game's other folders (unless linked), app/..., services/... and
+#             engine/src/... do not (brindlefort_game_root below)
+#   services  a root that holds services/ alone
 #   app       the same for app/
 # The upper layers include by folder (game/core/Timer.h), so their roots are folders in the
 # build tree with one link each to the source folder; nothing is copied. Tools, tests,
 # benchmarks and examples stand outside the layers and include from the source root.
 set(BRINDLEFORT_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include-roots")
-foreach(layer game services app)
+foreach(layer services app)
   set(link "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}/${layer}")
   if(IS_SYMLINK "${link}")
     file(READ_SYMLINK "${link}" target)
@@ -47,6 +48,45 @@ function(brindlefort_layer out)
   endif()
 endfunction()
 
+# The game's own targets go one step further: each has a root of its own that holds only the
+# game folders it is made of (FOLDERS of brindlefort_library, by default the folder it is declared
+# in; "." stands for the headers directly in game/). A target sees the folders of the game
+# targets it links, through their public roots, and no others: a lower folder that includes an
+# upper one's header does not compile (DESIGN.md, "The game's targets").
+function(brindlefort_game_root target scope folders)
+  set(dir "${BRINDLEFORT_INCLUDE_ROOTS}/${target}/game")
+  file(MAKE_DIRECTORY "${dir}")
+  set(wanted "")
+  foreach(folder ${folders})
+    if(folder STREQUAL ".")
+      file(GLOB headers CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}/game" "${PROJECT_SOURCE_DIR}/game/*.h")
+      list(APPEND wanted ${headers})
+    else()
+      list(APPEND wanted "${folder}")
+    endif()
+  endforeach()
+  # Links left by an earlier configure that are no longer wanted (a folder moved to another target).
+  file(GLOB present RELATIVE "${dir}" "${dir}/*")
+  foreach(name ${present})
+    if(NOT name IN_LIST wanted)
+      file(REMOVE "${dir}/${name}")
+    endif()
+  endforeach()
+  foreach(name ${wanted})
+    set(link "${dir}/${name}")
+    if(IS_SYMLINK "${link}")
+      file(READ_SYMLINK "${link}" at)
+      if(NOT at STREQUAL "${PROJECT_SOURCE_DIR}/game/${name}")
+        file(REMOVE "${link}")
+      endif()
+    endif()
+    if(NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/game/${name}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} "${BRINDLEFORT_INCLUDE_ROOTS}/${target}")
+endfunction()
+
 # Gives `target` the include roots of the layer its folder belongs to (PUBLIC for libraries,
 # PRIVATE for executables).
 function(brindlefort_layer_includes target scope)
@@ -55,20 +95,32 @@ function(brindlefort_layer_includes target scope)
     target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}/engine/include")
   elseif(layer STREQUAL "outside")
     target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/engine/include")
+  elseif(layer STREQUAL "game")
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
+    brindlefort_game_root(${target} ${scope} "${folder}")
   else()
     target_include_directories(${target} ${scope} "${BRINDLEFORT_INCLUDE_ROOTS}/${layer}")
   endif()
 endfunction()
 
-# brindlefort_library(NAME SOURCES ... [LIBS ...] [PRIVATE_LIBS ...])
+# brindlefort_library(NAME SOURCES ... [LIBS ...] [PRIVATE_LIBS ...] [FOLDERS ...])
 # A static library of our own code, warnings as errors, with its layer's include root.
 # LIBS are the libraries its public headers need (their users see their include paths);
 # PRIVATE_LIBS are those only its sources use: a library whose types the headers only
 # forward-declare goes there, so that its include path stays out of the layers above.
+# FOLDERS (game targets only): the game folders it is made of, when more than its own.
 function(brindlefort_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS;FOLDERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  brindlefort_layer_includes(${name} PUBLIC)
+  brindlefort_layer(layer)
+  if(layer STREQUAL "game")
+    if(NOT ARG_FOLDERS)
+      file(RELATIVE_PATH ARG_FOLDERS "${PROJECT_SOURCE_DIR}/game" "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    brindlefort_game_root(${name} PUBLIC "${ARG_FOLDERS}")
+  else()
+    brindlefort_layer_includes(${name} PUBLIC)
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   brindlefort_warnings(${name})
 endfunction()

@@ -11,15 +11,16 @@
 #include "game/core/Injector.h"
 #include "game/core/Log.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/level/camera/CameraController.h"
 #include "game/managers/HudManager.h"
 #include "game/settings/GameSettings.h"
+#include "game/states/GameFlow.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/tatool/TAShowFPS.h"
 #include "game/ui/ErrorScreen.h"
-#include "game/ui/GameView.h"
 
 namespace Game {
 
@@ -31,6 +32,7 @@ struct GameStartBehaviour::Run {
     std::unique_ptr<Injection::Context> context;
     std::unique_ptr<Injection::Injector> injector;
     std::unique_ptr<States::GameStateManager> stateManager;
+    std::unique_ptr<States::GameFlow> flow;
     std::unique_ptr<Managers::HudManager> hudManager;
 };
 
@@ -72,6 +74,9 @@ void GameStartBehaviour::StartUp() {
     run->stateManager = std::make_unique<States::GameStateManager>();
     run->hudManager = std::make_unique<Managers::HudManager>();
     context.Install(run->injector.get(), run->stateManager.get(), run->hudManager.get());
+    // What the screens ask of the states, under the screens' own interface.
+    run->flow = std::make_unique<States::GameFlow>(*run->stateManager);
+    context.InstallByType<UI::IGameFlow>(run->flow.get());
     // 6. Every component of this object, under its runtime type.
     for (const auto& component : GetGameObject().GetAllComponents()) context.Install(component.get());
     // 7. The timer, and the player's settings for the settings panel.

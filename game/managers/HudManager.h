@@ -15,8 +15,8 @@
 #include "game/core/Injectable.h"
 #include "game/core/Injector.h"
 #include "game/core/TypeName.h"
+#include "game/core/ui/GameView.h"
 #include "game/core/ui/Mediator.h"
-#include "game/ui/GameView.h"
 
 #include <memory>
 #include <stdexcept>

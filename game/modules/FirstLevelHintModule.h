@@ -11,10 +11,10 @@
 #include "engine/scene/Handle.h"
 #include "game/core/Inject.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/level/GameManager.h"
 #include "game/level/modules/Module.h"
 #include "game/modules/FirstLevelHintView.h"
-#include "game/ui/GameView.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 
 #include "game/core/Inject.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/level/GameManager.h"
 #include "game/level/modules/Module.h"
-#include "game/ui/GameView.h"
 #include "game/ui/hud/OffScreenMarkersView.h"
 
 #include <utility>

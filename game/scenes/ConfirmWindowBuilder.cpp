@@ -7,8 +7,8 @@
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObjects.h"
-#include "game/scenes/UiKit.h"
-#include "game/ui/GameView.h"
+#include "game/core/ui/GameView.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/hud/ConfirmHudView.h"
 #include "game/ui/hud/ResetProgressHudMediator.h"
 

@@ -2,13 +2,13 @@
 
 #include "engine/storage/Storage.h"
 #include "game/config/GameConfig.h"
+#include "game/core/ui/GameView.h"
 #include "game/domain/ProgressService.h"
 #include "game/prefabs/PrefabFactories.h"
 #include "game/states/GameLoadLevelState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GameStateManager.h"
 #include "game/states/LevelWarp.h"
-#include "game/ui/GameView.h"
 
 namespace Game::States {
 

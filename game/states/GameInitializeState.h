@@ -5,9 +5,9 @@
 
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
+#include "game/core/ui/GameView.h"
 #include "game/states/GameState.h"
 #include "game/states/GameStateManager.h"
-#include "game/ui/GameView.h"
 
 #include <memory>
 

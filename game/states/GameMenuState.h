@@ -9,10 +9,10 @@
 #include "game/core/Context.h"
 #include "game/core/Inject.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/domain/ProgressService.h"
 #include "game/managers/HudManager.h"
 #include "game/states/GameState.h"
-#include "game/ui/GameView.h"
 
 #include <memory>
 

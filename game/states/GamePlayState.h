@@ -13,13 +13,13 @@
 #include "game/core/Inject.h"
 #include "game/core/Injector.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
 #include "game/level/modules/Module.h"
 #include "game/managers/HudManager.h"
 #include "game/states/GameState.h"
-#include "game/ui/GameView.h"
 
 #include <memory>
 #include <stdexcept>

@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObjects.h"
-#include "game/scenes/UiKit.h"
 #include "game/ui/Tr.h"
+#include "game/ui/UiKit.h"
 
 #include <exception>
 

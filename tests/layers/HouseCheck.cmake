@@ -18,7 +18,8 @@ set(flags "-DGLM_FORCE_LEFT_HANDED -std=c++20")
 set(game_flags "-I${build}/include-roots/game -I${tree}/engine/include ${flags}")
 set(engine_flags "-I${tree}/engine/include ${flags}")
 set(entries "")
-foreach(unit "game/core/Routes.cpp;${game_flags}" "game/core/Good.cpp;${game_flags}" "engine/src/base/Reach.cpp;${engine_flags}")
+foreach(unit "game/core/Routes.cpp;${game_flags}" "game/core/Good.cpp;${game_flags}" "game/level/Sneak.cpp;${game_flags}"
+    "engine/src/base/Reach.cpp;${engine_flags}")
   list(GET unit 0 source)
   list(GET unit 1 unit_flags)
   string(APPEND entries "{\n  \"directory\": \"${build}\",\n"
@@ -38,6 +39,9 @@ set(text_faults
   "game/core/Routes.cpp:5: an include names its header through a macro"
   "game/core/Routes.cpp:6: an include climbs with \"..\""
   "game/core/Routes.cpp:7: an include climbs with \"..\""
+  "game/level/Up.h:3: \"game/ui/Screen.h\" is above level in the game's order"
+  "game/level/Sneak.cpp:4: an include names its header through a macro"
+  "game/misc/Lost.h: game/misc/ is in no step of the game's order"
   "engine/src/base/Climb.h:2: the engine includes no path with"
   "engine/src/base/Words.h:2: \"Zombie\" is a game word"
   "engine/src/base/Words.h:2: \"level config\" is a game word"
@@ -48,13 +52,15 @@ set(text_faults
   "game/core/Recipe.h:6: the recipe calls Bake(), which is not in the code"
   "game/core/Recipe.h:7: the recipe names Recipe::OnServe, which is not in the code"
   "app/Ugly.cpp: differs from .clang-format")
-# The faults only the preprocessor shows: each route of Routes.cpp by its real path, and the
-# engine climbing to the game through a macro.
+# The faults only the preprocessor shows: each route of Routes.cpp by its real path, a level
+# unit reaching a screen through a macro (the fixture's one game root would let it compile, as a
+# link to an upper target would), and the engine climbing to the game through a macro.
 set(resolved_faults
   "game/core/Routes.cpp: opens /usr/include/sqlite3.h after the preprocessor, which is not for game/"
   "game/core/Routes.cpp: opens /usr/include/recastnavigation/DetourCrowd.h after the preprocessor, which is not for game/"
   "game/core/Routes.cpp: opens engine/src/nav/AgentGrid.h after the preprocessor, which is not for game/"
   "game/core/Routes.cpp: opens engine/src/physics/BulletHeap.h after the preprocessor, which is not for game/"
+  "game/level/Sneak.cpp: opens game/ui/Screen.h after the preprocessor, which is above level in the game's order"
   "engine/src/base/Reach.cpp: opens game/core/Beside.h after the preprocessor, which is not for engine/")
 
 # expect_faults(OUT COUNT LINES...): OUT says each of LINES and "COUNT fault(s)", and nothing of

@@ -1,5 +1,11 @@
 # Compiles PROBE (syntax only) with INCLUDES and DEFINES ('|'-separated) and checks the outcome
-# against EXPECT: "compiles", or the header the compiler must fail to find.
+# against EXPECT: "compiles", or the header the compiler must fail to find. With HEADER instead of
+# PROBE, the probe is a file of one line that includes HEADER, written to WORK.
+if(HEADER)
+  string(MAKE_C_IDENTIFIER "${HEADER}" name)
+  set(PROBE "${WORK}/${name}.cpp")
+  file(WRITE "${PROBE}" "#include \"${HEADER}\"\n")
+endif()
 string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" defines "${DEFINES}")
 set(args -std=c++20 -fsyntax-only)

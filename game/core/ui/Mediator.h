@@ -16,7 +16,7 @@
 #include "game/core/Inject.h"
 #include "game/core/Injectable.h"
 #include "game/core/TypeName.h"
-#include "game/ui/hud/IHud.h"
+#include "game/core/ui/IHud.h"
 
 #include <stdexcept>
 #include <string>

@@ -11,8 +11,8 @@
 // bars of a frame share one draw.
 
 #include "engine/scene/Handle.h"
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/HealthBarModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 namespace Engine::UI {
 class WorldBar;

@@ -10,6 +10,7 @@
 #include "game/config/GameConfig.h"
 #include "game/core/Delegate.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/GameManager.h"
 #include "game/level/camera/CameraController.h"
@@ -18,7 +19,6 @@
 #include "game/level/player/PlayerView.h"
 #include "game/level/player/PlayerWalkState.h"
 #include "game/level/weapon/WeaponView.h"
-#include "game/ui/GameView.h"
 
 #include <glm/geometric.hpp>
 

@@ -9,12 +9,12 @@
 #include "game/config/GameConfig.h"
 #include "game/core/Delegate.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/joystick/Joystick.h"
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerIdleAttackState.h"
 #include "game/level/player/PlayerView.h"
 #include "game/level/weapon/WeaponView.h"
-#include "game/ui/GameView.h"
 
 #include <glm/geometric.hpp>
 

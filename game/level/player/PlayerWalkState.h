@@ -7,9 +7,9 @@
 #include "game/config/GameConfig.h"
 #include "game/core/Inject.h"
 #include "game/core/Timer.h"
+#include "game/core/ui/GameView.h"
 #include "game/level/GameManager.h"
 #include "game/level/player/PlayerWeaponReloadState.h"
-#include "game/ui/GameView.h"
 
 class Joystick;
 

@@ -3,7 +3,7 @@
 // happens, the button that goes ahead and the one that keeps things as they are. One view serves
 // every question; the mediator that shows it gives the words (keys of the locale tables).
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The red frame round the screen that flashes when the character is hit: four edge strips
 // coloured together.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <glm/vec4.hpp>
 

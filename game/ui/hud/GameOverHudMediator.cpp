@@ -4,8 +4,6 @@
 #include "game/domain/ProgressService.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
-#include "game/states/GameMenuState.h"
-#include "game/states/GameStateManager.h"
 
 namespace Game::UI::Hud {
 
@@ -31,7 +29,7 @@ void GameOverHudMediator::Hide() {
 void GameOverHudMediator::OnClickBackToMenu() {
     // Leaving the level hides and releases this window (the play state's Dispose), so the
     // mediator is not touched after the switch.
-    _gameStateManager->SwitchToState<Game::States::GameMenuState>();
+    _flow->OpenMenu();
 }
 
 }  // namespace Game::UI::Hud

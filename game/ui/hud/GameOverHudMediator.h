@@ -7,7 +7,7 @@
 #include "game/core/ui/Mediator.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelView.h"
-#include "game/states/GameStateManager.h"
+#include "game/ui/GameFlow.h"
 #include "game/ui/hud/GameOverHudView.h"
 
 namespace Game {
@@ -15,9 +15,6 @@ class GameManager;
 }
 namespace Game::Level {
 class LevelView;
-}
-namespace Game::States {
-class GameStateManager;
 }
 
 namespace Game::UI::Hud {
@@ -32,11 +29,11 @@ protected:
     void Show() override;
     void Hide() override;
 
-    Injection::Inject<Game::States::GameStateManager> _gameStateManager = nullptr;
+    Injection::Inject<Game::UI::IGameFlow> _flow = nullptr;
     Injection::Inject<Game::Level::LevelView> _levelView = nullptr;
     Injection::Inject<Game::GameManager> _gameManager = nullptr;
-    INJECTION_POINTS(Mediator<GameOverHudView>, &GameOverHudMediator::_gameStateManager,
-                     &GameOverHudMediator::_levelView, &GameOverHudMediator::_gameManager)
+    INJECTION_POINTS(Mediator<GameOverHudView>, &GameOverHudMediator::_flow, &GameOverHudMediator::_levelView,
+                     &GameOverHudMediator::_gameManager)
 
 private:
     void OnClickBackToMenu();

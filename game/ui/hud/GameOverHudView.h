@@ -2,7 +2,7 @@
 // The game-over window: the level's picture, won or lost, the cash and kills the level earned,
 // and the way back to the menu.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 namespace Engine {
 class GameObject;

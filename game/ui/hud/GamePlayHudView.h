@@ -3,7 +3,7 @@
 // pauses it (touch screens have neither Esc nor Start).
 
 #include "game/core/Action.h"
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 
 #include "engine/base/CallbackList.h"
 #include "game/core/Action.h"
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/LevelSlotModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 #include <string_view>
 

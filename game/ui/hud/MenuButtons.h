@@ -2,7 +2,7 @@
 // The main menu's view: the bar of three buttons, the three windows side by side, the picture
 // of the menu camera (the 3D character preview) and the click sound. Driven by MenuController.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <memory>
 #include <vector>

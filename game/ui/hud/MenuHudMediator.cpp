@@ -1,6 +1,6 @@
 #include "game/ui/hud/MenuHudMediator.h"
 
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 
 namespace Game::UI::Hud {
 

@@ -2,7 +2,7 @@
 // Shows the menu's progress in the counters view.
 
 #include "game/core/ui/Mediator.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/MenuHudView.h"
 
 namespace Game {

@@ -2,8 +2,8 @@
 // The menu's counters: the player's cash and total kills, redrawn whenever the menu's progress
 // model is marked changed (a purchase, a settings shortcut).
 
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/GameModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 namespace Engine::UI {
 class Text;

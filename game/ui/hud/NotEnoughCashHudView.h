@@ -3,7 +3,7 @@
 // and a second button that leads to the level window, where cash is earned.
 
 #include "game/core/Action.h"
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 namespace Engine::UI {
 class Button;

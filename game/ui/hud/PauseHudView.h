@@ -2,7 +2,7 @@
 // The pause window of a level: the level stands still behind it; resume goes on, leave ends the
 // level as the play HUD's leave button does.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 namespace Engine::UI {
 class Button;

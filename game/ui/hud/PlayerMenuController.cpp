@@ -1,7 +1,7 @@
 #include "game/ui/hud/PlayerMenuController.h"
 
 #include "game/config/GameConfig.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 
 #include "engine/base/CallbackList.h"
 #include "game/core/Action.h"
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/PlayerModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 namespace Engine {
 class CloneMap;

@@ -8,8 +8,8 @@
 //
 // Texts are written only when their number changed, so a redraw costs nothing per frame.
 
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/PlayerModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "game/config/GameConfig.h"
 #include "game/core/ui/Mediator.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/PlayerMenuController.h"
 
 namespace Game::Config {

@@ -3,8 +3,8 @@
 // weapon windows): its model is the preview character; the preview is rebuilt whenever the
 // model is marked changed and goes when the window hides.
 
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/PlayerModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 #include "game/ui/hud/CharacterPreview.h"
 
 namespace Engine {

@@ -1,9 +1,7 @@
 #include "game/ui/hud/ResetProgressHudMediator.h"
 
-#include "engine/scene/SceneManager.h"
 #include "game/domain/ProgressService.h"
-#include "game/managers/MenuManager.h"
-#include "game/scenes/BuildList.h"
+#include "game/ui/MenuManager.h"
 
 namespace Game::UI::Hud {
 
@@ -18,7 +16,7 @@ ConfirmHudView::Words ResetProgressHudMediator::Question() {
 
 void ResetProgressHudMediator::OnConfirm() {
     _menuManager->Progress().Reset();
-    Engine::SceneManager::LoadScene(Game::Scenes::GameSceneIndex(), Engine::LoadSceneMode::Single);
+    _flow->ReloadGameScene();
 }
 
 }  // namespace Game::UI::Hud

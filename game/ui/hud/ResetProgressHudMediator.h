@@ -4,7 +4,8 @@
 // start-up; the player's settings live in their own store and stay.
 
 #include "game/core/Inject.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/GameFlow.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/ConfirmHudMediator.h"
 
 namespace Game {
@@ -22,7 +23,9 @@ protected:
     void OnConfirm() override;
 
     Injection::Inject<Game::MenuManager> _menuManager = nullptr;
-    INJECTION_POINTS(ConfirmHudMediator, &ResetProgressHudMediator::_menuManager)
+    Injection::Inject<Game::UI::IGameFlow> _flow = nullptr;
+    INJECTION_POINTS(ConfirmHudMediator, &ResetProgressHudMediator::_menuManager,
+                     &ResetProgressHudMediator::_flow)
 };
 
 }  // namespace Game::UI::Hud

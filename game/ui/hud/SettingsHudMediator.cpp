@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/Tr.h"
 #include "game/ui/hud/ResetProgressHudMediator.h"
 

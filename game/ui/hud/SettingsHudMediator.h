@@ -7,9 +7,8 @@
 #include "engine/base/CallbackList.h"
 #include "game/core/ui/Mediator.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
-#include "game/states/GameStateManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/SettingsHudView.h"
 
 #include <vector>
@@ -22,9 +21,6 @@ class HudManager;
 }
 namespace Game::Settings {
 class GameSettings;
-}
-namespace Game::States {
-class GameStateManager;
 }
 
 namespace Game::UI::Hud {
@@ -41,11 +37,9 @@ protected:
 
     Injection::Inject<MenuManager> _menuManager = nullptr;
     Injection::Inject<Game::Managers::HudManager> _hudManager = nullptr;
-    Injection::Inject<Game::States::GameStateManager> _gameStateManager = nullptr;
     Injection::Inject<Game::Settings::GameSettings> _settings = nullptr;
     INJECTION_POINTS(Game::Core::UI::Mediator<SettingsHudView>, &SettingsHudMediator::_menuManager,
-                     &SettingsHudMediator::_hudManager, &SettingsHudMediator::_gameStateManager,
-                     &SettingsHudMediator::_settings)
+                     &SettingsHudMediator::_hudManager, &SettingsHudMediator::_settings)
 
 private:
     void OnClose();

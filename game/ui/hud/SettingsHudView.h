@@ -4,7 +4,7 @@
 // kill), the progress reset and the close button. Drawn over the menu with a dimmed backdrop that takes every
 // tap.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 namespace Engine::UI {
 class Button;

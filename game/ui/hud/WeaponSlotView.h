@@ -4,8 +4,8 @@
 // root rectangle moves between the list and a loadout cell (WeaponSlotController moves it).
 
 #include "engine/base/CallbackList.h"
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/WeaponModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 namespace Engine {
 class CloneMap;

@@ -2,7 +2,7 @@
 // The level's weapon switcher: a column of slots, one per weapon of the loadout, made from the
 // slot template inside the container each time the switcher shows (WeaponSwitcherHudMediator).
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <vector>
 

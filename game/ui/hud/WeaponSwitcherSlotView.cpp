@@ -8,8 +8,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameConstants.h"
 #include "game/core/ActionExtentions.h"
+#include "game/ui/GameConstants.h"
 #include "game/ui/IconImage.h"
 #include "game/ui/Tr.h"
 

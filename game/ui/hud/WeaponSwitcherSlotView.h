@@ -6,8 +6,8 @@
 
 #include "engine/base/CallbackList.h"
 #include "game/core/Action.h"
+#include "game/core/ui/BaseHudWithModel.h"
 #include "game/domain/WeaponModel.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 
 #include <string>
 

@@ -8,9 +8,7 @@
 #include "game/config/GameConfig.h"
 #include "game/core/Delegate.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
-#include "game/states/GameLoadLevelState.h"
-#include "game/states/GameStateManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/LevelSlotView.h"
 #include "game/ui/hud/SettingsHudMediator.h"
 
@@ -55,7 +53,7 @@ void WorldHudMediator::OnLevelClick(LevelSlotModel* model) {
         Engine::Log::Error("Incorrect index of the loaded scene. See README.");
         return;
     }
-    _gameStateManager->SwitchToState(std::make_unique<Game::States::GameLoadLevelState>(model->Config));
+    _flow->LoadLevel(model->Config);
 }
 
 }  // namespace Game::UI::Hud

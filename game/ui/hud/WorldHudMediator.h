@@ -7,8 +7,8 @@
 #include "game/core/ui/Mediator.h"
 #include "game/domain/LevelSlotModel.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
-#include "game/states/GameStateManager.h"
+#include "game/ui/GameFlow.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/WorldHudView.h"
 
 #include <memory>
@@ -23,9 +23,6 @@ class GameConfig;
 namespace Game::Managers {
 class HudManager;
 }
-namespace Game::States {
-class GameStateManager;
-}
 
 namespace Game::UI::Hud {
 
@@ -38,11 +35,11 @@ protected:
     void Hide() override;
 
     Injection::Inject<Game::Config::GameConfig> _config = nullptr;
-    Injection::Inject<Game::States::GameStateManager> _gameStateManager = nullptr;
+    Injection::Inject<Game::UI::IGameFlow> _flow = nullptr;
     Injection::Inject<MenuManager> _menuManager = nullptr;
     Injection::Inject<Game::Managers::HudManager> _hudManager = nullptr;
     INJECTION_POINTS(Game::Core::UI::Mediator<WorldHudView>, &WorldHudMediator::_config,
-                     &WorldHudMediator::_gameStateManager, &WorldHudMediator::_menuManager,
+                     &WorldHudMediator::_flow, &WorldHudMediator::_menuManager,
                      &WorldHudMediator::_hudManager)
 
 private:

@@ -2,7 +2,7 @@
 // The level window: one slot per configured level (made from the slot template while the window
 // shows) and the button that opens the settings panel.
 
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 #include "game/flow/GameRun.h"
 #include "game/level/GameManager.h"
 #include "game/level/player/PlayerController.h"
-#include "game/managers/MenuManager.h"
 #include "game/states/GamePlayState.h"
+#include "game/ui/MenuManager.h"
 
 #include <gtest/gtest.h>
 

@@ -18,10 +18,10 @@
 #include "game/level/player/PlayerController.h"
 #include "game/level/player/PlayerView.h"
 #include "game/managers/HudManager.h"
-#include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/LevelControls.h"
+#include "game/ui/MenuManager.h"
 
 #include <gtest/gtest.h>
 

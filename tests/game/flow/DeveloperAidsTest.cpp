@@ -10,10 +10,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RichText.h"
-#include "game/GameConstants.h"
 #include "game/GameStartBehaviour.h"
 #include "game/flow/GameRun.h"
 #include "game/tatool/TAShowFPS.h"
+#include "game/ui/GameConstants.h"
 
 #include "support/EngineFixture.h"
 

@@ -3,13 +3,13 @@
 // game-over window, and the camera that keeps the held gun's reach on screen.
 
 #include "engine/render/Camera.h"
+#include "game/core/ui/GameView.h"
 #include "game/flow/LevelRunFixture.h"
 #include "game/level/camera/CameraController.h"
 #include "game/level/enemy/BloodDecals.h"
 #include "game/level/enemy/EnemyHitReaction.h"
 #include "game/level/enemy/EnemySounds.h"
 #include "game/level/enemy/enemystates/EnemyWalkState.h"
-#include "game/ui/GameView.h"
 #include "game/ui/hud/PlayerStatsHudView.h"
 
 #include <cmath>

@@ -6,9 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameStartBehaviour.h"
 #include "game/core/Context.h"
-#include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/states/GameStateManager.h"
+#include "game/ui/MenuManager.h"
 
 namespace {
 

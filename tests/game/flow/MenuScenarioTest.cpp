@@ -18,11 +18,11 @@
 #include "game/core/Context.h"
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
-#include "game/managers/MenuManager.h"
 #include "game/states/GameInitializeState.h"
 #include "game/states/GameMenuState.h"
 #include "game/states/GamePlayState.h"
 #include "game/states/GameStateManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/ButtonMainMenuView.h"
 #include "game/ui/hud/LevelSlotView.h"
 

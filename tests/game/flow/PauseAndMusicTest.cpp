@@ -11,8 +11,8 @@
 #include "game/audio/MusicPlayer.h"
 #include "game/domain/GameModel.h"
 #include "game/flow/GameRun.h"
-#include "game/managers/MenuManager.h"
 #include "game/settings/GameSettings.h"
+#include "game/ui/MenuManager.h"
 
 #include <gtest/gtest.h>
 

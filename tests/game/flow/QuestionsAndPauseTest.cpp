@@ -15,6 +15,7 @@
 #include "game/level/enemy/EnemyController.h"
 #include "game/level/enemy/EnemyView.h"
 #include "game/states/GamePlayState.h"
+#include "game/ui/MenuManager.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,38 @@ TEST_F(QuestionsAndPause, LeaveAsksFirstAndOnlyLeaveInTheQuestionEndsTheLevelAnd
     EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "the clock runs again behind the game-over window";
     EXPECT_EQ(Saves(mark), 1);
     EXPECT_EQ(StoredCash(), cashBefore + 30);
+}
+
+// The settings panel's reset: cancel keeps the progress; confirm deletes it and loads the game
+// scene again, whose fresh start-up opens a menu on the default progress.
+TEST_F(QuestionsAndPause, ResetAsksFirstAndOnlyResetInTheQuestionDeletesTheProgressAndStartsOver) {
+    const std::string settings = "SettingsCanvas/SettingsHud/Panel/";
+    game.Frames(2);
+    const int startingCash = StoredCash();
+    game.Tap(kWorldButton);
+    game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/SettingsButton");
+    game.Tap(settings + "AddCash");
+    ASSERT_GT(StoredCash(), startingCash) << "add cash saves the progress";
+    const int addedCash = StoredCash();
+
+    game.Tap(settings + "Reset");
+    ASSERT_TRUE(Shown(kQuestion));
+    game.Tap(kQuestion + "/Panel/CancelButton");
+    game.Frames(2);
+    EXPECT_FALSE(Shown(kQuestion));
+    EXPECT_EQ(StoredCash(), addedCash) << "cancel keeps the progress";
+
+    const std::size_t before = game.LogSize();
+    game.Tap(settings + "Reset");
+    game.Tap(kQuestion + "/Panel/ConfirmButton");
+    game.Frames(4);
+    int starts = 0;
+    for (const std::string& line : game.Lines(Engine::LogLevel::Info, before))
+        starts += line == "Change state Game.States.GameInitializeState";
+    EXPECT_EQ(starts, 1) << "the game scene came again with a start-up of its own";
+    ASSERT_NE(game.Menu(), nullptr) << "the fresh start opened the menu";
+    EXPECT_EQ(game.Menu()->Model.Cash, startingCash);
+    EXPECT_EQ(StoredCash(), startingCash);
 }
 
 TEST_F(QuestionsAndPause, ThePauseButtonStopsTheClockAndTheZombiesAndResumeGoesOn) {

@@ -6,9 +6,9 @@
 #include "game/core/Context.h"
 #include "game/core/Injector.h"
 #include "game/core/Observable.h"
+#include "game/core/ui/BaseHudWithModel.h"
+#include "game/core/ui/GameView.h"
 #include "game/managers/HudManager.h"
-#include "game/ui/GameView.h"
-#include "game/ui/hud/BaseHudWithModel.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>

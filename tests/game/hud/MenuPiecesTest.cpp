@@ -12,7 +12,7 @@
 #include "game/config/GameConfig.h"
 #include "game/core/Context.h"
 #include "game/domain/ProgressService.h"
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 #include "game/ui/hud/ButtonAnimation.h"
 #include "game/ui/hud/MenuController.h"
 #include "game/ui/hud/PlayerMenuController.h"

@@ -18,9 +18,9 @@
 #include "game/layout/ScreenWidgets.h"
 #include "game/level/GameManager.h"
 #include "game/level/player/PlayerController.h"
-#include "game/managers/MenuManager.h"
 #include "game/scenes/GameSceneLayout.h"
 #include "game/states/GamePlayState.h"
+#include "game/ui/MenuManager.h"
 
 #include <gtest/gtest.h>
 

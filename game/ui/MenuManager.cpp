@@ -1,4 +1,4 @@
-#include "game/managers/MenuManager.h"
+#include "game/ui/MenuManager.h"
 
 #include "game/domain/ProgressService.h"
 #include "game/ui/hud/PlayerMenuController.h"

@@ -5,7 +5,7 @@
 // behaviour of its own.
 
 #include "engine/scene/Behaviour.h"
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <cstddef>
 #include <iterator>

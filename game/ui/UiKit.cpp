@@ -1,4 +1,4 @@
-#include "game/scenes/UiKit.h"
+#include "game/ui/UiKit.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"

@@ -9,7 +9,7 @@
 
 #include "game/core/IObservable.h"
 #include "game/core/IObserver.h"
-#include "game/ui/hud/BaseHud.h"
+#include "game/core/ui/BaseHud.h"
 
 #include <type_traits>
 

@@ -4,7 +4,7 @@
 // OnEnable and unsubscribe in OnDisable (many leave both empty), so a hidden view hears nothing.
 
 #include "engine/scene/Behaviour.h"
-#include "game/ui/hud/IHud.h"
+#include "game/core/ui/IHud.h"
 
 namespace Game::UI::Hud {
 
