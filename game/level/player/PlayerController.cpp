@@ -96,11 +96,15 @@ void PlayerController::Destroy() {
 
 float PlayerController::RangeLineRadius() const { return Model.Weapon->MaxRange - _rangeLineY; }
 
+float PlayerController::RangeLineWidth() const {
+    return _rangeLineWidth * std::max(1.0f, Model.Weapon->MaxRange / _rangeLineWidthUpTo);
+}
+
 void PlayerController::DrawRange() {
     PlayerView* view = View();
     Engine::LineRenderer* line = view ? view->RangeLine() : nullptr;
     if (!line || !Model.Weapon) return;
-    line->StartWidth = _rangeLineWidth;
+    line->StartWidth = line->EndWidth = RangeLineWidth();
     const float r = RangeLineRadius();
     std::vector<glm::vec3> points(_rangeLinePoints);
     for (int i = 0; i < _rangeLinePoints; ++i) {

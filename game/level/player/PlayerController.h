@@ -57,7 +57,10 @@ public:
     // The character is being hit (raised before its health changes).
     Core::Action<> ON_DAMAGE;
 
+    // The ring's width up to the range of _rangeLineWidthUpTo; a longer ring is drawn wider in
+    // step with its radius, since the camera eases out to show it and would thin it on screen.
     static constexpr float _rangeLineWidth = 0.1f;
+    static constexpr float _rangeLineWidthUpTo = 8.0f;
     static constexpr float _rangeLineY = 0.05f;
     static constexpr int _rangeLinePoints = 60;
 
@@ -94,6 +97,7 @@ private:
     void Destroy();
     void DrawRange();
     float RangeLineRadius() const;
+    float RangeLineWidth() const;
 
     Engine::Handle<PlayerView> _view;
     Engine::Handle<Weapon::WeaponView> _weaponView;

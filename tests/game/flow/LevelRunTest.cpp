@@ -279,6 +279,29 @@ TEST_F(LevelRun, TheLoadoutGivesTheWeaponsInCellOrderAndTheRingTheHeldWeaponsRea
                 Player().Weapons[1]->MaxRange - 0.05f, 1e-4f);
 }
 
+// The camera eases out for a long gun, so its ring is drawn wider in step with its radius (the
+// same width on screen); a gun of the pistol's reach or less keeps the base width.
+TEST_F(LevelRun, ALongGunsRingIsDrawnWiderInStepWithItsRadius) {
+    game.Frames(2);
+    game.Menu()->Model.SelectedWeapons = {1, 3, -1, -1};
+    game.Menu()->Model.Save();
+    StartLevel();
+    ASSERT_EQ(Player().Weapons.size(), 2u);
+    const Engine::LineRenderer& line = *View().RangeLine();
+    ASSERT_LE(Player().Weapons[0]->MaxRange, 8.0f) << "the SMG reaches no farther than the pistol";
+    EXPECT_FLOAT_EQ(line.StartWidth, 0.1f);
+    EXPECT_FLOAT_EQ(line.EndWidth, 0.1f);
+
+    Player().SetActiveWeapon(Player().Weapons[1].get());
+    const float range = Player().Weapons[1]->MaxRange;
+    ASSERT_GT(range, 8.0f) << "the assault rifle reaches farther";
+    EXPECT_FLOAT_EQ(line.StartWidth, 0.1f * range / 8.0f);
+    EXPECT_FLOAT_EQ(line.EndWidth, line.StartWidth) << "as wide all round";
+
+    Player().SetActiveWeapon(Player().Weapons[0].get());
+    EXPECT_FLOAT_EQ(line.StartWidth, 0.1f) << "back to the base width with the short gun";
+}
+
 // Two hits two frames apart give one flash, restarted from its fade-in by the second hit; it
 // fades out and ends transparent.
 TEST_F(LevelRun, ASecondHitDuringTheFlashRestartsItsFadeIn) {
