@@ -67,7 +67,11 @@ Renderer* Renderer::Current() { return g_current; }
 
 void Renderer::Install(FrameLoop& loop) {
     loop.AddSystem(Phase::Render, "render", [this, &loop] {
-        if (Window* window = loop.GetWindow()) Render(window->DrawableSize());
+        Window* window = loop.GetWindow();
+        if (!window) return;
+        // The frame before this one, as the loop timed it: what automatic render scale goes by.
+        if (loop.FramesRun() > 0) _scale.AddFrame(loop.LastFrameMilliseconds());
+        Render(window->DrawableSize());
     });
 }
 
@@ -237,11 +241,19 @@ void Renderer::Render(glm::ivec2 screenSize) {
         if (bool(a.Target) != bool(b.Target)) return bool(a.Target);
         return a.Depth < b.Depth;
     });
+    // Below full scale the screen's cameras draw into a smaller target, stretched over the screen
+    // before the overlays, which keep the screen's full resolution.
+    _scale.SetSetting(RenderScale::Setting());
+    const bool toScreen = std::any_of(cameras.begin(), cameras.end(), [](auto& c) { return !c.Target; });
+    impl.screenTarget = toScreen ? impl.ScreenTargetFor(screenSize, _scale.Percent()) : nullptr;
+    _drawnScale = impl.screenTarget ? _scale.Percent() : RenderScaleController::kMaxPercent;
     for (const CameraView& camera : cameras) impl.RenderCamera(camera, screenSize);
+    if (impl.screenTarget) impl.StretchToScreen(screenSize);
+    impl.screenTarget = nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenSize.x, screenSize.y);
-    if (cameras.empty() || std::none_of(cameras.begin(), cameras.end(), [](auto& c) { return !c.Target; })) {
+    if (!toScreen) {
         // Nothing draws to the screen: show the fog colour rather than last frame's leftovers.
         glm::vec3 c = RenderSettings::FogColor;
         glClearColor(c.r, c.g, c.b, 1.0f);
