@@ -33,8 +33,9 @@ constexpr int kDefaultFrameRateCap = 60;
 
 // Automatic stays automatic; anything else is the nearest fixed choice.
 int RenderScaleChoice(int percent) {
-    return percent == GameSettings::kAutomaticRenderScale ? percent
-                                                          : Engine::RenderScaleController::NearestStep(percent);
+    return percent == GameSettings::kAutomaticRenderScale
+               ? percent
+               : Engine::RenderScaleController::NearestStep(percent);
 }
 
 // A stored volume that is not a number (an edited file) reads as full, not as NaN.

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings: language, music and effects volume, frame-rate cap, the 3D view's render
-// scale, screen shake, the gamepad's rumble and the frame-rate overlay. Kept in a store file of their own beside the progress, so that
-// a progress reset (which deletes every progress key) keeps them.
+// scale, screen shake, the gamepad's rumble and the frame-rate overlay. Kept in a store file of their own
+// beside the progress, so that a progress reset (which deletes every progress key) keeps them.
 //
 //   Game::Settings::GameSettings& settings = Game::Settings::GameSettings::Default();
 //   settings.SetMusicVolume(0.5f);     // stored and saved at once, then Changed() is raised

@@ -320,7 +320,8 @@ const RenderTexture* Renderer::Impl::ScreenTargetFor(glm::ivec2 screen, int perc
         return nullptr;
     }
     const glm::ivec2 size = RenderScaleController::ScaledSize(screen, percent);
-    if (sceneTarget && sceneTarget->Width() == size.x && sceneTarget->Height() == size.y) return sceneTarget.get();
+    if (sceneTarget && sceneTarget->Width() == size.x && sceneTarget->Height() == size.y)
+        return sceneTarget.get();
     sceneTarget.reset();  // the old one's memory goes before the new one's is taken
     if (size == failedTargetSize) return nullptr;
     try {

@@ -89,7 +89,8 @@ void RenderScaleController::AddFrame(double milliseconds) {
 namespace RenderScale {
 
 void SetSetting(int percent) {
-    g_setting = percent == RenderScaleController::kAutomatic ? percent : RenderScaleController::NearestStep(percent);
+    g_setting =
+        percent == RenderScaleController::kAutomatic ? percent : RenderScaleController::NearestStep(percent);
 }
 
 int Setting() { return g_setting; }

@@ -177,7 +177,8 @@ struct Renderer::Impl {
         shadow.Skinned = make("skinned shadow", "#define SKINNED\n#define SHADOW\n");
         shadow.Rigid = make("rigid skinned shadow", "#define SKINNED\n#define RIGID\n#define SHADOW\n");
         effect = std::make_unique<Gl::Program>("effect", api, Shaders::EffectVertex, Shaders::EffectFragment);
-        stretch = std::make_unique<Gl::Program>("stretch", api, Shaders::StretchVertex, Shaders::StretchFragment);
+        stretch =
+            std::make_unique<Gl::Program>("stretch", api, Shaders::StretchVertex, Shaders::StretchFragment);
         glGenVertexArrays(1, &stretchVao);
 
         glGenVertexArrays(1, &effectVao);

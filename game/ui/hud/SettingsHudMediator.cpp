@@ -45,8 +45,9 @@ std::vector<std::string> VolumeOptions() {
 std::vector<std::string> RenderScaleOptions() {
     std::vector<std::string> options;
     for (int percent : Game::Settings::GameSettings::kRenderScales)
-        options.push_back(percent == Game::Settings::GameSettings::kAutomaticRenderScale ? Tr("Automatic")
-                                                                                      : std::to_string(percent) + "%");
+        options.push_back(percent == Game::Settings::GameSettings::kAutomaticRenderScale
+                              ? Tr("Automatic")
+                              : std::to_string(percent) + "%");
     return options;
 }
 

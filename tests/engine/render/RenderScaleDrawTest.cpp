@@ -90,10 +90,12 @@ TEST_F(RenderScaleDraw, TheWorldIsDrawnAtTheScaleAndStretchedWhileTheOverlayStay
         EXPECT_EQ(GetRenderer().DrawnScalePercent(), c.Percent);
         // The stretched view covers the whole screen, edges included.
         for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(63, 0), glm::ivec2(0, 31), glm::ivec2(63, 31)})
-            EXPECT_EQ(At(image, corner.x, corner.y), glm::u8vec4(0, 0, 255, 255)) << corner.x << "," << corner.y;
+            EXPECT_EQ(At(image, corner.x, corner.y), glm::u8vec4(0, 0, 255, 255))
+                << corner.x << "," << corner.y;
         // The overlay's pixel is one screen pixel, its neighbours untouched, at every scale.
         EXPECT_EQ(At(image, 40, 20), glm::u8vec4(0, 255, 0, 255));
-        for (glm::ivec2 next : {glm::ivec2(39, 20), glm::ivec2(41, 20), glm::ivec2(40, 19), glm::ivec2(40, 21)})
+        for (glm::ivec2 next :
+             {glm::ivec2(39, 20), glm::ivec2(41, 20), glm::ivec2(40, 19), glm::ivec2(40, 21)})
             EXPECT_EQ(At(image, next.x, next.y), glm::u8vec4(0, 0, 255, 255)) << next.x << "," << next.y;
     }
 }
@@ -123,10 +125,12 @@ TEST_F(RenderScaleDraw, AWorldTexelAtHalfScaleIsSpreadOverTheScreenByTheLinearFi
 
 TEST_F(RenderScaleDraw, TheViewFollowsTheScreenSizeAndOnlyScreenCamerasAreScaled) {
     ScaleSetting setting(50);
-    for (glm::ivec2 screen : {glm::ivec2(64, 32), glm::ivec2(48, 24), glm::ivec2(40, 30), glm::ivec2(64, 32)}) {
+    for (glm::ivec2 screen :
+         {glm::ivec2(64, 32), glm::ivec2(48, 24), glm::ivec2(40, 30), glm::ivec2(64, 32)}) {
         const Image image = Draw(screen);
         EXPECT_EQ(_worldSize, screen / 2) << screen.x << "x" << screen.y;
-        EXPECT_EQ(At(image, screen.x - 1, screen.y - 1), glm::u8vec4(0, 0, 255, 255)) << screen.x << "x" << screen.y;
+        EXPECT_EQ(At(image, screen.x - 1, screen.y - 1), glm::u8vec4(0, 0, 255, 255))
+            << screen.x << "x" << screen.y;
     }
     // A camera into a render texture keeps the texture's size, and with no camera on the screen
     // nothing is stretched over it.

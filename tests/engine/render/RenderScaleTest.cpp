@@ -71,7 +71,8 @@ TEST(RenderScale, AutomaticSettlesOnTheLargestStepThatFitsAndStaysThere) {
         double FullCostMs;
         int Expected;
     };
-    for (const Case& c : {Case{25, 100}, Case{36, 90}, Case{50, 80}, Case{60, 70}, Case{80, 60}, Case{130, 50}}) {
+    for (const Case& c :
+         {Case{25, 100}, Case{36, 90}, Case{50, 80}, Case{60, 70}, Case{80, 60}, Case{130, 50}}) {
         RenderScaleController controller;
         auto cost = [&] {
             const double share = controller.Percent() / 100.0;
@@ -112,8 +113,8 @@ TEST(RenderScale, FixedSettingsAreStepsAndIgnoreFrameTimes) {
     struct Case {
         int Asked, Percent;
     };
-    for (const Case& c : {Case{50, 50}, Case{73, 70}, Case{75, 80}, Case{100, 100}, Case{120, 100}, Case{10, 50},
-                          Case{-40, 50}}) {
+    for (const Case& c : {Case{50, 50}, Case{73, 70}, Case{75, 80}, Case{100, 100}, Case{120, 100},
+                          Case{10, 50}, Case{-40, 50}}) {
         RenderScaleController controller;
         controller.SetSetting(c.Asked);
         EXPECT_FALSE(controller.IsAutomatic());

@@ -104,7 +104,8 @@ TEST(PauseAndMusic, TheRenderScaleIsChosenOnTheSettingsScreenAndKept) {
     EXPECT_EQ(Engine::RenderScale::Setting(), Engine::RenderScaleController::kAutomatic);
     game.Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
     game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/SettingsButton");
-    auto* choice = game.Find("SettingsCanvas/SettingsHud/Panel/Render scale choice")->GetComponent<Engine::UI::Dropdown>();
+    auto* choice = game.Find("SettingsCanvas/SettingsHud/Panel/Render scale choice")
+                       ->GetComponent<Engine::UI::Dropdown>();
     ASSERT_NE(choice, nullptr);
     const std::vector<std::string> english = {"Automatic", "50%", "60%", "70%", "80%", "90%", "100%"};
     EXPECT_EQ(choice->GetOptions(), english);
