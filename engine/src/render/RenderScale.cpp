@@ -37,8 +37,7 @@ void RenderScaleController::SetSetting(int percent) {
 
 void RenderScaleController::Change(int percent) {
     _percent = percent;
-    _primed = false;
-    _smoothed = 0.0;
+    _primed = false;  // the smoothed time stays readable until the next frame replaces it
     _settle = _tuning.SettleFrames;
     _over = 0;
     _room = 0;

@@ -70,7 +70,15 @@ void Renderer::Install(FrameLoop& loop) {
         Window* window = loop.GetWindow();
         if (!window) return;
         // The frame before this one, as the loop timed it: what automatic render scale goes by.
-        if (loop.FramesRun() > 0) _scale.AddFrame(loop.LastFrameMilliseconds());
+        if (loop.FramesRun() > 0) {
+            const int before = _scale.Percent();
+            _scale.AddFrame(loop.LastFrameMilliseconds());
+            if (_scale.Percent() != before)
+                Log::Info("Render scale " + std::to_string(_scale.Percent()) + "% from frame " +
+                          std::to_string(_frames) + " (frames took " +
+                          std::to_string(std::lround(loop.LastFrameMilliseconds())) + " ms, smoothed " +
+                          std::to_string(std::lround(_scale.SmoothedMilliseconds())) + " ms)");
+        }
         Render(window->DrawableSize());
     });
 }
