@@ -60,7 +60,7 @@ void RenderScaleController::AddFrame(double milliseconds) {
     _smoothed = _primed ? _smoothed + _tuning.Smoothing * (sample - _smoothed) : sample;
     _primed = true;
 
-    if (_smoothed > _tuning.BudgetMs) {
+    if (_smoothed > _tuning.BudgetMs * _tuning.OverShare) {
         _room = 0;
         if (++_over >= _tuning.OverFrames && _percent > kMinPercent) {
             // Undone before it had held as long as it waited: wait twice as long next time.

@@ -54,6 +54,8 @@ TEST(RenderScale, FrameTimeSequencesEndAtTheExpectedScale) {
          {{40, over}, {10, settle + room - 10}, {400, 3}, {10, room - 10}},
          90},
         {"frames at the budget itself are not overload", {{33, 3000}}, 100},
+        {"nor are frames that waited for a 60 Hz display's second refresh", {{33.4, 3000}}, 100},
+        {"a little more than that is", {{35.5, over}}, 90},
         {"not a number and negative times are ignored",
          {{std::numeric_limits<double>::quiet_NaN(), 50}, {-5, 50}, {20, 10}},
          100},

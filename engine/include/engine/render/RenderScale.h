@@ -6,7 +6,8 @@
 //
 // The setting is either a fixed percentage (50..100 in steps of 10) or automatic. Automatic
 // watches how long drawn frames take (the frame loop's work, pacing left out), smoothed:
-//   - down one step quickly: the smoothed time over the budget for OverFrames frames running;
+//   - down one step quickly: the smoothed time over the budget (by more than OverShare) for
+//     OverFrames frames running;
 //   - up one step slowly: for RoomFrames frames running, the smoothed time scaled by the next
 //     step's pixel count still well under the budget (RoomShare of it);
 //   - a step up that is undone soon after doubles the wait before the next one (to at most
@@ -34,6 +35,9 @@ public:
 
     struct Tuning {
         double BudgetMs = 33.0;  // a frame at 30 frames per second
+        // Over budget means over this share of it: a frame that waited for a 60 Hz display's
+        // second refresh takes 33.3 ms, and that is the 30 fps target met, not overload.
+        double OverShare = 1.05;
         double Smoothing = 0.2;  // weight of the newest frame in the smoothed time
         double SpikeCapMs = 66.0;
         int OverFrames = 6;
