@@ -4,6 +4,7 @@
 #include "app/GameLaunch.h"
 
 #include "app/PlatformLaunch.h"
+#include "engine/render/RenderScale.h"
 #include "engine/resources/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/CommandLine.h"
@@ -40,6 +41,7 @@ Engine::LaunchSettings GameLaunchSettings() {
     Engine::LaunchSettings settings;
     settings.Setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions& options) {
         Game::GameStartBehaviour::ForceFpsOverlay(options.ShowFps);
+        Engine::RenderScale::SetOverride(options.RenderScale);
         const std::array<int, 4> margins = options.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});

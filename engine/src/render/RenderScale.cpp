@@ -7,7 +7,13 @@ namespace Engine {
 
 namespace {
 int g_setting = RenderScaleController::kAutomatic;
+std::optional<int> g_override;
+
+int AsSetting(int percent) {
+    return percent == RenderScaleController::kAutomatic ? percent
+                                                        : RenderScaleController::NearestStep(percent);
 }
+}  // namespace
 
 RenderScaleController::RenderScaleController(const Tuning& tuning)
     : _tuning(tuning), _roomWait(std::max(tuning.RoomFrames, 1)) {}
@@ -87,12 +93,13 @@ void RenderScaleController::AddFrame(double milliseconds) {
 
 namespace RenderScale {
 
-void SetSetting(int percent) {
-    g_setting =
-        percent == RenderScaleController::kAutomatic ? percent : RenderScaleController::NearestStep(percent);
+void SetSetting(int percent) { g_setting = AsSetting(percent); }
+
+void SetOverride(std::optional<int> percent) {
+    g_override = percent ? std::optional<int>(AsSetting(*percent)) : std::nullopt;
 }
 
-int Setting() { return g_setting; }
+int Setting() { return g_override.value_or(g_setting); }
 
 }  // namespace RenderScale
 

@@ -103,6 +103,20 @@ std::int64_t LaunchOptions::EffectiveScreenshotFrame() const {
     return Frames > 0 ? Frames - 1 : 60;
 }
 
+namespace {
+
+// "auto" (0) or a percentage the renderer offers: 50 to 100 in steps of 10.
+int ParseRenderScale(std::string_view text) {
+    if (text == "auto") return 0;
+    const int percent = ParseNumber<int>("--render-scale", text, 50, 100);
+    if (percent % 10 != 0)
+        throw CommandLineError("--render-scale: expected auto or 50, 60, 70, 80, 90 or 100, got " +
+                               std::string(text));
+    return percent;
+}
+
+}  // namespace
+
 LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
     LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -193,6 +207,8 @@ LaunchOptions ParseCommandLine(std::span<const std::string_view> args) {
             options.SafeArea = ParseSafeArea(value());
         else if (name == "--lang")
             options.Language = ParseLocaleCode(value());
+        else if (name == "--render-scale")
+            options.RenderScale = ParseRenderScale(value());
         else
             throw CommandLineError("unknown option \"" + std::string(arg) + "\"");
     }
@@ -245,6 +261,8 @@ std::string CommandLineUsage(std::string_view program) {
            "  --autoplay-style S       with --autoplay: stand (never touches), kite (only runs) or fight\n"
            "  --safe-area L,T,R,B      screen margins in pixels kept free of buttons (notch, corners)\n"
            "  --lang CODE              the language of the screens: en or zh-Hans (kept for later runs)\n"
+           "  --render-scale S         the 3D view's resolution for this run: auto, or 50 to 100 (%) in "
+           "steps of 10\n"
            "  --version                print the version and exit\n"
            "  --help                   print this help and exit\n";
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,3 +149,19 @@ TEST(RenderScale, ScaledSizesRoundAndNeverVanish) {
 }
 
 }  // namespace
+
+// The run's own choice (--render-scale) wins over the player's setting until it is lifted.
+TEST(RenderScale, ARunsOverrideWinsOverTheSetting) {
+    namespace Choice = Engine::RenderScale;
+    Choice::SetSetting(70);
+    EXPECT_EQ(Choice::Setting(), 70);
+    Choice::SetOverride(RenderScaleController::kAutomatic);
+    EXPECT_EQ(Choice::Setting(), RenderScaleController::kAutomatic);
+    Choice::SetSetting(90);  // the settings applied again: the override still stands
+    EXPECT_EQ(Choice::Setting(), RenderScaleController::kAutomatic);
+    Choice::SetOverride(54);
+    EXPECT_EQ(Choice::Setting(), 50);
+    Choice::SetOverride(std::nullopt);
+    EXPECT_EQ(Choice::Setting(), 90);
+    Choice::SetSetting(RenderScaleController::kAutomatic);
+}

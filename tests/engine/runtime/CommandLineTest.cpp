@@ -110,6 +110,11 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--lang", ""}, "--lang: expected a language code"},
         {{"--lang", "../en"}, "--lang: expected a language code"},
         {{"--lang", "zh Hans"}, "--lang: expected a language code"},
+        {{"--render-scale"}, "--render-scale: missing value"},
+        {{"--render-scale", "40"}, "--render-scale: must be at least 50"},
+        {{"--render-scale", "110"}, "--render-scale: must be at most 100"},
+        {{"--render-scale", "75"}, "--render-scale: expected auto or 50, 60"},
+        {{"--render-scale", "Auto"}, "--render-scale"},
     };
     for (const Case& c : cases) {
         try {
@@ -142,6 +147,10 @@ TEST(CommandLineTest, TheGamesOverlayAndSafeAreaOptions) {
     EXPECT_EQ(set.SafeArea, (std::array<int, 4>{132, 0, 88, 42}));
     EXPECT_EQ(none.Language, "") << "the saved choice stands";
     EXPECT_EQ(Parse({"--lang=zh-Hans"}).Language, "zh-Hans");
+    EXPECT_FALSE(none.RenderScale.has_value()) << "the player's setting stands";
+    EXPECT_EQ(Parse({"--render-scale", "auto"}).RenderScale, 0);
+    EXPECT_EQ(Parse({"--render-scale=50"}).RenderScale, 50);
+    EXPECT_EQ(Parse({"--render-scale", "100"}).RenderScale, 100);
 }
 
 TEST(CommandLineTest, TheBuiltInPlayerAndItsLevelBudget) {
@@ -192,7 +201,8 @@ TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
                                "--screenshot", "--screenshot-frame", "--input-script",
                                "--state-hash", "--show-fps",         "--platform",
                                "--autoplay",   "--levels",           "--safe-area",
-                               "--lang",       "--version",          "--help"})
+                               "--lang",       "--render-scale",     "--version",
+                               "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -24,6 +24,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+
 namespace Engine {
 
 class RenderScaleController {
@@ -89,9 +91,12 @@ private:
 };
 
 // The player's choice for the renderer, kept across renderers (the game sets it from its settings
-// before or after the renderer exists). Automatic until set. Main thread only.
+// before or after the renderer exists). Automatic until set. A run's own choice (the command
+// line's --render-scale) overrides it: Setting() is then the override, whatever is set. Main
+// thread only.
 namespace RenderScale {
 void SetSetting(int percent);
+void SetOverride(std::optional<int> percent);
 int Setting();
 }  // namespace RenderScale
 

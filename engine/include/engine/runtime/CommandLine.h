@@ -28,6 +28,8 @@
 //                                    may take more than a third of the screen on its side
 //   --lang CODE                      the UI's language (en, zh-Hans), kept as if chosen in the
 //                                    settings (a game option; the game refuses one it lacks)
+//   --render-scale auto|50..100      the 3D view's render scale for this run only, automatic or a
+//                                    percentage in steps of 10 (the player's setting is kept)
 //   --version, --help
 //
 // Values follow their option as the next argument or after '=' (--frames=600); a path is never
@@ -78,6 +80,8 @@ struct LaunchOptions {
     std::optional<int> Levels;  // from --levels, with --autoplay only
     std::string Language;       // from --lang: a locale code; empty keeps the saved choice
     std::string AutoplayStyle;  // from --autoplay-style (stand, kite or fight), with --autoplay only
+    // From --render-scale: 0 for automatic, else 50, 60, ... 100; none keeps the player's setting.
+    std::optional<int> RenderScale;
     bool ShowVersion = false;
     bool ShowHelp = false;
 
