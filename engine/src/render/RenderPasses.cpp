@@ -327,6 +327,8 @@ const RenderTexture* Renderer::Impl::ScreenTargetFor(glm::ivec2 screen, int perc
     try {
         sceneTarget = std::make_unique<RenderTexture>(size.x, size.y, 24);
         sceneTarget->ColorTexture()->DebugName = "3D view at " + std::to_string(percent) + "%";
+        Log::Info("3D view drawn at " + std::to_string(size.x) + "x" + std::to_string(size.y) + " (" +
+                  std::to_string(percent) + "%)");
     } catch (const RenderError& error) {
         // The view is drawn at full size instead; said once per size, not every frame.
         failedTargetSize = size;
