@@ -95,8 +95,10 @@ struct OverlayContext {
 struct CameraPassContext {
     const CameraView& Camera;
     glm::mat4 ViewProj{1.0f};
-    glm::ivec2 TargetSize{0};  // of the camera's target (its render texture, or the screen)
-    std::int64_t Frame = 0;    // index of the frame being rendered (the same for every camera)
+    // Of what the camera draws into: its render texture, the screen, or below full render scale
+    // the screen's smaller 3D view.
+    glm::ivec2 TargetSize{0};
+    std::int64_t Frame = 0;  // index of the frame being rendered (the same for every camera)
     GLApi Api = GLApi::Core33;
 };
 
