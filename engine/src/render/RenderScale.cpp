@@ -79,9 +79,10 @@ void RenderScaleController::AddFrame(double milliseconds) {
     }
     _over = 0;
     if (_percent >= kMaxPercent) return;
-    // Time goes roughly with the pixels drawn: what the next step up would likely cost.
+    // What the next step up would likely cost: its pixel part grows with the pixel count.
     const double ratio = static_cast<double>(_percent + kStepPercent) / _percent;
-    if (_smoothed * ratio * ratio >= _tuning.BudgetMs * _tuning.RoomShare) {
+    const double grown = 1.0 - _tuning.PixelShare + _tuning.PixelShare * ratio * ratio;
+    if (_smoothed * grown >= _tuning.BudgetMs * _tuning.RoomShare) {
         _room = 0;
         return;
     }

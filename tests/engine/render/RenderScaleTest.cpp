@@ -67,29 +67,46 @@ TEST(RenderScale, FrameTimeSequencesEndAtTheExpectedScale) {
     }
 }
 
-// A GPU-bound load: each frame costs `fullCost` times the share of the pixels drawn. Automatic
-// finds the largest step whose frames fit the budget and then stays on it.
+// Loads of a part that goes with the pixels drawn (`PixelMs` at full size) and a part that does
+// not (`FixedMs`). Automatic finds the largest step whose frames fit the budget and then stays
+// on it, whether the frames are bound by their pixels or not.
 TEST(RenderScale, AutomaticSettlesOnTheLargestStepThatFitsAndStaysThere) {
     struct Case {
-        double FullCostMs;
+        double FixedMs, PixelMs;
         int Expected;
     };
     for (const Case& c :
-         {Case{25, 100}, Case{36, 90}, Case{50, 80}, Case{60, 70}, Case{80, 60}, Case{130, 50}}) {
+         {Case{0, 25, 100}, Case{0, 36, 90}, Case{0, 50, 80}, Case{0, 60, 70}, Case{0, 80, 60},
+          Case{0, 130, 50}, Case{15, 20, 90}, Case{12, 40, 70}, Case{6, 51, 70}, Case{40, 5, 50}}) {
         RenderScaleController controller;
         auto cost = [&] {
             const double share = controller.Percent() / 100.0;
-            return c.FullCostMs * share * share;
+            return c.FixedMs + c.PixelMs * share * share;
         };
         for (int i = 0; i < 1000; ++i) controller.AddFrame(cost());
-        EXPECT_EQ(controller.Percent(), c.Expected) << "full cost " << c.FullCostMs << " ms";
+        EXPECT_EQ(controller.Percent(), c.Expected) << c.FixedMs << " + " << c.PixelMs << " ms";
         int changes = 0;
         for (int i = 0, last = controller.Percent(); i < 20000; ++i, last = controller.Percent()) {
             controller.AddFrame(cost());
             changes += controller.Percent() != last;
         }
-        EXPECT_EQ(changes, 0) << "full cost " << c.FullCostMs << " ms: the scale moved after settling";
+        EXPECT_EQ(changes, 0) << c.FixedMs << " + " << c.PixelMs << " ms: the scale moved after settling";
     }
+}
+
+// After a hard stretch (a load, a crowd) the scale comes back up step by step once the frames
+// have room again, each step after its wait.
+TEST(RenderScale, AfterAHardStretchTheScaleClimbsBackOneStepPerWait) {
+    const Tuning t;
+    RenderScaleController controller;
+    EXPECT_EQ(Feed(controller, {{60, 200}}), 50);
+    std::vector<int> ups;
+    for (int frame = 0, last = controller.Percent(); frame < 2000; ++frame, last = controller.Percent()) {
+        controller.AddFrame(6.0 + 14.0 * controller.Scale() * controller.Scale());
+        if (controller.Percent() != last) ups.push_back(controller.Percent());
+    }
+    EXPECT_EQ(ups, (std::vector<int>{60, 70, 80, 90, 100}));
+    EXPECT_EQ(controller.RoomWait(), t.RoomFrames) << "every step held";
 }
 
 // When the cost jumps between two steps (what pixel counts do not predict), each step up that

@@ -8,8 +8,9 @@
 // watches how long drawn frames take (the frame loop's work, pacing left out), smoothed:
 //   - down one step quickly: the smoothed time over the budget (by more than OverShare) for
 //     OverFrames frames running;
-//   - up one step slowly: for RoomFrames frames running, the smoothed time scaled by the next
-//     step's pixel count still well under the budget (RoomShare of it);
+//   - up one step slowly: for RoomFrames frames running, the smoothed time with its pixel part
+//     (PixelShare of it) grown by the next step's pixel count still well under the budget
+//     (RoomShare of it);
 //   - a step up that is undone soon after doubles the wait before the next one (to at most
 //     MaxRoomFrames), so the scale does not swing between two steps; once a step up has held
 //     for MaxRoomFrames the wait is back to RoomFrames;
@@ -44,6 +45,10 @@ public:
         double SpikeCapMs = 66.0;
         int OverFrames = 6;
         double RoomShare = 0.75;
+        // The share of a frame's time taken to go with the pixels drawn when guessing what the
+        // next step up costs. Half: a frame wholly bound by its pixels still fits the budget
+        // after a step up allowed this way (three quarters of 33 ms times 1.44 / 1.22).
+        double PixelShare = 0.5;
         int RoomFrames = 150;
         int MaxRoomFrames = 1200;
         int SettleFrames = 3;
