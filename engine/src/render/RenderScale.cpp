@@ -49,6 +49,13 @@ void RenderScaleController::Change(int percent) {
     _room = 0;
 }
 
+void RenderScaleController::HoldForLoad() {
+    _settle = std::max(_settle, _tuning.LoadHoldFrames);
+    _primed = false;
+    _over = 0;
+    _room = 0;
+}
+
 void RenderScaleController::AddFrame(double milliseconds) {
     if (!IsAutomatic()) return;
     if (_sinceUp >= 0 && ++_sinceUp > _tuning.MaxRoomFrames) {

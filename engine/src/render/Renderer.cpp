@@ -14,6 +14,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/ScreenshotHook.h"
+#include "engine/scene/SceneManager.h"
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -57,6 +58,7 @@ Renderer::Renderer(GLApi api) : _impl(std::make_unique<Impl>(api)), _api(api) {
 }
 
 Renderer::~Renderer() {
+    if (_sceneLoaded) SceneManager::SceneLoaded().Remove(_sceneLoaded);
     if (g_current == this) {
         g_current = nullptr;
         ScreenshotHook::Clear();
@@ -66,6 +68,10 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return g_current; }
 
 void Renderer::Install(FrameLoop& loop) {
+    // A level's first frames load and warm what it draws: they say nothing of how it will run.
+    if (!_sceneLoaded)
+        _sceneLoaded =
+            SceneManager::SceneLoaded().Add([this](Scene&, LoadSceneMode) { _scale.HoldForLoad(); });
     loop.AddSystem(Phase::Render, "render", [this, &loop] {
         Window* window = loop.GetWindow();
         if (!window) return;

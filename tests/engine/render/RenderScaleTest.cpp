@@ -129,6 +129,23 @@ TEST(RenderScale, AStepUpThatDoesNotHoldMakesTheNextTryWaitLonger) {
     EXPECT_LE(controller.Percent(), 90);
 }
 
+// A scene's load holds the count: its first frames, however long, lower nothing, and what was
+// counted before it starts again.
+TEST(RenderScale, AFreshlyLoadedSceneIsNotJudgedByItsFirstFrames) {
+    const Tuning t;
+    RenderScaleController held;
+    held.HoldForLoad();
+    EXPECT_EQ(Feed(held, {{120, t.LoadHoldFrames}, {20, 500}}), 100);
+    RenderScaleController unheld;
+    EXPECT_LT(Feed(unheld, {{120, t.LoadHoldFrames}, {20, 500}}), 100);
+    // Overload almost sustained, then a load: the count starts again after the hold.
+    RenderScaleController counting;
+    Feed(counting, {{40, t.OverFrames - 1}});
+    counting.HoldForLoad();
+    EXPECT_EQ(Feed(counting, {{40, t.LoadHoldFrames + t.OverFrames - 1}}), 100);
+    EXPECT_EQ(Feed(counting, {{40, 1}}), 90);
+}
+
 TEST(RenderScale, FixedSettingsAreStepsAndIgnoreFrameTimes) {
     struct Case {
         int Asked, Percent;

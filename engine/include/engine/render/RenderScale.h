@@ -16,7 +16,9 @@
 //     for MaxRoomFrames the wait is back to RoomFrames;
 //   - each change restarts the smoothing and ignores the next SettleFrames frames, which still
 //     show the old size's cost or the new target being made.
-// A single long frame (a load) counts as at most SpikeCapMs, so it alone never lowers the scale.
+// A single long frame (a load) counts as at most SpikeCapMs, so it alone never lowers the scale,
+// and the first LoadHoldFrames frames after a scene has loaded (its first shaders, textures and
+// pools) are not counted at all (HoldForLoad, called by the renderer on SceneLoaded).
 //
 //   Engine::RenderScale::SetSetting(Engine::RenderScaleController::kAutomatic);  // the player's choice
 //   controller.SetSetting(Engine::RenderScale::Setting());
@@ -52,6 +54,7 @@ public:
         int RoomFrames = 150;
         int MaxRoomFrames = 1200;
         int SettleFrames = 3;
+        int LoadHoldFrames = 45;
     };
 
     RenderScaleController() : RenderScaleController(Tuning{}) {}
@@ -65,6 +68,9 @@ public:
 
     // One drawn frame took this long (milliseconds); only automatic listens.
     void AddFrame(double milliseconds);
+    // A scene has just loaded: its next LoadHoldFrames frames are not counted, and what was
+    // counted so far towards a step up or down starts again.
+    void HoldForLoad();
 
     // The scale to draw the next frame at.
     int Percent() const { return _percent; }

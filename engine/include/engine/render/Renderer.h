@@ -174,8 +174,9 @@ public:
     GLApi Api() const { return _api; }
     glm::ivec2 ScreenSize() const { return _screenSize; }
     // The render scale: its setting comes from RenderScale::Setting() at each Render(); the
-    // frame loop's Render system feeds automatic the frames' times. DrawnScalePercent() is
-    // the scale the last frame's 3D view was drawn at (100 when nothing drew to the screen).
+    // frame loop's Render system feeds automatic the frames' times (a scene's load holds it).
+    // DrawnScalePercent() is the scale the last frame's 3D view was drawn at (100 when nothing drew to the
+    // screen).
     const RenderScaleController& GetRenderScale() const { return _scale; }
     int DrawnScalePercent() const { return _drawnScale; }
 
@@ -188,6 +189,7 @@ private:
     FrameTimings _timings;
     RenderScaleController _scale;
     int _drawnScale = RenderScaleController::kMaxPercent;
+    int _sceneLoaded = 0;  // the SceneLoaded listener that holds automatic render scale
     std::filesystem::path _screenshotFile;
     std::int64_t _screenshotFrame = 0;
     std::string _screenshotError;
