@@ -6,6 +6,7 @@
 
 #include "app/GameOptions.h"
 #include "app/PlatformLaunch.h"
+#include "engine/render/RenderScale.h"
 #include "engine/resources/Localization.h"
 #include "engine/resources/Resources.h"
 #include "engine/runtime/CommandLine.h"
@@ -45,6 +46,7 @@ Engine::LaunchSettings GameLaunchSettings() {
     settings.Setup = [](Engine::FrameLoop& loop, const Engine::LaunchOptions& options) {
         const GameOptions game = ReadGameOptions(options);
         Game::GameStartBehaviour::ForceFpsOverlay(game.ShowFps);
+        Engine::RenderScale::SetOverride(options.RenderScale);
         const std::array<int, 4> margins = game.SafeArea.value_or(std::array<int, 4>{});
         Game::UI::SafeArea::SetInsets({static_cast<float>(margins[0]), static_cast<float>(margins[1]),
                                        static_cast<float>(margins[2]), static_cast<float>(margins[3])});

@@ -442,22 +442,23 @@ void GameSceneBuilder::BuildSettings() {
                         {"Music", &SettingsHudView::_musicDropdown},
                         {"Effects", &SettingsHudView::_effectsDropdown},
                         {"Frame rate", &SettingsHudView::_frameRateDropdown},
+                        {"Render scale", &SettingsHudView::_renderScaleDropdown},
                         {"Screen shake", &SettingsHudView::_shakeDropdown},
                         {"Rumble", &SettingsHudView::_rumbleDropdown},
                         {"FPS counter", &SettingsHudView::_fpsDropdown}};
     // The rows start below the heading and the panel's lit top band, and keep clear of the
     // buttons at the bottom.
-    float y = -180.0f;
+    float y = -166.0f;
     for (const Row& row : rows) {
         Text& label = Caption(rect, row.key, 34, static_cast<int>(TextAnchor::MiddleLeft));
-        label.GetRectTransform().Place({0, 1}, {0, 0.5f}, {64, y}, {460, 64});
+        label.GetRectTransform().Place({0, 1}, {0, 0.5f}, {64, y}, {460, 60});
         label.SetBestFit(true, 18, 34);
         Dropdown& dropdown = Objects::CreateDropdown(std::string(row.key) + " choice", rect, {}, 30);
-        dropdown.GetComponent<RectTransform>()->Place({1, 1}, {1, 0.5f}, {-64, y}, {420, 68});
+        dropdown.GetComponent<RectTransform>()->Place({1, 1}, {1, 0.5f}, {-64, y}, {420, 66});
         dropdown.itemHeight = 68.0f;
         dropdown.itemFontSize = 30;
         view.*row.field = &dropdown;
-        y -= 80.0f;
+        y -= 70.0f;
     }
 
     // The progress shortcuts under a heading that says what they are for; below them, apart,

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/ServiceError.h"
+#include "engine/render/RenderScale.h"
 #include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/storage/KeyValueStore.h"
@@ -17,6 +18,7 @@ constexpr const char* kLanguage = "Language";
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kFrameRateCap = "FrameRateCap";
+constexpr const char* kRenderScale = "RenderScale";
 constexpr const char* kScreenShake = "ScreenShake";
 constexpr const char* kRumble = "Rumble";
 constexpr const char* kShowFps = "ShowFps";
@@ -28,6 +30,13 @@ constexpr int kStepsOfTheOldHint = 2;
 constexpr float kDefaultMusicVolume = 0.5f;
 constexpr float kDefaultEffectsVolume = 1.0f;
 constexpr int kDefaultFrameRateCap = 60;
+
+// Automatic stays automatic; anything else is the nearest fixed choice.
+int RenderScaleChoice(int percent) {
+    return percent == GameSettings::kAutomaticRenderScale
+               ? percent
+               : Engine::RenderScaleController::NearestStep(percent);
+}
 
 // A stored volume that is not a number (an edited file) reads as full, not as NaN.
 float ClampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f; }
@@ -89,6 +98,15 @@ void GameSettings::SetFrameRateCap(int framesPerSecond) {
     Saved();
 }
 
+int GameSettings::RenderScale() const {
+    return RenderScaleChoice(_store->GetInt(kRenderScale, kAutomaticRenderScale));
+}
+
+void GameSettings::SetRenderScale(int percent) {
+    _store->SetInt(kRenderScale, RenderScaleChoice(percent));
+    Saved();
+}
+
 bool GameSettings::ScreenShake() const { return _store->GetInt(kScreenShake, 1) != 0; }
 
 void GameSettings::SetScreenShake(bool on) {
@@ -131,6 +149,7 @@ void GameSettings::Apply() const {
     Engine::Audio::SetGroupVolume(Engine::Audio::AudioGroup::Music, MusicVolume());
     Engine::Audio::SetGroupVolume(Engine::Audio::AudioGroup::Effects, EffectsVolume());
     Engine::Application::SetTargetFrameRate(FrameRateCap());
+    Engine::RenderScale::SetSetting(RenderScale());
     if (std::optional<std::string> code = Language()) {
         Engine::Localization& localization = Engine::Localization::Get();
         if (localization.SelectedLocale().Code != *code) localization.SetSelectedLocale(*code);

@@ -14,7 +14,7 @@ import path from 'node:path';
 
 import { launch, tempProfile, PHONE } from './lib/browser.mjs';
 import { LEVEL_PLAYING, MENU_READY, drag, gameTime, openGame, shoot, tap, waitForChange, waitForStill } from './lib/game.mjs';
-import { difference } from './lib/image.mjs';
+import { busyness, difference } from './lib/image.mjs';
 import { countersRegion, tapPoint } from './lib/layout.mjs';
 import { startServer } from './lib/server.mjs';
 
@@ -98,6 +98,33 @@ const CASES = [
       await finger.end();
       await game.waitForLine(IDLE_ATTACK, { from, timeoutMs: 30000, what: 'the idle-attack (firing) state after the release' });
       return 'GamePlayState, then PlayerWalkState under the finger and PlayerIdleAttackState after it';
+    },
+  },
+  {
+    name: 'render-scale',
+    title: 'at a render scale of 50 % the 3D view is drawn at half the drawing buffer and stretched over it',
+    async run({ context, url, out }) {
+      const game = await openGame(context, `${url}?level=1&render-scale=50`, { waitForMenu: false });
+      const drawn = await game.waitForLine(/3D view drawn at (\d+)x(\d+) \(50%\)/, {
+        timeoutMs: 120000,
+        what: 'the 3D view drawn at 50 %',
+      });
+      await game.waitForLine(LEVEL_PLAYING, { timeoutMs: 120000, what: 'the level of ?level=1' });
+      await game.frames(30);
+      const picture = await shoot(game, out, 'render-scale-50.png');
+      const buffer = await game.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        return { width: canvas.width, height: canvas.height };
+      });
+      const view = { width: Number(drawn[1]), height: Number(drawn[2]) };
+      assert(
+        view.width === Math.round(buffer.width / 2) && view.height === Math.round(buffer.height / 2),
+        `the 3D view is ${view.width}x${view.height} for a ${buffer.width}x${buffer.height} drawing buffer`,
+      );
+      // A view that failed to stretch leaves the screen one colour under the HUD.
+      const busy = busyness(picture);
+      assert(busy > 0.4, `the level shows little but one colour (${(100 * busy).toFixed(0)}% other); see render-scale-50.png`);
+      return `the 3D view at ${view.width}x${view.height} under a ${buffer.width}x${buffer.height} buffer, ${(100 * busy).toFixed(0)}% of the picture off its main colour`;
     },
   },
   {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -211,8 +213,8 @@ void Renderer::Impl::DrawEffects(const CameraView& camera, const glm::mat4& view
 }
 
 void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
-    glm::ivec2 targetSize =
-        camera.Target ? glm::ivec2(camera.Target->Width(), camera.Target->Height()) : screen;
+    const RenderTexture* target = TargetOf(camera);
+    glm::ivec2 targetSize = target ? glm::ivec2(target->Width(), target->Height()) : screen;
     glm::vec4 vp = camera.PixelViewport(targetSize);
     if (vp.z < 1.0f || vp.w < 1.0f) return;
     const float aspect = vp.z / vp.w;
@@ -274,10 +276,7 @@ void Renderer::Impl::RenderCamera(const CameraView& camera, glm::ivec2 screen) {
     glActiveTexture(GL_TEXTURE0 + Shaders::kUnitShadow);
     glBindTexture(GL_TEXTURE_2D, shadowDepth);
 
-    if (camera.Target)
-        glBindFramebuffer(GL_FRAMEBUFFER, camera.Target->GlFramebuffer());
-    else
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(camera));
     glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.z), GLsizei(vp.w));
     if (camera.Clear != ClearFlags::Nothing) {
         glEnable(GL_SCISSOR_TEST);
@@ -310,9 +309,47 @@ void Renderer::Impl::RunCameraPasses(const CameraView& camera, const glm::mat4& 
             Log::Error("Camera pass '" + hook.Name + "' failed: " + error.what());
         }
         Gl::Device::InvalidateState();
-        glBindFramebuffer(GL_FRAMEBUFFER, camera.Target ? camera.Target->GlFramebuffer() : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(camera));
         glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));
     }
+}
+
+const RenderTexture* Renderer::Impl::ScreenTargetFor(glm::ivec2 screen, int percent) {
+    if (percent >= RenderScaleController::kMaxPercent || screen.x < 1 || screen.y < 1) {
+        sceneTarget.reset();
+        return nullptr;
+    }
+    const glm::ivec2 size = RenderScaleController::ScaledSize(screen, percent);
+    if (sceneTarget && sceneTarget->Width() == size.x && sceneTarget->Height() == size.y)
+        return sceneTarget.get();
+    sceneTarget.reset();  // the old one's memory goes before the new one's is taken
+    if (size == failedTargetSize) return nullptr;
+    try {
+        sceneTarget = std::make_unique<RenderTexture>(size.x, size.y, 24);
+        sceneTarget->ColorTexture()->DebugName = "3D view at " + std::to_string(percent) + "%";
+        Log::Info("3D view drawn at " + std::to_string(size.x) + "x" + std::to_string(size.y) + " (" +
+                  std::to_string(percent) + "%)");
+    } catch (const RenderError& error) {
+        // The view is drawn at full size instead; said once per size, not every frame.
+        failedTargetSize = size;
+        Log::Error(std::string("Render scale ") + std::to_string(percent) + "%: " + error.what());
+    }
+    return sceneTarget.get();
+}
+
+void Renderer::Impl::StretchToScreen(glm::ivec2 screen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen.x, screen.y);
+    Gl::Device::SetDepth(Gl::DepthTest::Off, false);
+    Gl::Device::SetBlend(Gl::Blend::Opaque);
+    Gl::Device::SetCull(Gl::Cull::None);
+    Gl::Device::SetColorWrite(true);
+    stretch->Use();
+    glUniform1i(stretch->Uniform("u_View"), Shaders::kUnitAlbedo);
+    screenTarget->ColorTexture()->Bind(Shaders::kUnitAlbedo);
+    glBindVertexArray(stretchVao);
+    Gl::Device::DrawTriangles(0, 3);
+    glBindVertexArray(0);
 }
 
 }  // namespace Engine

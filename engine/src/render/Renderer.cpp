@@ -14,6 +14,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/ScreenshotHook.h"
+#include "engine/scene/SceneManager.h"
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -57,6 +58,7 @@ Renderer::Renderer(GLApi api) : _impl(std::make_unique<Impl>(api)), _api(api) {
 }
 
 Renderer::~Renderer() {
+    if (_sceneLoaded) SceneManager::SceneLoaded().Remove(_sceneLoaded);
     if (g_current == this) {
         g_current = nullptr;
         ScreenshotHook::Clear();
@@ -66,8 +68,24 @@ Renderer::~Renderer() {
 Renderer* Renderer::Current() { return g_current; }
 
 void Renderer::Install(FrameLoop& loop) {
+    // A level's first frames load and warm what it draws: they say nothing of how it will run.
+    if (!_sceneLoaded)
+        _sceneLoaded =
+            SceneManager::SceneLoaded().Add([this](Scene&, LoadSceneMode) { _scale.HoldForLoad(); });
     loop.AddSystem(Phase::Render, "render", [this, &loop] {
-        if (Window* window = loop.GetWindow()) Render(window->DrawableSize());
+        Window* window = loop.GetWindow();
+        if (!window) return;
+        // The frame before this one, as the loop timed it: what automatic render scale goes by.
+        if (loop.FramesRun() > 0) {
+            const int before = _scale.Percent();
+            _scale.AddFrame(loop.LastFrameMilliseconds());
+            if (_scale.Percent() != before)
+                Log::Info("Render scale " + std::to_string(_scale.Percent()) + "% from frame " +
+                          std::to_string(_frames) + " (frames took " +
+                          std::to_string(std::lround(loop.LastFrameMilliseconds())) + " ms, smoothed " +
+                          std::to_string(std::lround(_scale.SmoothedMilliseconds())) + " ms)");
+        }
+        Render(window->DrawableSize());
     });
 }
 
@@ -237,11 +255,19 @@ void Renderer::Render(glm::ivec2 screenSize) {
         if (bool(a.Target) != bool(b.Target)) return bool(a.Target);
         return a.Depth < b.Depth;
     });
+    // Below full scale the screen's cameras draw into a smaller target, stretched over the screen
+    // before the overlays, which keep the screen's full resolution.
+    _scale.SetSetting(RenderScale::Setting());
+    const bool toScreen = std::any_of(cameras.begin(), cameras.end(), [](auto& c) { return !c.Target; });
+    impl.screenTarget = toScreen ? impl.ScreenTargetFor(screenSize, _scale.Percent()) : nullptr;
+    _drawnScale = impl.screenTarget ? _scale.Percent() : RenderScaleController::kMaxPercent;
     for (const CameraView& camera : cameras) impl.RenderCamera(camera, screenSize);
+    if (impl.screenTarget) impl.StretchToScreen(screenSize);
+    impl.screenTarget = nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screenSize.x, screenSize.y);
-    if (cameras.empty() || std::none_of(cameras.begin(), cameras.end(), [](auto& c) { return !c.Target; })) {
+    if (!toScreen) {
         // Nothing draws to the screen: show the fog colour rather than last frame's leftovers.
         glm::vec3 c = RenderSettings::FogColor;
         glClearColor(c.r, c.g, c.b, 1.0f);

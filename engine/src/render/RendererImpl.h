@@ -7,6 +7,7 @@
 #include "engine/render/Program.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VertexLayout.h"
 
@@ -148,6 +149,14 @@ struct Renderer::Impl {
     };
     std::vector<CameraPassHook> cameraPasses;
     std::int64_t frame = 0;  // of the Render() under way
+    // The 3D view below full resolution (see RenderScale.h): the screen's cameras draw into
+    // sceneTarget, which the stretch program then spreads over the screen. screenTarget is this
+    // frame's choice: the target, or null for the screen itself.
+    std::unique_ptr<RenderTexture> sceneTarget;
+    const RenderTexture* screenTarget = nullptr;
+    glm::ivec2 failedTargetSize{0};  // a target size the driver would not make
+    std::unique_ptr<Gl::Program> stretch;
+    GLuint stretchVao = 0;
 
     explicit Impl(GLApi a) : api(a) {
         auto make = [&](const char* name, const char* defines) {
@@ -168,6 +177,9 @@ struct Renderer::Impl {
         shadow.Skinned = make("skinned shadow", "#define SKINNED\n#define SHADOW\n");
         shadow.Rigid = make("rigid skinned shadow", "#define SKINNED\n#define RIGID\n#define SHADOW\n");
         effect = std::make_unique<Gl::Program>("effect", api, Shaders::EffectVertex, Shaders::EffectFragment);
+        stretch =
+            std::make_unique<Gl::Program>("stretch", api, Shaders::StretchVertex, Shaders::StretchFragment);
+        glGenVertexArrays(1, &stretchVao);
 
         glGenVertexArrays(1, &effectVao);
         glGenBuffers(1, &effectVbo);
@@ -186,6 +198,7 @@ struct Renderer::Impl {
     ~Impl() {
         if (effectVbo) glDeleteBuffers(1, &effectVbo);
         if (effectVao) glDeleteVertexArrays(1, &effectVao);
+        if (stretchVao) glDeleteVertexArrays(1, &stretchVao);
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (shadowDepth) glDeleteTextures(1, &shadowDepth);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -220,6 +233,19 @@ struct Renderer::Impl {
     }
 
     void RenderCamera(const CameraView& camera, glm::ivec2 screen);
+    // Where a camera draws: its render texture, else this frame's screen target (null: the screen).
+    const RenderTexture* TargetOf(const CameraView& camera) const {
+        return camera.Target ? camera.Target.get() : screenTarget;
+    }
+    GLuint FramebufferOf(const CameraView& camera) const {
+        const RenderTexture* target = TargetOf(camera);
+        return target ? GLuint(target->GlFramebuffer()) : 0;
+    }
+    // The target the screen's cameras draw into at `percent` of `screen` (null at 100 %: the
+    // screen itself). Made again when the size changes; dropped at full size.
+    const RenderTexture* ScreenTargetFor(glm::ivec2 screen, int percent);
+    // Spreads the screen target over the screen (framebuffer 0), linearly filtered.
+    void StretchToScreen(glm::ivec2 screen);
     void RunCameraPasses(const CameraView& camera, const glm::mat4& viewProj, glm::ivec2 targetSize,
                          glm::vec4 viewport);
     glm::mat4 FitShadow(const CameraView& camera, const glm::mat4& view, float aspect,

@@ -206,4 +206,28 @@ void main() {
 }
 )";
 
+// Three vertices from their index alone (no buffer): a triangle twice the screen's size whose
+// middle covers it, with texture coordinates 0..1 over the screen.
+const char* const StretchVertex = R"(
+out vec2 v_Uv;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The view's pixels are already in display gamma: filtered as they are, alpha made opaque (a
+// page's canvas would otherwise show through where blending left it below one).
+const char* const StretchFragment = R"(
+in vec2 v_Uv;
+out vec4 o_Color;
+uniform sampler2D u_View;
+
+void main() {
+    o_Color = vec4(texture(u_View, v_Uv).rgb, 1.0);
+}
+)";
+
 }  // namespace Engine::Shaders

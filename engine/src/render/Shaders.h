@@ -4,6 +4,8 @@
 //   MeshVertex + MeshFragment    lit meshes; SKINNED adds GPU skinning (RIGID: every vertex on one
 //                                joint), SHADOW makes the depth-only variant of the sun's shadow map
 //   EffectVertex + EffectFragment lines, trails, particles and billboards
+//   StretchVertex + StretchFragment the 3D view drawn below full resolution, stretched over the
+//                                screen (one triangle covering it, linear filtering)
 //
 // Per-instance data comes as instanced vertex attributes (locations 6..9), from one buffer
 // filled per camera: the three rows of the world matrix (affine), then (tint r*255*256 + g*255,
@@ -16,6 +18,8 @@ extern const char* const MeshVertex;
 extern const char* const MeshFragment;
 extern const char* const EffectVertex;
 extern const char* const EffectFragment;
+extern const char* const StretchVertex;
+extern const char* const StretchFragment;
 
 constexpr int kTextureWidth = 1024;  // texels per row of the instance and palette textures
 constexpr int kInstanceTexels = 4;

@@ -51,6 +51,16 @@ std::filesystem::path ParsePath(std::string_view option, std::string_view text) 
     return std::filesystem::path(std::string(text));
 }
 
+// "auto" (0) or a percentage the renderer offers: 50 to 100 in steps of 10.
+int ParseRenderScale(std::string_view text) {
+    if (text == "auto") return 0;
+    const int percent = ParseNumber<int>("--render-scale", text, 50, 100);
+    if (percent % 10 != 0)
+        throw CommandLineError("--render-scale: expected auto or 50, 60, 70, 80, 90 or 100, got " +
+                               std::string(text));
+    return percent;
+}
+
 // One of the engine's own flags: as a layer's, but read straight into the options.
 struct EngineFlag {
     std::string_view Name;
@@ -91,6 +101,8 @@ constexpr EngineFlag kEngineFlags[] = {
      [](LaunchOptions& o, std::string_view text) { o.InputScript = ParsePath("--input-script", text); }},
     {"--state-hash", "", "print \"state hash: <16 hex digits>\" of the final state at exit",
      [](LaunchOptions& o, std::string_view) { o.StateHash = true; }},
+    {"--render-scale", "S", "the 3D view's resolution for this run: auto, or 50 to 100 (%) in steps of 10",
+     [](LaunchOptions& o, std::string_view text) { o.RenderScale = ParseRenderScale(text); }},
 };
 
 constexpr EngineFlag kClosingFlags[] = {

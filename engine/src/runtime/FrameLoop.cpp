@@ -3,6 +3,7 @@
 #include "engine/runtime/FrameLoop.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <stdexcept>
 
@@ -144,6 +145,7 @@ bool FrameLoop::RunFrame() {
 
     // Input: the clock first, so that event handling and input systems see this frame's time.
     _phase = Phase::Input;
+    const auto started = std::chrono::steady_clock::now();
     const double delta = _backend->BeginFrame();
     const int fixedSteps = Time::BeginFrame(delta, _backend->Now());
     if (!_backend->PumpEvents()) {
@@ -163,6 +165,8 @@ bool FrameLoop::RunFrame() {
     RunPhase(Phase::Render);
     _backend->Present();
     RunPhase(Phase::Destroy);
+    _lastFrameMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     RunPhase(Phase::Pacing);
     _backend->Pace();
 

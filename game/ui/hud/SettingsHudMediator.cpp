@@ -42,6 +42,21 @@ std::vector<std::string> VolumeOptions() {
     return options;
 }
 
+std::vector<std::string> RenderScaleOptions() {
+    std::vector<std::string> options;
+    for (int percent : Game::Settings::GameSettings::kRenderScales)
+        options.push_back(percent == Game::Settings::GameSettings::kAutomaticRenderScale
+                              ? Tr("Automatic")
+                              : std::to_string(percent) + "%");
+    return options;
+}
+
+int RenderScaleIndex(int percent) {
+    const auto& choices = Game::Settings::GameSettings::kRenderScales;
+    const auto* found = std::find(std::begin(choices), std::end(choices), percent);
+    return found == std::end(choices) ? 0 : static_cast<int>(found - std::begin(choices));
+}
+
 std::vector<std::string> OffOn() { return {Tr("Off"), Tr("On")}; }
 
 }  // namespace
@@ -67,6 +82,11 @@ void SettingsHudMediator::Show() {
     });
     _wired.frameRate = view.FrameRateDropdown()->onValueChanged.AddListener([this](int i) {
         _settings->SetFrameRateCap(Game::Settings::GameSettings::kFrameRateCaps[std::clamp(i, 0, 1)]);
+        _settings->Apply();
+    });
+    _wired.renderScale = view.RenderScaleDropdown()->onValueChanged.AddListener([this](int i) {
+        const auto& choices = Game::Settings::GameSettings::kRenderScales;
+        _settings->SetRenderScale(choices[std::clamp(i, 0, static_cast<int>(std::size(choices)) - 1)]);
         _settings->Apply();
     });
     _wired.shake = view.ShakeDropdown()->onValueChanged.AddListener(
@@ -96,6 +116,8 @@ void SettingsHudMediator::FillSettings() {
     view.EffectsDropdown()->SetValueWithoutNotify(VolumeIndex(_settings->EffectsVolume()));
     view.FrameRateDropdown()->SetOptions({"30", "60"});
     view.FrameRateDropdown()->SetValueWithoutNotify(_settings->FrameRateCap() <= 30 ? 0 : 1);
+    view.RenderScaleDropdown()->SetOptions(RenderScaleOptions());
+    view.RenderScaleDropdown()->SetValueWithoutNotify(RenderScaleIndex(_settings->RenderScale()));
     view.ShakeDropdown()->SetOptions(OffOn());
     view.ShakeDropdown()->SetValueWithoutNotify(_settings->ScreenShake() ? 1 : 0);
     view.RumbleDropdown()->SetOptions(OffOn());
@@ -114,6 +136,7 @@ void SettingsHudMediator::Hide() {
     view.MusicDropdown()->onValueChanged.RemoveListener(_wired.music);
     view.EffectsDropdown()->onValueChanged.RemoveListener(_wired.effects);
     view.FrameRateDropdown()->onValueChanged.RemoveListener(_wired.frameRate);
+    view.RenderScaleDropdown()->onValueChanged.RemoveListener(_wired.renderScale);
     view.ShakeDropdown()->onValueChanged.RemoveListener(_wired.shake);
     view.RumbleDropdown()->onValueChanged.RemoveListener(_wired.rumble);
     view.FpsDropdown()->onValueChanged.RemoveListener(_wired.fps);

@@ -51,7 +51,8 @@ private:
 
     struct Wired {
         int close = 0, addCash = 0, reload = 0, addKills = 0;
-        int language = 0, music = 0, effects = 0, frameRate = 0, shake = 0, rumble = 0, fps = 0;
+        int language = 0, music = 0, effects = 0, frameRate = 0, renderScale = 0, shake = 0, rumble = 0,
+            fps = 0;
     } _wired;
     Engine::Subscription _onLocale;
 };

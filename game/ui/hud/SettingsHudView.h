@@ -1,5 +1,5 @@
 #pragma once
-// The settings panel: language, music and effects volume, frame-rate cap, screen shake, the
+// The settings panel: language, music and effects volume, frame-rate cap, render scale, screen shake, the
 // gamepad's rumble and the frame-rate overlay, plus the progress shortcuts (add cash, add a
 // kill), the progress reset and the close button. Drawn over the menu with a dimmed backdrop that takes every
 // tap.
@@ -26,6 +26,7 @@ public:
     Engine::UI::Dropdown* MusicDropdown() const { return _musicDropdown; }
     Engine::UI::Dropdown* EffectsDropdown() const { return _effectsDropdown; }
     Engine::UI::Dropdown* FrameRateDropdown() const { return _frameRateDropdown; }
+    Engine::UI::Dropdown* RenderScaleDropdown() const { return _renderScaleDropdown; }
     Engine::UI::Dropdown* ShakeDropdown() const { return _shakeDropdown; }
     Engine::UI::Dropdown* RumbleDropdown() const { return _rumbleDropdown; }
     Engine::UI::Dropdown* FpsDropdown() const { return _fpsDropdown; }
@@ -45,6 +46,7 @@ private:
     Engine::UI::Dropdown* _musicDropdown = nullptr;
     Engine::UI::Dropdown* _effectsDropdown = nullptr;
     Engine::UI::Dropdown* _frameRateDropdown = nullptr;
+    Engine::UI::Dropdown* _renderScaleDropdown = nullptr;
     Engine::UI::Dropdown* _shakeDropdown = nullptr;
     Engine::UI::Dropdown* _rumbleDropdown = nullptr;
     Engine::UI::Dropdown* _fpsDropdown = nullptr;

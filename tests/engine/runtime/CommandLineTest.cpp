@@ -89,6 +89,11 @@ TEST(CommandLineTest, BadArgumentsAreErrorsNamingTheOption) {
         {{"--data-dir", ""}, "--data-dir: expected a path"},
         {{"--data-dir="}, "--data-dir: missing value"},
         {{"--log", ""}, "--log: expected a path"},
+        {{"--render-scale"}, "--render-scale: missing value"},
+        {{"--render-scale", "40"}, "--render-scale: must be at least 50"},
+        {{"--render-scale", "110"}, "--render-scale: must be at most 100"},
+        {{"--render-scale", "75"}, "--render-scale: expected auto or 50, 60"},
+        {{"--render-scale", "Auto"}, "--render-scale"},
     };
     for (const Case& c : cases) {
         try {
@@ -107,15 +112,23 @@ TEST(CommandLineTest, TheLargestAcceptedValues) {
               999999999);
 }
 
+TEST(CommandLineTest, TheRenderScaleForOneRun) {
+    EXPECT_FALSE(Parse({}).RenderScale.has_value()) << "the player's setting stands";
+    EXPECT_EQ(Parse({"--render-scale", "auto"}).RenderScale, 0);
+    EXPECT_EQ(Parse({"--render-scale=50"}).RenderScale, 50);
+    EXPECT_EQ(Parse({"--render-scale", "100"}).RenderScale, 100);
+}
+
 TEST(CommandLineTest, ArgvFormSkipsTheProgramAndUsageListsEveryOption) {
     const char* argv[] = {"brindlefort", "--headless", "--frames", "3"};
     LaunchOptions o = ParseCommandLine(4, argv);
     EXPECT_TRUE(o.Headless);
     EXPECT_EQ(o.Frames, 3);
     std::string usage = CommandLineUsage("brindlefort");
-    for (const char* option : {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames",
-                               "--seed", "--data-dir", "--assets", "--log", "--screenshot",
-                               "--screenshot-frame", "--input-script", "--state-hash", "--version", "--help"})
+    for (const char* option :
+         {"--fullscreen", "--windowed", "--screensize", "--headless", "--frames", "--seed", "--data-dir",
+          "--assets", "--log", "--screenshot", "--screenshot-frame", "--input-script", "--state-hash",
+          "--render-scale", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -205,7 +218,7 @@ TEST(CommandLineTest, TheUsageListsATablesFlagsBetweenTheEnginesAndTheClosingOne
         EXPECT_TRUE(line.size() > 27 && line.substr(25, 2) == "  " && line[27] != ' ') << line;
         ++lines;
     }
-    EXPECT_EQ(lines, 17u) << "15 of the engine's and the table's 2, and nothing else";
+    EXPECT_EQ(lines, 18u) << "16 of the engine's and the table's 2, and nothing else";
 }
 
 }  // namespace

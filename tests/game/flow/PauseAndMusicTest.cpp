@@ -2,11 +2,14 @@
 // and the player's settings kept apart from the progress.
 
 #include "engine/audio/Audio.h"
+#include "engine/render/RenderScale.h"
+#include "engine/resources/Localization.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Dropdown.h"
 #include "game/GameStartBehaviour.h"
 #include "game/audio/MusicPlayer.h"
 #include "game/domain/GameModel.h"
@@ -88,4 +91,43 @@ TEST(PauseAndMusic, SettingsLiveInTheirOwnFileAndOutlastAProgressReset) {
     EXPECT_EQ(reopened.Language(), std::optional<std::string>("zh-Hans"));
     reopened.Apply();
     EXPECT_FLOAT_EQ(Engine::Audio::GroupVolume(Engine::Audio::AudioGroup::Music), 0.25f);
+}
+
+// The render scale: automatic until chosen, listed on the settings screen in the language in
+// use, stored with the other settings and handed to the renderer.
+TEST(PauseAndMusic, TheRenderScaleIsChosenOnTheSettingsScreenAndKept) {
+    GameRun game;
+    game.Frames(2);
+    Game::Settings::GameSettings& settings = game.Settings();
+    EXPECT_EQ(settings.RenderScale(), Game::Settings::GameSettings::kAutomaticRenderScale);
+    EXPECT_EQ(Engine::RenderScale::Setting(), Engine::RenderScaleController::kAutomatic);
+    game.Tap("MenuCanvas/MainMenu/SafeArea/ButtonBar/WorldButton");
+    game.Tap("MenuCanvas/MainMenu/Windows/WorldWindow/Content/SafeArea/SettingsButton");
+    auto* choice = game.Find("SettingsCanvas/SettingsHud/Panel/Render scale choice")
+                       ->GetComponent<Engine::UI::Dropdown>();
+    ASSERT_NE(choice, nullptr);
+    const std::vector<std::string> english = {"Automatic", "50%", "60%", "70%", "80%", "90%", "100%"};
+    EXPECT_EQ(choice->GetOptions(), english);
+    EXPECT_EQ(choice->GetValue(), 0);
+    Engine::Localization::Get().SetSelectedLocale("zh-Hans");
+    EXPECT_EQ(choice->GetOptions().front(), "自动");
+    Engine::Localization::Get().SetSelectedLocale("en");
+
+    choice->SetValue(1);
+    EXPECT_EQ(settings.RenderScale(), 50);
+    EXPECT_EQ(Engine::RenderScale::Setting(), 50);
+    struct Case {
+        int Asked, Kept;
+    };
+    for (const Case& c : {Case{73, 70}, Case{100, 100}, Case{140, 100}, Case{20, 50}, Case{0, 0}}) {
+        settings.SetRenderScale(c.Asked);
+        const Game::Settings::GameSettings reopened(settings.Path());  // read back from the file
+        EXPECT_EQ(reopened.RenderScale(), c.Kept) << "asked " << c.Asked;
+    }
+    settings.SetRenderScale(80);
+    settings.Apply();
+    EXPECT_EQ(Engine::RenderScale::Setting(), 80);
+    settings.SetRenderScale(0);
+    settings.Apply();
+    EXPECT_EQ(Engine::RenderScale::Setting(), Engine::RenderScaleController::kAutomatic);
 }

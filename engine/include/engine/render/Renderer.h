@@ -16,7 +16,11 @@
 //                world matrix mirrors, a negative determinant, form a batch of their own drawn
 //                with the front face flipped), blended pass (blended meshes back to front, then
 //                effects grouped by material), then the camera passes (AddCameraPass).
-//   4. Overlay   AddOverlayPass hooks in registration order, on the screen (framebuffer 0).
+//                Below full render scale (RenderScale.h) the screen's cameras draw into an
+//                offscreen target of that share of the screen, which is then stretched over
+//                the screen with linear filtering; their camera passes draw into it too.
+//   4. Overlay   AddOverlayPass hooks in registration order, on the screen (framebuffer 0), at
+//                the screen's full resolution whatever the render scale.
 //   5. Readback  a due screenshot is written (see ScheduleScreenshot), then frame hooks run.
 //   6. The queues are cleared for the next frame.
 //
@@ -31,6 +35,7 @@
 #include "engine/render/Device.h"
 #include "engine/render/EffectGeometry.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderScale.h"
 #include "engine/runtime/Window.h"
 
 #include <glm/mat4x4.hpp>
@@ -90,8 +95,10 @@ struct OverlayContext {
 struct CameraPassContext {
     const CameraView& Camera;
     glm::mat4 ViewProj{1.0f};
-    glm::ivec2 TargetSize{0};  // of the camera's target (its render texture, or the screen)
-    std::int64_t Frame = 0;    // index of the frame being rendered (the same for every camera)
+    // Of what the camera draws into: its render texture, the screen, or below full render scale
+    // the screen's smaller 3D view.
+    glm::ivec2 TargetSize{0};
+    std::int64_t Frame = 0;  // index of the frame being rendered (the same for every camera)
     GLApi Api = GLApi::Core33;
 };
 
@@ -166,6 +173,12 @@ public:
     const FrameTimings& LastFrameTimings() const { return _timings; }
     GLApi Api() const { return _api; }
     glm::ivec2 ScreenSize() const { return _screenSize; }
+    // The render scale: its setting comes from RenderScale::Setting() at each Render(); the
+    // frame loop's Render system feeds automatic the frames' times (a scene's load holds it).
+    // DrawnScalePercent() is the scale the last frame's 3D view was drawn at (100 when nothing drew to the
+    // screen).
+    const RenderScaleController& GetRenderScale() const { return _scale; }
+    int DrawnScalePercent() const { return _drawnScale; }
 
 private:
     struct Impl;
@@ -174,6 +187,9 @@ private:
     glm::ivec2 _screenSize{0};
     std::int64_t _frames = 0;
     FrameTimings _timings;
+    RenderScaleController _scale;
+    int _drawnScale = RenderScaleController::kMaxPercent;
+    int _sceneLoaded = 0;  // the SceneLoaded listener that holds automatic render scale
     std::filesystem::path _screenshotFile;
     std::int64_t _screenshotFrame = 0;
     std::string _screenshotError;

@@ -15,6 +15,8 @@
 //   --input-script FILE              play the touches, keys and axes of FILE (InputScript.h) instead
 //                                    of the devices, from the first frame on
 //   --state-hash                     print "state hash: <16 hex digits>" at exit (StateHash.h)
+//   --render-scale auto|50..100      the 3D view's render scale for this run only, automatic or a
+//                                    percentage in steps of 10 (the player's setting is kept)
 //   --version, --help
 //
 // A layer above the engine (the game, the app) declares its own flags in a CommandLineTable:
@@ -70,6 +72,8 @@ struct LaunchOptions {
     std::optional<std::int64_t> ScreenshotFrame;
     std::filesystem::path InputScript;
     bool StateHash = false;
+    // From --render-scale: 0 for automatic, else 50, 60, ... 100; none keeps the player's setting.
+    std::optional<int> RenderScale;
     bool ShowVersion = false;
     bool ShowHelp = false;
     // The table's flags in the order given, each with its text ("" for a switch): {"--difficulty", "3"}.

@@ -86,6 +86,10 @@ public:
     void SetFrameBudget(std::int64_t frames);
     std::int64_t FrameBudget() const { return _frameBudget; }
     std::int64_t FramesRun() const { return _framesRun; }
+    // Wall-clock milliseconds the last finished frame worked, from its input to the end of its
+    // Destroy phase (the present included, the pacing wait not): what a frame costs, whatever
+    // the frame-rate cap. 0 before the first frame.
+    double LastFrameMilliseconds() const { return _lastFrameMilliseconds; }
 
     // Runs one frame; returns false once the loop should stop (quit asked, window closed, frame
     // budget reached).
@@ -122,6 +126,7 @@ private:
     int _nextId = 1;
     std::int64_t _frameBudget = 0;
     std::int64_t _framesRun = 0;
+    double _lastFrameMilliseconds = 0.0;
     Phase _phase = Phase::Pacing;
     bool _started = false;
     FrameLoop* _previousCurrent = nullptr;
