@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "AudioBackend.h"
 
 #include <SDL.h>
@@ -20,6 +22,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw std::runtime_error(file.string() + ": sound file not found");
     std::shared_ptr<AudioClip> clip(new AudioClip());
+    ColdWork::Note(ColdWork::Kind::SoundDecoded);
     clip->_name = file.stem().string();
 
     if (MixerOpen()) {

@@ -1,6 +1,7 @@
 // MeshRenderer and SkinnedMeshRenderer: registration and submission.
 
 #include "Registry.h"
+#include "engine/base/ColdWork.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -22,6 +23,7 @@ void MeshRenderer::OnDisable() { g_meshRenderers.Remove(this); }
 
 void MeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
+    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw);
     renderer.DrawMesh(*_mesh, *_material, GetTransform().GetLocalToWorldMatrix() * _local, _tint,
                       GetGameObject().GetLayer(), _flash);
 }
@@ -43,6 +45,7 @@ std::span<const glm::mat4> SkinnedMeshRenderer::CurrentPalette() const {
 
 void SkinnedMeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
+    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw);
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     if (_mesh->IsSkinned())
         renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint,
