@@ -5,6 +5,7 @@
 
 #include "RendererImpl.h"
 #include "SceneCollect.h"
+#include "ViewVolumes.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -110,12 +111,9 @@ void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const
     r.Rows[2] = {world[0][2], world[1][2], world[2][2], world[3][2]};
     r.Extra = {PackPair(tint.r, tint.g), PackPair(tint.b, tint.a), paletteBase,
                std::clamp(flash, 0.0f, 1.0f)};
-    const Bounds& b = mesh.GetBounds();
-    r.Center = glm::vec3(world * glm::vec4(b.Center(), 1.0f));
-    float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                            glm::length(glm::vec3(world[2]))});
-    // Animated limbs leave the bind-pose box; half as much again covers a walking unit.
-    r.Radius = b.Radius() * scale * (skinned ? 1.5f : 1.0f);
+    const Detail::Sphere sphere = Detail::InstanceSphere(mesh, world);
+    r.Center = sphere.Center;
+    r.Radius = sphere.Radius;
     r.Batch = it->second;
     r.LayerBit = 1u << (std::clamp(layer, 0, 31));
     batch.Records.push_back(std::uint32_t(q.Records.size()));
@@ -198,7 +196,7 @@ void Renderer::Render(glm::ivec2 screenSize) {
     };
     Clock::time_point mark = Clock::now();
     std::vector<CameraView> cameras;
-    Detail::CollectScene(*this, cameras);
+    Detail::CollectScene(*this, cameras, impl.extraViews);
     cameras.insert(cameras.end(), impl.extraViews.begin(), impl.extraViews.end());
     impl.extraViews.clear();
 
