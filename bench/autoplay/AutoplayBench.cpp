@@ -6,15 +6,24 @@
 //      times). The frame's wall time (mean and p99, goal at most 16.7 ms each; frames over 16.7,
 //      50 and 700 ms, goal: none over 50 ms), the time from the level slot's tap (the load
 //      state's first frame) to the level's first frame when the level's navigation mesh was not
-//      baked (shipped with the assets, or cached; goal: at most 300 ms), the peak resident memory (figure),
+//      baked (shipped with the assets, or cached; in-process and nothing drawn, an extra beside the
+//      drawn loads of part 2: goal at most 300 ms), the peak resident memory (figure),
 //      the resident memory and the heap in use at each level's end (figures) and at the menu between levels,
 //      each level gone (goal: once every level has been played, the 30 more add at most 2 % to
 //      the resident memory at the menu after the sixth).
-//   2. In a new process of this executable (--drawn DIR) on the meshes the first part left, two
-//      levels at 1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2: the frame's
-//      mean and p99 (figures, no goal; bench_render holds the software rasteriser to its goal at 640x360),
-//      and the menu to a level's first frame drawn (goal: at most 300 ms). The game's thread is pinned
-//      once the rasteriser's two threads run, so they have cores of their own.
+//   2. Every level drawn, each in a new process of this executable (--drawn DIR LEVEL) on a copy
+//      of the progress and meshes the first part left (every level open, the shop bought), at
+//      1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2; the game's thread is
+//      pinned once the rasteriser's two threads run, so they have cores of their own. Levels 1-3
+//      are played for their first 10 s (their loads and first-use hitches), the last three, with
+//      the biggest crowds, for their first 30 s (BENCH_DRAWN_SECONDS=N plays N s of each, 0 to
+//      each level's end). Goals: the menu to each level's first drawn frame at most 150 ms (a
+//      launch's first load of it: its models not loaded yet); over every drawn level frame the
+//      median at most 33 ms and the p99 at most 50 ms, and no frame over 100 ms after a level's
+//      first second (the worst and the count over 50 ms are figures, no goal). Every frame over
+//      100 ms, or over 50 ms with first-use work, is listed with its CPU times and what it did
+//      for the first time (a model parsed, a mesh uploaded or first drawn, a shader link, a
+//      pool's new copy, a ragdoll made, a sound decoded: Engine::ColdWork).
 //
 // The start-up to the interactive menu is bench_menu's figure.
 // Run headless: SDL_VIDEODRIVER=offscreen bench_autoplay.
@@ -43,6 +52,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -66,6 +76,12 @@ double ResidentMb() {
 double HeapInUseMb() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double CpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 double PeakResidentMb() {
@@ -110,6 +126,13 @@ struct RunFigures {
     bool Ended = false;
 };
 
+// 1280x720; BENCH_DRAWN_SIZE=WxH draws at another size (to show what a smaller 3D view would
+// give; the goals are the 1280x720 run's).
+std::string ScreenSize() {
+    const char* given = std::getenv("BENCH_DRAWN_SIZE");
+    return given && *given ? given : "1280x720";
+}
+
 struct PlayOptions {
     int Levels = 1;
     // Every frame drawn at 1280x720; the game's thread pinned to one core after the start (the
@@ -123,11 +146,16 @@ struct PlayOptions {
 
 // A frame's line for the hitch list: its level, when in the level it came, its time and what it
 // did for the first time.
-std::string HitchLine(std::size_t level, std::size_t frameInLevel, float ms,
+// The CPU times say whether it worked or waited: the game's thread's own, and the whole process's
+// (the rasteriser's threads too; with its three threads on cores of their own it may reach three
+// times the frame).
+std::string HitchLine(std::size_t frameInLevel, float ms, double threadCpuMs, double processCpuMs,
                       const Engine::ColdWork::Counts& work) {
-    char line[160];
-    std::snprintf(line, sizeof line, "level run %zu, frame %zu (%.2f s in): %.1f ms: ", level, frameInLevel,
-                  static_cast<double>(frameInLevel) / 60.0, static_cast<double>(ms));
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "frame %zu (%.2f s in): %.1f ms (CPU: game thread %.1f, process %.1f): ", frameInLevel,
+                  static_cast<double>(frameInLevel) / 60.0, static_cast<double>(ms), threadCpuMs,
+                  processCpuMs);
     return line + Engine::ColdWork::Describe(work);
 }
 
@@ -137,8 +165,10 @@ RunFigures Play(const PlayOptions& play, const std::filesystem::path& data) {
     Engine::LogCapture log;
     Game::Settings::GameSettings::CloseDefault();
     const std::string count = std::to_string(play.Levels);
-    std::vector<std::string> args = {"--headless", "--autoplay",   "--levels", count,        "--seed",
-                                     "1",          "--screensize", "1280x720", "--data-dir", data.string()};
+    std::vector<std::string> args = {
+        "--headless", "--autoplay", "--levels",     count,
+        "--seed",     "1",          "--screensize", play.Drawn ? ScreenSize() : "1280x720",
+        "--data-dir", data.string()};
     std::vector<std::string_view> views(args.begin(), args.end());
     const Engine::LaunchOptions options = Engine::ParseCommandLine(std::span<const std::string_view>(views));
     Engine::LaunchSettings settings = App::GameLaunchSettings();
@@ -191,6 +221,7 @@ RunFigures Play(const PlayOptions& play, const std::filesystem::path& data) {
         // Counted before the frame, untimed: the frame that starts a load may bake its mesh.
         const std::size_t filesBefore = inLevel ? meshFiles : FilesIn(data / "navmesh");
         const auto start = Clock::now();
+        const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const bool more = loop.RunFrame();
         const auto end = Clock::now();
         const float ms = std::chrono::duration<float, std::milli>(end - start).count();
@@ -201,8 +232,9 @@ RunFigures Play(const PlayOptions& play, const std::filesystem::path& data) {
         const Engine::ColdWork::Counts work = Engine::ColdWork::Take();
         for (std::size_t i = 0; i < work.Of.size(); ++i) loadWork.Of[i] += work.Of[i];
         if (play.Drawn && inLevel && ((ms > 50.0f && work.Any()) || ms > 100.0f))
-            figures.Hitches.push_back(
-                HitchLine(figures.LevelFrames.size() + 1, frames - levelStart, ms, work));
+            figures.Hitches.push_back(HitchLine(frames - levelStart, ms,
+                                                CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadCpu,
+                                                CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu, work));
         ++frames;
         for (const Engine::LogCapture::Line& line : log.Lines()) {
             const std::string& text = line.text;
@@ -336,7 +368,8 @@ int DrawnRunInChild(const char* self, const std::filesystem::path& data, int lev
 int DrawnLevels(const char* self, const std::filesystem::path& data) {
     std::vector<DrawnLevel> levels;
     int status = 0;
-    std::printf("drawn at 1280x720 on llvmpipe, LP_NUM_THREADS=2, each level in a new process:\n");
+    std::printf("drawn at %s on llvmpipe, LP_NUM_THREADS=2, each level in a new process:\n",
+                ScreenSize().c_str());
     for (int level = 1; level <= kDrawnLevels; ++level) {
         const std::filesystem::path own = data / ("drawn-" + std::to_string(level));
         std::filesystem::create_directories(own);
@@ -375,8 +408,9 @@ int DrawnLevels(const char* self, const std::filesystem::path& data) {
     const Bench::Summary frames = Bench::Summarise(all);
     const long over50 = std::count_if(all.begin(), all.end(), [](double ms) { return ms > 50.0; });
     std::printf(
-        "drawn levels: %zu frames, median %.1f ms, p99 %.1f ms, worst %.1f ms, over 50 ms: %ld (figures with "
-        "goals below but the count: figure, no goal); worst after a level's first second %.1f ms\n",
+        "drawn levels: %zu frames, median %.1f ms, p99 %.1f ms (goals below), worst %.1f ms, over 50 ms: "
+        "%ld, "
+        "worst after a level's first second %.1f ms (figures, no goal)\n",
         frames.Count, frames.Median, frames.P99, frames.Max, over50, worstAfterFirstSecond);
     goals.AtMost("drawn frame time median", frames.Median, 33, " ms", 1);
     goals.AtMost("drawn frame time p99", frames.P99, 50, " ms", 1);

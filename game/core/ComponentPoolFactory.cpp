@@ -39,7 +39,7 @@ Engine::Component* ComponentPoolFactory::TakeCopy(int sublingIndex, ComponentLoo
     if (fresh) {
         if (!_prefab) return nullptr;
         _pool.emplace_back(Engine::Instantiate(*_prefab));
-        Engine::ColdWork::Note(Engine::ColdWork::Kind::PoolGrown);
+        Engine::ColdWork::Note(Engine::ColdWork::Kind::PoolGrown, _prefab->GetName());
     }
     GameObject& copy = *_pool.front();
     _pool.pop_front();

@@ -632,7 +632,7 @@ std::shared_ptr<const ModelAsset> GltfLoader::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto model = std::make_shared<const ModelAsset>(Parse(path));
-    ColdWork::Note(ColdWork::Kind::ModelParsed);
+    ColdWork::Note(ColdWork::Kind::ModelParsed, path);
     cache.emplace(key, model);
     return model;
 }

@@ -22,8 +22,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec))
         throw std::runtime_error(file.string() + ": sound file not found");
     std::shared_ptr<AudioClip> clip(new AudioClip());
-    ColdWork::Note(ColdWork::Kind::SoundDecoded);
     clip->_name = file.stem().string();
+    ColdWork::Note(ColdWork::Kind::SoundDecoded, clip->_name);
 
     if (MixerOpen()) {
         clip->_chunk = Mix_LoadWAV(file.string().c_str());

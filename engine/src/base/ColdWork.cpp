@@ -38,7 +38,10 @@ bool Counts::Any() const {
     return false;
 }
 
-void Note(Kind kind) { ++g_counts.Of[static_cast<std::size_t>(kind)]; }
+void Note(Kind kind, std::string_view what) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (!g_counts.Of[index]++) g_counts.First[index] = what;
+}
 
 Counts Take() {
     const Counts taken = g_counts;
@@ -54,6 +57,7 @@ std::string Describe(const Counts& counts) {
         if (!counts.Of[i]) continue;
         if (!text.empty()) text += ", ";
         text += std::to_string(counts.Of[i]) + " x " + KindName(static_cast<Kind>(i));
+        if (!counts.First[i].empty()) text += " (" + counts.First[i] + (counts.Of[i] > 1 ? ", ...)" : ")");
     }
     return text.empty() ? "nothing" : text;
 }

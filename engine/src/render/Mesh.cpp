@@ -129,7 +129,7 @@ Mesh::Mesh(const MeshData& data, std::string name)
     _indexCount = std::uint32_t(data.Indices.size());
 
     if (!Gl::Device::HasContext()) return;
-    ColdWork::Note(ColdWork::Kind::MeshUploaded);
+    ColdWork::Note(ColdWork::Kind::MeshUploaded, _name);
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);

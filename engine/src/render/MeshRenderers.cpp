@@ -23,7 +23,7 @@ void MeshRenderer::OnDisable() { g_meshRenderers.Remove(this); }
 
 void MeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
-    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw);
+    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, _mesh->GetName());
     renderer.DrawMesh(*_mesh, *_material, GetTransform().GetLocalToWorldMatrix() * _local, _tint,
                       GetGameObject().GetLayer(), _flash);
 }
@@ -45,7 +45,7 @@ std::span<const glm::mat4> SkinnedMeshRenderer::CurrentPalette() const {
 
 void SkinnedMeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
-    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw);
+    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, _mesh->GetName());
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     if (_mesh->IsSkinned())
         renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint,

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Engine::ColdWork {
 
@@ -35,17 +36,20 @@ const char* KindName(Kind kind);
 
 struct Counts {
     std::array<int, static_cast<std::size_t>(Kind::Count)> Of{};
+    // The name given with the first of each kind (a model's or a mesh's), when one was.
+    std::array<std::string, static_cast<std::size_t>(Kind::Count)> First;
 
     int operator[](Kind kind) const { return Of[static_cast<std::size_t>(kind)]; }
     bool Any() const;
 };
 
-void Note(Kind kind);
+void Note(Kind kind, std::string_view what = {});
 // The counts since the last Take (or the start), which start again from nothing.
 Counts Take();
 // The counts as they stand, untouched.
 Counts Peek();
-// "2 meshes uploaded, 1 shader linked"-like: each kind with a count, "nothing" when none.
+// "2 x mesh uploaded (Zombie), 1 x shader linked": each kind with a count and the first name
+// given, "nothing" when none.
 std::string Describe(const Counts& counts);
 
 }  // namespace Engine::ColdWork
