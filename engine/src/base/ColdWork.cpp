@@ -2,6 +2,8 @@
 
 #include "engine/base/ColdWork.h"
 
+#include <algorithm>
+
 namespace Engine::ColdWork {
 
 namespace {
@@ -51,13 +53,26 @@ Counts Take() {
 
 Counts Peek() { return g_counts; }
 
+namespace {
+
+// A model's or mesh's name without the folders of its file: "models/Zombie.glb: Body/0" reads
+// "Zombie.glb: Body/0".
+std::string_view Short(std::string_view name) {
+    const std::size_t end = std::min(name.find(':'), name.size());
+    const std::size_t slash = name.substr(0, end).rfind('/');
+    return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string Describe(const Counts& counts) {
     std::string text;
     for (std::size_t i = 0; i < counts.Of.size(); ++i) {
         if (!counts.Of[i]) continue;
         if (!text.empty()) text += ", ";
         text += std::to_string(counts.Of[i]) + " x " + KindName(static_cast<Kind>(i));
-        if (!counts.First[i].empty()) text += " (" + counts.First[i] + (counts.Of[i] > 1 ? ", ...)" : ")");
+        if (!counts.First[i].empty())
+            text += " (" + std::string(Short(counts.First[i])) + (counts.Of[i] > 1 ? ", ...)" : ")");
     }
     return text.empty() ? "nothing" : text;
 }
