@@ -84,6 +84,15 @@ double CpuMs(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
+// The machine's load over the last minute: on a shared machine the drawn run's three threads
+// wait for cores once it passes the core count, and their frames say so.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string minute;
+    in >> minute;
+    return minute.empty() ? "?" : minute;
+}
+
 double PeakResidentMb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -337,10 +346,13 @@ int DrawnRun(const std::filesystem::path& data, int level) {
     const double load = drawn.CachedLoadMs.empty() ? drawn.BakedLoadMs.front() : drawn.CachedLoadMs.front();
     WriteDrawn(data, load, frames);
     const Bench::Summary summary = Bench::Summarise(frames);
-    std::printf("  level %d, %s: load %.1f ms (%s); %zu frames, median %.1f ms, p99 %.1f ms, worst %.1f ms\n",
-                level, seconds > 0 ? ("first " + std::to_string(seconds) + " s").c_str() : "to its end", load,
-                Engine::ColdWork::Describe(drawn.LoadWork.front()).c_str(), summary.Count, summary.Median,
-                summary.P99, summary.Max);
+    std::printf(
+        "  level %d, %s: load %.1f ms (%s); %zu frames, median %.1f ms, p99 %.1f ms, worst %.1f ms; machine "
+        "load "
+        "%s over %ld cores\n",
+        level, seconds > 0 ? ("first " + std::to_string(seconds) + " s").c_str() : "to its end", load,
+        Engine::ColdWork::Describe(drawn.LoadWork.front()).c_str(), summary.Count, summary.Median,
+        summary.P99, summary.Max, LoadAverage().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
     constexpr std::size_t kShown = 12;
     for (std::size_t i = 0; i < drawn.Hitches.size() && i < kShown; ++i)
         std::printf("    slow frame: %s\n", drawn.Hitches[i].c_str());

@@ -55,8 +55,8 @@ Counts Peek() { return g_counts; }
 
 namespace {
 
-// A model's or mesh's name without the folders of its file: "models/Zombie.glb: Body/0" reads
-// "Zombie.glb: Body/0".
+// A model's or mesh's name without the folders of its file: "models/Crate.glb: Lid/0" reads
+// "Crate.glb: Lid/0".
 std::string_view Short(std::string_view name) {
     const std::size_t end = std::min(name.find(':'), name.size());
     const std::size_t slash = name.substr(0, end).rfind('/');

@@ -1,7 +1,6 @@
 // MeshRenderer and SkinnedMeshRenderer: registration and submission.
 
 #include "Registry.h"
-#include "engine/base/ColdWork.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -23,7 +22,6 @@ void MeshRenderer::OnDisable() { g_meshRenderers.Remove(this); }
 
 void MeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
-    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, _mesh->GetName());
     renderer.DrawMesh(*_mesh, *_material, GetTransform().GetLocalToWorldMatrix() * _local, _tint,
                       GetGameObject().GetLayer(), _flash);
 }
@@ -45,7 +43,6 @@ std::span<const glm::mat4> SkinnedMeshRenderer::CurrentPalette() const {
 
 void SkinnedMeshRenderer::Submit(Renderer& renderer) const {
     if (!_mesh || !_material) return;
-    if (_mesh->FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, _mesh->GetName());
     const glm::mat4& world = GetTransform().GetLocalToWorldMatrix();
     if (_mesh->IsSkinned())
         renderer.DrawSkinnedMesh(*_mesh, *_material, world, CurrentPalette(), _tint,

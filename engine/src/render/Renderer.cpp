@@ -6,6 +6,7 @@
 #include "RendererImpl.h"
 #include "SceneCollect.h"
 #include "ViewVolumes.h"
+#include "engine/base/ColdWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -82,6 +83,7 @@ void Renderer::DrawMesh(const Mesh& mesh, const Material& material, const glm::m
 void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const glm::mat4& world,
                                std::span<const glm::mat4> palette, glm::vec4 tint, int layer, float flash) {
     Detail::FrameQueue& q = _impl->queue;
+    if (mesh.FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, mesh.GetName());
     const bool skinned = mesh.IsSkinned();
     std::uint64_t key = (std::uint64_t(mesh.Id()) << 32) | material.Id();
     // A mirroring matrix turns the winding over: such instances need the other front face, so

@@ -48,7 +48,7 @@ void Note(Kind kind, std::string_view what = {});
 Counts Take();
 // The counts as they stand, untouched.
 Counts Peek();
-// "2 x mesh uploaded (Zombie), 1 x shader linked": each kind with a count and the first name
+// "2 x mesh uploaded (Crate), 1 x shader linked": each kind with a count and the first name
 // given, "nothing" when none.
 std::string Describe(const Counts& counts);
 
