@@ -33,6 +33,7 @@
 #include "engine/base/ColdWork.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "game/autoplay/AutoplayBot.h"
@@ -160,12 +161,19 @@ struct PlayOptions {
 // times the frame).
 std::string HitchLine(std::size_t frameInLevel, float ms, double threadCpuMs, double processCpuMs,
                       const Engine::ColdWork::Counts& work) {
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "frame %zu (%.2f s in): %.1f ms (CPU: game thread %.1f, process %.1f): ", frameInLevel,
-                  static_cast<double>(frameInLevel) / 60.0, static_cast<double>(ms), threadCpuMs,
-                  processCpuMs);
-    return line + Engine::ColdWork::Describe(work);
+    char line[300];
+    int length = std::snprintf(line, sizeof line,
+                               "frame %zu (%.2f s in): %.1f ms (CPU: game thread %.1f, process %.1f",
+                               frameInLevel, static_cast<double>(frameInLevel) / 60.0,
+                               static_cast<double>(ms), threadCpuMs, processCpuMs);
+    // Where the render's wall time went: queueing, uploads, the cameras' passes, the UI.
+    if (const Engine::Renderer* renderer = Engine::Renderer::Current(); renderer && length > 0) {
+        const Engine::FrameTimings& t = renderer->LastFrameTimings();
+        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                      "; render: collect %.1f, upload %.1f, cameras %.1f, UI %.1f", t.Collect, t.Upload,
+                      t.Cameras, t.Overlay);
+    }
+    return line + std::string("): ") + Engine::ColdWork::Describe(work);
 }
 
 // Plays with the built-in player from the data folder `data`.
