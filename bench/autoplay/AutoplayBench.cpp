@@ -6,23 +6,34 @@
 //      times). The frame's wall time (mean and p99, goal at most 16.7 ms each; frames over 16.7,
 //      50 and 700 ms, goal: none over 50 ms), the time from the level slot's tap (the load
 //      state's first frame) to the level's first frame when the level's navigation mesh was not
-//      baked (shipped with the assets, or cached; goal: at most 300 ms), the peak resident memory (figure),
+//      baked (shipped with the assets, or cached; in-process and nothing drawn, an extra beside the
+//      drawn loads of part 2: goal at most 300 ms), the peak resident memory (figure),
 //      the resident memory and the heap in use at each level's end (figures) and at the menu between levels,
 //      each level gone (goal: once every level has been played, the 30 more add at most 2 % to
 //      the resident memory at the menu after the sixth).
-//   2. In a new process of this executable (--drawn DIR) on the meshes the first part left, two
-//      levels at 1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2: the frame's
-//      mean and p99 (figures, no goal; bench_render holds the software rasteriser to its goal at 640x360),
-//      and the menu to a level's first frame drawn (goal: at most 300 ms). The game's thread is pinned
-//      once the rasteriser's two threads run, so they have cores of their own.
+//   2. Every level drawn, each in a new process of this executable (--drawn DIR LEVEL) on a copy
+//      of the progress and meshes the first part left (every level open, the shop bought), at
+//      1280x720 with every frame drawn on llvmpipe with LP_NUM_THREADS=2; the game's thread is
+//      pinned once the rasteriser's two threads run, so they have cores of their own. Levels 1-3
+//      are played for their first 10 s (their loads and first-use hitches), the last three, with
+//      the biggest crowds, for their first 30 s (BENCH_DRAWN_SECONDS=N plays N s of each, 0 to
+//      each level's end). Goals: the menu to each level's first drawn frame at most 150 ms (a
+//      launch's first load of it: its models not loaded yet); over every drawn level frame the
+//      median at most 33 ms and the p99 at most 50 ms, and no frame over 100 ms after a level's
+//      first second (the worst and the count over 50 ms are figures, no goal). Every frame over
+//      100 ms, or over 50 ms with first-use work, is listed with its CPU times and what it did
+//      for the first time (a model parsed, a mesh uploaded or first drawn, a shader link, a
+//      pool's new copy, a ragdoll made, a sound decoded: Engine::ColdWork).
 //
 // The start-up to the interactive menu is bench_menu's figure.
 // Run headless: SDL_VIDEODRIVER=offscreen bench_autoplay.
 
 #include "app/GameLaunch.h"
 #include "app/Launch.h"
+#include "engine/base/ColdWork.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/FrameLoop.h"
 #include "game/autoplay/AutoplayBot.h"
@@ -41,6 +52,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,6 +76,21 @@ double ResidentMb() {
 double HeapInUseMb() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double CpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// The machine's load over the last minute: on a shared machine the drawn run's three threads
+// wait for cores once it passes the core count, and their frames say so.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string minute;
+    in >> minute;
+    return minute.empty() ? "?" : minute;
 }
 
 double PeakResidentMb() {
@@ -99,34 +126,76 @@ struct RunFigures {
     std::vector<double> CachedLoadMs;  // tap to the level's first frame, navigation mesh cached
     std::vector<double> BakedLoadMs;   // the same with the mesh baked (its first load)
     std::vector<LevelMemory> Levels;
+    // Where each level's frames lie in FrameMs: from its first frame to the frame that ended it.
+    std::vector<std::pair<std::size_t, std::size_t>> LevelFrames;
+    // First-use work done by each load (tap to first frame), and lines naming slow frames.
+    std::vector<Engine::ColdWork::Counts> LoadWork;
+    std::vector<std::string> Hitches;
     int LevelsPlayed = 0;
     bool Ended = false;
 };
 
-// Plays `levels` levels with the built-in player; `drawn` draws every frame at 1280x720 and pins
-// the game's thread to one core after the start (the rasteriser's threads, started with the GL
-// context, keep the cores they had). With an `order`, the progress opens every level first and
-// the player takes the levels in that order.
-RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
-                const std::vector<int>& order = {}) {
+// 1280x720; BENCH_DRAWN_SIZE=WxH draws at another size (to show what a smaller 3D view would
+// give; the goals are the 1280x720 run's).
+std::string ScreenSize() {
+    const char* given = std::getenv("BENCH_DRAWN_SIZE");
+    return given && *given ? given : "1280x720";
+}
+
+struct PlayOptions {
+    int Levels = 1;
+    // Every frame drawn at 1280x720; the game's thread pinned to one core after the start (the
+    // rasteriser's threads, started with the GL context, keep the cores they had).
+    bool Drawn = false;
+    // With an order, the progress opens every level first and the player takes them in turn.
+    std::vector<int> Order;
+    // Frames a level is played for before the run quits (0: to the level's end).
+    int LevelFrameCap = 0;
+};
+
+// A frame's line for the hitch list: its level, when in the level it came, its time and what it
+// did for the first time.
+// The CPU times say whether it worked or waited: the game's thread's own, and the whole process's
+// (the rasteriser's threads too; with its three threads on cores of their own it may reach three
+// times the frame).
+std::string HitchLine(std::size_t frameInLevel, float ms, double threadCpuMs, double processCpuMs,
+                      const Engine::ColdWork::Counts& work) {
+    char line[300];
+    int length = std::snprintf(line, sizeof line,
+                               "frame %zu (%.2f s in): %.1f ms (CPU: game thread %.1f, process %.1f",
+                               frameInLevel, static_cast<double>(frameInLevel) / 60.0,
+                               static_cast<double>(ms), threadCpuMs, processCpuMs);
+    // Where the render's wall time went: queueing, uploads, the cameras' passes, the UI.
+    if (const Engine::Renderer* renderer = Engine::Renderer::Current(); renderer && length > 0) {
+        const Engine::FrameTimings& t = renderer->LastFrameTimings();
+        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                      "; render: collect %.1f, upload %.1f, cameras %.1f, UI %.1f", t.Collect, t.Upload,
+                      t.Cameras, t.Overlay);
+    }
+    return line + std::string("): ") + Engine::ColdWork::Describe(work);
+}
+
+// Plays with the built-in player from the data folder `data`.
+RunFigures Play(const PlayOptions& play, const std::filesystem::path& data) {
     RunFigures figures;
     Engine::LogCapture log;
-    std::vector<std::string> args = {"--headless", "--seed",     "1",          "--screensize",
-                                     "1280x720",   "--data-dir", data.string()};
+    std::vector<std::string> args = {
+        "--headless", "--seed",     "1", "--screensize", play.Drawn ? ScreenSize() : "1280x720",
+        "--data-dir", data.string()};
     // With an order the bench starts a player of its own, below.
-    if (order.empty()) args.insert(args.end(), {"--autoplay", "--levels", std::to_string(levels)});
+    if (play.Order.empty()) args.insert(args.end(), {"--autoplay", "--levels", std::to_string(play.Levels)});
     Engine::LaunchSettings settings = App::GameLaunchSettings();
     std::vector<std::string_view> views(args.begin(), args.end());
     const Engine::LaunchOptions options =
         Engine::ParseCommandLine(std::span<const std::string_view>(views), settings.CommandLine);
-    settings.HeadlessRendering = drawn;
-    settings.HeadlessDrawing = drawn;
+    settings.HeadlessRendering = play.Drawn;
+    settings.HeadlessDrawing = play.Drawn;
     std::unique_ptr<Game::Autoplay::AutoplayBot> bot;
-    if (!order.empty()) {
+    if (!play.Order.empty()) {
         // The game's own set-up without its player; then the progress of one who has killed
         // enough for every level and can buy everything, and a player that follows the order.
-        settings.Setup = [setup = settings.Setup, order, levels, &bot](Engine::FrameLoop& loop,
-                                                                       const Engine::LaunchOptions& given) {
+        settings.Setup = [setup = settings.Setup, order = play.Order, levels = play.Levels, &bot](
+                             Engine::FrameLoop& loop, const Engine::LaunchOptions& given) {
             const Game::Config::GameConfig config = Game::Config::GameConfig::Load();
             Game::Domain::GameModel progress = Game::Domain::GameModel::Load(config);
             for (const auto& level : config.Levels)
@@ -146,11 +215,11 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
     }
     Engine::LaunchSession session(options, settings);
     Engine::FrameLoop& loop = session.Loop();
-    if (drawn) std::printf("drawn run: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
+    if (play.Drawn) std::printf("drawn run: %s\n", Bench::Describe(Bench::PinToOneCore()).c_str());
 
     // The frame times go into room made and written once before the run, so that the record
     // itself does not add to the memory measured at each level's end (a level is at most 150 s).
-    std::vector<float> frameMs(static_cast<std::size_t>(levels) * 9100, 0.0f);
+    std::vector<float> frameMs(static_cast<std::size_t>(play.Levels) * 9100, 0.0f);
     std::size_t frames = 0;
     // The last load, classed by whether its navigation mesh came from the cache: a bake writes a
     // new file to the cache folder.
@@ -158,11 +227,15 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
     bool meshCached = false;
     std::size_t meshFiles = 0;
     Clock::time_point loadStart{};
-    bool inLevel = false;
+    bool inLevel = false, quitting = false;
+    std::size_t levelStart = 0;
+    Engine::ColdWork::Counts loadWork;
+    Engine::ColdWork::Take();
     while (true) {
         // Counted before the frame, untimed: the frame that starts a load may bake its mesh.
         const std::size_t filesBefore = inLevel ? meshFiles : FilesIn(data / "navmesh");
         const auto start = Clock::now();
+        const double threadCpu = CpuMs(CLOCK_THREAD_CPUTIME_ID), processCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
         const bool more = loop.RunFrame();
         const auto end = Clock::now();
         const float ms = std::chrono::duration<float, std::milli>(end - start).count();
@@ -170,6 +243,12 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
             frameMs[frames] = ms;
         else
             frameMs.push_back(ms);
+        const Engine::ColdWork::Counts work = Engine::ColdWork::Take();
+        for (std::size_t i = 0; i < work.Of.size(); ++i) loadWork.Of[i] += work.Of[i];
+        if (play.Drawn && inLevel && ((ms > 50.0f && work.Any()) || ms > 100.0f))
+            figures.Hitches.push_back(HitchLine(frames - levelStart, ms,
+                                                CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadCpu,
+                                                CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu, work));
         ++frames;
         for (const Engine::LogCapture::Line& line : log.Lines()) {
             const std::string& text = line.text;
@@ -177,12 +256,15 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
                 figures.Between.push_back({ResidentMb(), HeapInUseMb()});
                 loadStart = start;
                 meshFiles = filesBefore;
+                loadWork = work;
             } else if (text.find("Change state Game.States.GamePlayState") != std::string::npos) {
                 // The load ends with the level's first frame: this one.
                 loadMs = std::chrono::duration<double, std::milli>(end - loadStart).count();
                 // Shipped with the assets or cached by an earlier load: no bake wrote a file.
                 meshCached = FilesIn(data / "navmesh") == meshFiles;
                 inLevel = true;
+                levelStart = frames;
+                figures.LoadWork.push_back(loadWork);
                 figures.Levels.push_back({"", ResidentMb(), 0, 0});
             } else if (text.find("Autoplay: level ") != std::string::npos && inLevel) {
                 // "Autoplay: level N: ..." names the level that was loaded.
@@ -190,6 +272,7 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
                 number = number.substr(0, number.find(':'));
                 (meshCached ? figures.CachedLoadMs : figures.BakedLoadMs).push_back(loadMs);
                 figures.Levels.back().Level = number;
+                figures.LevelFrames.emplace_back(levelStart, frames);
                 inLevel = false;
                 figures.Levels.back().EndMb = ResidentMb();
                 figures.Levels.back().EndHeapMb = HeapInUseMb();
@@ -197,6 +280,16 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
             }
         }
         log.Clear();  // kept small: its lines would grow the memory being measured
+        if (inLevel && !quitting && play.LevelFrameCap > 0 &&
+            frames - levelStart >= static_cast<std::size_t>(play.LevelFrameCap)) {
+            // Played as long as asked: the level counts as played, and the run ends here.
+            (meshCached ? figures.CachedLoadMs : figures.BakedLoadMs).push_back(loadMs);
+            figures.LevelFrames.emplace_back(levelStart, frames);
+            inLevel = false;
+            ++figures.LevelsPlayed;
+            quitting = true;
+            loop.RequestQuit();
+        }
         if (!more) {
             figures.Between.push_back({ResidentMb(), HeapInUseMb()});
             break;
@@ -210,32 +303,74 @@ RunFigures Play(int levels, bool drawn, const std::filesystem::path& data,
 
 double Slowest(const std::vector<double>& ms) { return *std::max_element(ms.begin(), ms.end()); }
 
-// The child's part: two levels drawn, in a process of their own on `data`, whose navigation
-// meshes the headless levels left there, so each level starts as it does on a player's later launch.
-int DrawnRun(const std::filesystem::path& data) {
+// The drawn run's levels: each in a process of its own, so that each load is a player's first
+// of the launch (its models not loaded yet). The first levels are played for their first
+// seconds (their loads and first-use hitches), the last three, with the biggest crowds, longer.
+constexpr int kDrawnLevels = 6;
+int DrawnSeconds(int level) {
+    if (const char* given = std::getenv("BENCH_DRAWN_SECONDS")) return std::atoi(given);
+    return level > kDrawnLevels - 3 ? 30 : 10;
+}
+
+// What a drawn child leaves for its parent, in `data`/drawn.txt: its load, then its level's
+// frame times, one a line.
+void WriteDrawn(const std::filesystem::path& data, double loadMs, const std::vector<double>& frames) {
+    std::ofstream out(data / "drawn.txt");
+    out << loadMs << "\n";
+    for (double ms : frames) out << ms << "\n";
+}
+
+struct DrawnLevel {
+    bool Read = false;
+    double LoadMs = 0;
+    std::vector<double> FrameMs;
+};
+
+DrawnLevel ReadDrawn(const std::filesystem::path& data) {
+    DrawnLevel level;
+    std::ifstream in(data / "drawn.txt");
+    if (!(in >> level.LoadMs)) return level;
+    for (double ms; in >> ms;) level.FrameMs.push_back(ms);
+    level.Read = !level.FrameMs.empty();
+    return level;
+}
+
+// The child's part: one level drawn, in a process of its own on `data`, from the progress the
+// headless levels left (every level open, the shop bought) with its navigation meshes.
+int DrawnRun(const std::filesystem::path& data, int level) {
     Bench::Goals goals("bench_autoplay");
-    const RunFigures drawn = Play(2, true, data);
-    const Bench::Summary frames = Bench::Summarise(drawn.FrameMs);
+    const int seconds = DrawnSeconds(level);
+    const RunFigures drawn =
+        Play({.Levels = 1, .Drawn = true, .Order = {level}, .LevelFrameCap = seconds * 60}, data);
+    goals.Exactly("drawn level " + std::to_string(level) + " played", drawn.LevelsPlayed, 1);
+    goals.Exactly("drawn level " + std::to_string(level) + ": the run ended cleanly", drawn.Ended ? 1 : 0, 1);
+    if (drawn.LevelFrames.empty()) return goals.Finish();
+    const auto [first, last] = drawn.LevelFrames.front();
+    const std::vector<double> frames(drawn.FrameMs.begin() + static_cast<std::ptrdiff_t>(first),
+                                     drawn.FrameMs.begin() + static_cast<std::ptrdiff_t>(last));
+    const double load = drawn.CachedLoadMs.empty() ? drawn.BakedLoadMs.front() : drawn.CachedLoadMs.front();
+    WriteDrawn(data, load, frames);
+    const Bench::Summary summary = Bench::Summarise(frames);
     std::printf(
-        "two levels drawn at 1280x720 (llvmpipe, LP_NUM_THREADS=2): %zu frames, mean %.2f ms, p99 %.2f ms, "
-        "worst %.1f ms (figures, no goal)\n",
-        frames.Count, frames.Mean, frames.P99, frames.Max);
-    goals.Exactly("drawn levels played to their end", drawn.LevelsPlayed, 2);
-    // The drawn frame's mean and p99 are printed above without a goal: a software rasteriser's
-    // frame at this size says how the renderer scales, not what a player's GPU will do.
-    if (drawn.CachedLoadMs.empty())
-        goals.NotMeasured("menu to a drawn level's first frame, mesh cached", "<= 300 ms",
-                          "no load found its navigation mesh cached");
-    else
-        goals.AtMost("menu to a drawn level's first frame, new process, mesh cached (slowest)",
-                     Slowest(drawn.CachedLoadMs), 300, " ms", 1);
+        "  level %d, %s: load %.1f ms (%s); %zu frames, median %.1f ms, p99 %.1f ms, worst %.1f ms; machine "
+        "load "
+        "%s over %ld cores\n",
+        level, seconds > 0 ? ("first " + std::to_string(seconds) + " s").c_str() : "to its end", load,
+        Engine::ColdWork::Describe(drawn.LoadWork.front()).c_str(), summary.Count, summary.Median,
+        summary.P99, summary.Max, LoadAverage().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+    constexpr std::size_t kShown = 12;
+    for (std::size_t i = 0; i < drawn.Hitches.size() && i < kShown; ++i)
+        std::printf("    slow frame: %s\n", drawn.Hitches[i].c_str());
+    if (drawn.Hitches.size() > kShown) std::printf("    ... and %zu more\n", drawn.Hitches.size() - kShown);
+    if (drawn.CachedLoadMs.empty()) std::printf("  (level %d: its load baked its navigation mesh)\n", level);
     return goals.Finish();
 }
 
-// Runs this executable again as the drawn run's child; its lines are echoed and its goals go to
-// the same goal file. Returns its exit status (-1 when it could not run to its end).
-int DrawnRunInChild(const char* self, const std::filesystem::path& data) {
-    const std::string command = "'" + std::string(self) + "' --drawn '" + data.string() + "'";
+// Runs this executable again as a drawn child; its lines are echoed and its goals go to the
+// same goal file. Returns its exit status (-1 when it could not run to its end).
+int DrawnRunInChild(const char* self, const std::filesystem::path& data, int level) {
+    const std::string command =
+        "'" + std::string(self) + "' --drawn '" + data.string() + "' " + std::to_string(level);
     std::fflush(stdout);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -245,12 +380,67 @@ int DrawnRunInChild(const char* self, const std::filesystem::path& data) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Every level drawn, each in a new process on a copy of what the headless run left; then the
+// goals over all of them. Returns the exit status (0 when every goal was met).
+int DrawnLevels(const char* self, const std::filesystem::path& data) {
+    std::vector<DrawnLevel> levels;
+    int status = 0;
+    std::printf("drawn at %s on llvmpipe, LP_NUM_THREADS=2, each level in a new process:\n",
+                ScreenSize().c_str());
+    for (int level = 1; level <= kDrawnLevels; ++level) {
+        const std::filesystem::path own = data / ("drawn-" + std::to_string(level));
+        std::filesystem::create_directories(own);
+        for (const char* kept : {"navmesh", "store.sqlite3"})
+            if (std::filesystem::exists(data / "headless" / kept))
+                std::filesystem::copy(data / "headless" / kept, own / kept,
+                                      std::filesystem::copy_options::recursive);
+        const int child = DrawnRunInChild(self, own, level);
+        if (child != 0) status = 1;
+        levels.push_back(ReadDrawn(own));
+    }
+    Bench::Goals goals("bench_autoplay");
+    std::vector<double> all;
+    long overAfterFirstSecond = 0;
+    double worstAfterFirstSecond = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string name = "level " + std::to_string(i + 1);
+        if (!levels[i].Read) {
+            goals.NotMeasured(name + ": menu to its first drawn frame, new process", "<= 150 ms",
+                              "its drawn run left no figures");
+            continue;
+        }
+        goals.AtMost(name + ": menu to its first drawn frame, new process", levels[i].LoadMs, 150, " ms", 1);
+        const auto& frames = levels[i].FrameMs;
+        all.insert(all.end(), frames.begin(), frames.end());
+        for (std::size_t f = 60; f < frames.size(); ++f) {
+            overAfterFirstSecond += frames[f] > 100.0;
+            worstAfterFirstSecond = std::max(worstAfterFirstSecond, frames[f]);
+        }
+    }
+    if (all.empty()) {
+        goals.NotMeasured("drawn frames", "median <= 33 ms, p99 <= 50 ms", "no drawn level left figures");
+        goals.Finish();
+        return 1;
+    }
+    const Bench::Summary frames = Bench::Summarise(all);
+    const long over50 = std::count_if(all.begin(), all.end(), [](double ms) { return ms > 50.0; });
+    std::printf(
+        "drawn levels: %zu frames, median %.1f ms, p99 %.1f ms (goals below), worst %.1f ms, over 50 ms: "
+        "%ld, "
+        "worst after a level's first second %.1f ms (figures, no goal)\n",
+        frames.Count, frames.Median, frames.P99, frames.Max, over50, worstAfterFirstSecond);
+    goals.AtMost("drawn frame time median", frames.Median, 33, " ms", 1);
+    goals.AtMost("drawn frame time p99", frames.P99, 50, " ms", 1);
+    goals.Exactly("drawn frames over 100 ms after a level's first second", overAfterFirstSecond, 0);
+    return goals.Finish() != 0 || status != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Before any GL context: Mesa reads it when the rasteriser starts.
     setenv("LP_NUM_THREADS", "2", 1);
-    if (argc == 3 && std::string_view(argv[1]) == "--drawn") return DrawnRun(argv[2]);
+    if (argc == 4 && std::string_view(argv[1]) == "--drawn") return DrawnRun(argv[2], std::atoi(argv[3]));
     Bench::Goals goals("bench_autoplay");
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("bench-autoplay-" + std::to_string(getpid()));
@@ -270,7 +460,8 @@ int main(int argc, char** argv) {
         std::shuffle(levels.begin(), levels.end(), shuffle);
         order.insert(order.end(), levels.begin(), levels.end());
     }
-    const RunFigures headless = Play(static_cast<int>(order.size()), false, data / "headless", order);
+    const RunFigures headless =
+        Play({.Levels = static_cast<int>(order.size()), .Drawn = false, .Order = order}, data / "headless");
     const Bench::Summary frames = Bench::Summarise(headless.FrameMs);
     auto over = [&](double ms) {
         return std::count_if(headless.FrameMs.begin(), headless.FrameMs.end(),
@@ -304,14 +495,16 @@ int main(int argc, char** argv) {
     goals.Exactly("frames over 50 ms", over(50), 0);
     goals.Exactly("frames over 700 ms", over(700), 0);
     if (headless.CachedLoadMs.empty())
-        goals.NotMeasured("menu to a level's first frame, mesh cached", "<= 300 ms",
-                          "no load found its navigation mesh cached");
+        goals.NotMeasured("in-process, nothing drawn: menu to a level's first frame, mesh cached",
+                          "<= 300 ms", "no load found its navigation mesh cached");
     else
-        goals.AtMost("menu to a level's first frame, mesh cached (slowest)", Slowest(headless.CachedLoadMs),
-                     300, " ms", 1);
+        goals.AtMost("in-process, nothing drawn: menu to a level's first frame, mesh cached (slowest)",
+                     Slowest(headless.CachedLoadMs), 300, " ms", 1);
     if (!headless.BakedLoadMs.empty())
-        std::printf("menu to a level's first frame, mesh baked (slowest; figure, no goal): %.1f ms\n",
-                    Slowest(headless.BakedLoadMs));
+        std::printf(
+            "in-process, nothing drawn: menu to a level's first frame, mesh baked (slowest; figure, no "
+            "goal): %.1f ms\n",
+            Slowest(headless.BakedLoadMs));
     // Each level brings its models the first time it is played; once all six have been, the
     // content is in and more levels in any order must not add to it. Measured at the menu, each
     // level gone (before the next one's load, and at the end).
@@ -339,18 +532,9 @@ int main(int argc, char** argv) {
     }
     const int status = goals.Finish();
 
-    // 2. Every frame drawn, in a new process started on the navigation meshes baked above.
-    std::filesystem::create_directories(data / "drawn");
-    if (std::filesystem::exists(data / "headless" / "navmesh"))
-        std::filesystem::copy(data / "headless" / "navmesh", data / "drawn" / "navmesh",
-                              std::filesystem::copy_options::recursive);
+    // 2. Every level drawn, each in a new process started on what the headless run left.
     if (haveAllowed) sched_setaffinity(0, sizeof(allowed), &allowed);
-    const int drawnStatus = DrawnRunInChild(argv[0], data / "drawn");
-    if (drawnStatus < 0) {
-        Bench::Goals child("bench_autoplay");
-        child.NotMeasured("the drawn run", "runs to its end", "its process failed");
-        child.Finish();
-    }
+    const int drawnStatus = DrawnLevels(argv[0], data);
     if (status == 0 && drawnStatus == 0)
         std::filesystem::remove_all(data);
     else

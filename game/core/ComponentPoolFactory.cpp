@@ -1,5 +1,6 @@
 #include "game/core/ComponentPoolFactory.h"
 
+#include "engine/base/ColdWork.h"
 #include "engine/scene/Prefabs.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ Engine::Component* ComponentPoolFactory::TakeCopy(int sublingIndex, ComponentLoo
     if (fresh) {
         if (!_prefab) return nullptr;
         _pool.emplace_back(Engine::Instantiate(*_prefab));
+        Engine::ColdWork::Note(Engine::ColdWork::Kind::PoolGrown, _prefab->GetName());
     }
     GameObject& copy = *_pool.front();
     _pool.pop_front();

@@ -1,5 +1,7 @@
 #include "engine/anim/GltfLoader.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "engine/anim/GltfFrame.h"
 
 #define TINYGLTF_NO_STB_IMAGE
@@ -630,6 +632,7 @@ std::shared_ptr<const ModelAsset> GltfLoader::Load(const std::string& path) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     auto model = std::make_shared<const ModelAsset>(Parse(path));
+    ColdWork::Note(ColdWork::Kind::ModelParsed, path);
     cache.emplace(key, model);
     return model;
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "AudioBackend.h"
 
 #include <SDL.h>
@@ -21,6 +23,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
         throw std::runtime_error(file.string() + ": sound file not found");
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->_name = file.stem().string();
+    ColdWork::Note(ColdWork::Kind::SoundDecoded, clip->_name);
 
     if (MixerOpen()) {
         clip->_chunk = Mix_LoadWAV(file.string().c_str());

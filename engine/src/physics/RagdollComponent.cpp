@@ -1,6 +1,7 @@
 #include "engine/physics/RagdollComponent.h"
 
 #include "engine/anim/AnimatorComponent.h"
+#include "engine/base/ColdWork.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -165,6 +166,7 @@ void RagdollComponent::Build() {
                                    _bones[b]->GetParent() == _bones[static_cast<std::size_t>(parent)]));
     }
     _ragdoll = std::make_unique<Physics::Ragdoll>(Physics::PhysicsWorld::Main(), _definition);
+    ColdWork::Note(ColdWork::Kind::RagdollMade, GetGameObject().GetName());
     PhysicsRegistry::Add(PhysicsRegistry::Get().BuiltRagdolls, this, &RagdollComponent::_builtSlot);
 
     // A Rigidbody and a collider per part, on the bone: kinematic, collider off.

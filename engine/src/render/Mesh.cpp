@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "engine/render/Device.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/VertexLayout.h"
@@ -127,6 +129,7 @@ Mesh::Mesh(const MeshData& data, std::string name)
     _indexCount = std::uint32_t(data.Indices.size());
 
     if (!Gl::Device::HasContext()) return;
+    ColdWork::Note(ColdWork::Kind::MeshUploaded, _name);
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);

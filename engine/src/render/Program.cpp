@@ -1,5 +1,7 @@
 #include "engine/render/Program.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "engine/render/RenderError.h"
 
 #include <epoxy/gl.h>
@@ -52,6 +54,7 @@ Program::Program(std::string name, GLApi api, std::string_view vertex, std::stri
     glAttachShader(_name, vs);
     glAttachShader(_name, fs);
     glLinkProgram(_name);
+    ColdWork::Note(ColdWork::Kind::ShaderLinked, _debugName);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

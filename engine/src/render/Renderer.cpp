@@ -5,6 +5,8 @@
 
 #include "RendererImpl.h"
 #include "SceneCollect.h"
+#include "ViewVolumes.h"
+#include "engine/base/ColdWork.h"
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -99,6 +101,7 @@ void Renderer::DrawMesh(const Mesh& mesh, const Material& material, const glm::m
 void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const glm::mat4& world,
                                std::span<const glm::mat4> palette, glm::vec4 tint, int layer, float flash) {
     Detail::FrameQueue& q = _impl->queue;
+    if (mesh.FirstDraw()) ColdWork::Note(ColdWork::Kind::FirstDraw, mesh.GetName());
     const bool skinned = mesh.IsSkinned();
     std::uint64_t key = (std::uint64_t(mesh.Id()) << 32) | material.Id();
     // A mirroring matrix turns the winding over: such instances need the other front face, so
@@ -128,12 +131,9 @@ void Renderer::DrawSkinnedMesh(const Mesh& mesh, const Material& material, const
     r.Rows[2] = {world[0][2], world[1][2], world[2][2], world[3][2]};
     r.Extra = {PackPair(tint.r, tint.g), PackPair(tint.b, tint.a), paletteBase,
                std::clamp(flash, 0.0f, 1.0f)};
-    const Bounds& b = mesh.GetBounds();
-    r.Center = glm::vec3(world * glm::vec4(b.Center(), 1.0f));
-    float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                            glm::length(glm::vec3(world[2]))});
-    // Animated limbs leave the bind-pose box; half as much again covers a walking unit.
-    r.Radius = b.Radius() * scale * (skinned ? 1.5f : 1.0f);
+    const Detail::Sphere sphere = Detail::InstanceSphere(mesh, world);
+    r.Center = sphere.Center;
+    r.Radius = sphere.Radius;
     r.Batch = it->second;
     r.LayerBit = 1u << (std::clamp(layer, 0, 31));
     batch.Records.push_back(std::uint32_t(q.Records.size()));
@@ -216,7 +216,7 @@ void Renderer::Render(glm::ivec2 screenSize) {
     };
     Clock::time_point mark = Clock::now();
     std::vector<CameraView> cameras;
-    Detail::CollectScene(*this, cameras);
+    Detail::CollectScene(*this, cameras, impl.extraViews);
     cameras.insert(cameras.end(), impl.extraViews.begin(), impl.extraViews.end());
     impl.extraViews.clear();
 

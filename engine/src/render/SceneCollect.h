@@ -1,6 +1,8 @@
 #pragma once
-// The bridge from the scene's renderer components to the renderer: queues every enabled
-// component's draws and lists the enabled cameras. Internal; defined with the components.
+// The bridge from the scene's renderer components to the renderer: lists the enabled cameras
+// and queues every enabled component's draws; a skinned renderer that neither those cameras
+// nor the views already queued (`more`) can draw is left out, its palette unread (ViewVolumes.h).
+// Internal; defined with the components.
 
 #include "engine/render/Renderer.h"
 
@@ -8,6 +10,6 @@
 
 namespace Engine::Detail {
 
-void CollectScene(Renderer& renderer, std::vector<CameraView>& cameras);
+void CollectScene(Renderer& renderer, std::vector<CameraView>& cameras, const std::vector<CameraView>& more);
 
 }  // namespace Engine::Detail

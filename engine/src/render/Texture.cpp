@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/ColdWork.h"
+
 #include "SharedResource.h"
 
 #include "engine/render/Device.h"
@@ -34,6 +36,7 @@ Texture::Texture(int width, int height, TextureFilter filter) : _width(width), _
     glActiveTexture(GL_TEXTURE0 + kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, _name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    ColdWork::Note(ColdWork::Kind::TextureUploaded);
     ApplyFilter(filter);
 }
 

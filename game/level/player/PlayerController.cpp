@@ -46,8 +46,20 @@ PlayerController::PlayerController(PlayerView& view, const Config::PlayerConfig&
     }
     if (Weapons.empty()) throw std::invalid_argument("PlayerController: the loadout holds no weapon");
     if (Engine::NavMeshAgent* agent = view.NavAgent()) agent->SetEnabled(true);
+    WarmWeapons();
     SetActiveWeapon(Weapons.front().get());
     DrawRange();
+}
+
+void PlayerController::WarmWeapons() {
+    // Each weapon of the loadout built once before the level's first frame, under a switched-off
+    // holder (nothing of it wakes) and gone at once: a switch mid-level then finds the weapon's
+    // sounds decoded and its model's buffers made, and does no first-use work.
+    Engine::GameObject& holder = Engine::GameObject::Create("Weapon Warm-up");
+    holder.SetActive(false);
+    for (std::size_t i = 1; i < Weapons.size(); ++i)
+        Engine::Instantiate(Weapons[i]->Prefab.Name, &holder.GetTransform());
+    Engine::DestroyImmediate(holder);
 }
 
 PlayerController::~PlayerController() {

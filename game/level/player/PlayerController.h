@@ -94,6 +94,7 @@ public:
     void Dispose() override;
 
 private:
+    void WarmWeapons();
     void Destroy();
     void DrawRange();
     float RangeLineRadius() const;

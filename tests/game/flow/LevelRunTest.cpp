@@ -3,6 +3,8 @@
 
 #include "game/flow/LevelRunFixture.h"
 
+#include "engine/base/ColdWork.h"
+
 namespace {
 
 using namespace LevelRunTests;
@@ -267,10 +269,15 @@ TEST_F(LevelRun, TheLoadoutGivesTheWeaponsInCellOrderAndTheRingTheHeldWeaponsRea
         EXPECT_FLOAT_EQ(point.y, 0.05f);
     }
 
-    // The held weapon again: nothing is made anew. The other one: its object and its ring.
+    // The held weapon again: nothing is made anew. The other one: its object and its ring, with
+    // nothing used for the first time (the level's start built it once).
     Player().SetActiveWeapon(Player().Weapons[0].get());
     EXPECT_EQ(View().Weapon.Get(), held);
+    Engine::ColdWork::Take();
     Player().SetActiveWeapon(Player().Weapons[1].get());
+    const Engine::ColdWork::Counts firstUse = Engine::ColdWork::Take();
+    EXPECT_EQ(firstUse[Engine::ColdWork::Kind::SoundDecoded], 0) << Engine::ColdWork::Describe(firstUse);
+    EXPECT_EQ(firstUse[Engine::ColdWork::Kind::ModelParsed], 0) << Engine::ColdWork::Describe(firstUse);
     EXPECT_NE(View().Weapon.Get(), held);
     EXPECT_TRUE(Player().Weapons[1]->IsActive);
     EXPECT_FALSE(Player().Weapons[0]->IsActive);

@@ -55,6 +55,9 @@ public:
     // JointCount long: the skinning matrices, in the space of the skinned mesh's node (see
     // Skeleton::ComputePalette).
     const std::vector<glm::mat4>& SkinPalette() const;
+    // Whether the palette of the pose as it stands has been worked out (asked for since the last
+    // update); a unit no camera drew since has not.
+    bool PaletteWorkedOut() const { return !_paletteStale; }
     // Nodes that some state of some layer animates: the ones a scene bridge must write back.
     const std::vector<int>& AnimatedNodes() const { return _animatedNodes; }
 

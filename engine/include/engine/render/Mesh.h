@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -54,6 +55,8 @@ public:
     std::uint32_t Id() const { return _id; }
 
     void Bind() const;
+    // True the first time it is asked: the mesh's first draw, counted as first-use work.
+    bool FirstDraw() const { return !std::exchange(_drawn, true); }
 
     // A skinned mesh's low-poly stand-in for the shadow pass: one box per joint around the
     // bind-pose vertices bound (most) to that joint, skinned rigidly by it. A blocky unit casts
@@ -72,6 +75,7 @@ private:
     std::uint32_t _vertexCount = 0;
     int _jointsUsed = 0;
     std::uint32_t _id = 0;
+    mutable bool _drawn = false;
     std::uint32_t _vao = 0;
     std::uint32_t _vbo = 0;
     std::uint32_t _ibo = 0;
