@@ -131,6 +131,8 @@ struct RunFigures {
     // First-use work done by each load (tap to first frame), and lines naming slow frames.
     std::vector<Engine::ColdWork::Counts> LoadWork;
     std::vector<std::string> Hitches;
+    // The render scale each drawn frame's 3D view had (percent), beside FrameMs.
+    std::vector<int> ScalePercent;
     int LevelsPlayed = 0;
     bool Ended = false;
 };
@@ -243,6 +245,9 @@ RunFigures Play(const PlayOptions& play, const std::filesystem::path& data) {
             frameMs[frames] = ms;
         else
             frameMs.push_back(ms);
+        if (play.Drawn)
+            if (const Engine::Renderer* renderer = Engine::Renderer::Current())
+                figures.ScalePercent.push_back(renderer->DrawnScalePercent());
         const Engine::ColdWork::Counts work = Engine::ColdWork::Take();
         for (std::size_t i = 0; i < work.Of.size(); ++i) loadWork.Of[i] += work.Of[i];
         if (play.Drawn && inLevel && ((ms > 50.0f && work.Any()) || ms > 100.0f))
@@ -362,6 +367,14 @@ int DrawnRun(const std::filesystem::path& data, int level) {
     for (std::size_t i = 0; i < drawn.Hitches.size() && i < kShown; ++i)
         std::printf("    slow frame: %s\n", drawn.Hitches[i].c_str());
     if (drawn.Hitches.size() > kShown) std::printf("    ... and %zu more\n", drawn.Hitches.size() - kShown);
+    if (drawn.ScalePercent.size() >= last && last > first) {
+        const auto begin = drawn.ScalePercent.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto end = drawn.ScalePercent.begin() + static_cast<std::ptrdiff_t>(last);
+        const auto [low, high] = std::minmax_element(begin, end);
+        std::printf(
+            "    3D view's render scale (automatic): %d to %d %%, %d %% at the end (figure, no goal)\n", *low,
+            *high, *(end - 1));
+    }
     if (drawn.CachedLoadMs.empty()) std::printf("  (level %d: its load baked its navigation mesh)\n", level);
     return goals.Finish();
 }
