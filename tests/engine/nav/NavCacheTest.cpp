@@ -6,11 +6,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/nav/TestLevel.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +19,6 @@
 #include <limits>
 #include <string>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,20 +215,13 @@ TEST_F(NavCacheTest, ALinkOrFifoInTheCachesPlaceIsReplacedNotFollowed) {
 // A disk that takes nothing more: the bake is used, the cache is not written, and no empty or
 // half-written file is left to be read (and refused) at every later load.
 TEST_F(NavCacheTest, AFullDiskLeavesNoCacheFileBehind) {
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &full);
     bool loaded = true;
     {
+        const FullDisk full;
         Engine::LogCapture log;
         loaded = NavMesh::BakeCached(level, {}, folder).LoadedFromCache();
         EXPECT_TRUE(log.Contains("Navigation cache not written"));
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(loaded);
     ASSERT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a file was left behind";

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <climits>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 
 #include "engine/base/Log.h"
+#include "support/FullDisk.h"
 #include "tests/engine/storage/TempFolder.h"
 
 namespace {
@@ -249,16 +248,8 @@ TEST_F(KeyValueStoreTest, ASaveOnAFullDiskFailsSaysWhyAndGoesThroughLater) {
     store.SetString("big", std::string(1 << 20, 'x'));
     {
         // Files this process writes stop growing at their current size, as on a full disk.
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = old;
-        full.rlim_cur = std::filesystem::file_size(file);
-        ::setrlimit(RLIMIT_FSIZE, &full);
-        const bool saved = store.Save();
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, previous);
-        EXPECT_FALSE(saved);
+        const FullDisk full(std::filesystem::file_size(file));
+        EXPECT_FALSE(store.Save());
     }
     EXPECT_NE(store.LastSaveProblem(), KeyValueStore::SaveProblem::None);
     EXPECT_TRUE(store.HasUnsavedChanges());

@@ -10,18 +10,16 @@
 #include "game/domain/WeaponModel.h"
 
 #include "engine/base/Log.h"
+#include "support/FullDisk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 using Game::Domain::GameModel;
 using Game::Domain::ProgressService;
@@ -39,28 +37,6 @@ class Redraws : public ::Core::IObserver {
 public:
     void OnObjectChanged(::Core::IObservable&) override { ++count; }
     int count = 0;
-};
-
-// While it lives, files this process writes cannot grow: the disk is full.
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &_old);
-        _previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = _old;
-        full.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _previous);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit _old{};
-    void (*_previous)(int) = nullptr;
 };
 
 class ProgressServiceTest : public DomainFixture {

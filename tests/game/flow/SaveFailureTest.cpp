@@ -6,39 +6,17 @@
 #include "game/flow/GameRun.h"
 #include "game/level/GameManager.h"
 #include "game/states/GamePlayState.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace {
 
 const std::string kLeave = "PlayCanvas/GamePlayHud/SafeArea/LeaveButton";
 const std::string kConfirmLeave = "ConfirmCanvas/ConfirmHud/Panel/ConfirmButton";
 const std::string kNotice = "SaveNoticeCanvas/SaveNotice";
-
-// While it lives, files this process writes cannot grow: the disk is full.
-class FullDisk {
-public:
-    FullDisk() {
-        ::getrlimit(RLIMIT_FSIZE, &_old);
-        _previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = _old;
-        full.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _previous);
-    }
-
-private:
-    rlimit _old{};
-    void (*_previous)(int) = nullptr;
-};
 
 bool Shown(GameRun& game, const std::string& path) {
     Engine::GameObject* object = game.Find(path);
